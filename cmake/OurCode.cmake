@@ -1,0 +1,17 @@
+# Flags for the project's own targets only; third-party headers come in as
+# SYSTEM includes through their imported targets and are not warned about.
+add_library(vl_flags INTERFACE)
+target_compile_options(vl_flags INTERFACE -Wall -Wextra -Werror)
+if(VL_CHECKED)
+  target_compile_definitions(vl_flags INTERFACE VL_CHECKED=1)
+  target_compile_options(vl_flags INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(vl_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Sources of a layer are every .cpp below its folder: adding a file needs no
+# edit here, which keeps one-class-per-file cheap.
+function(vl_glob_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
