@@ -2,6 +2,7 @@
 
 #include "engine/support/Capture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -61,7 +62,7 @@ TEST(SignalBusTest, DeliversSynchronouslyInSubscriptionOrder)
     std::vector<std::string> calls;
     Connection a = bus.Subscribe<LevelFinishedSignal>(
         [&](const LevelFinishedSignal& s)
-        { calls.push_back("a" + std::to_string(s.level) + (s.success ? "+" : "-")); });
+        { calls.push_back(fmt::format("a{}{}", s.level, s.success ? "+" : "-")); });
     Connection b = bus.Subscribe<LevelFinishedSignal>([&] { calls.push_back("b"); });
     bus.Fire(LevelFinishedSignal{3, true});
     EXPECT_EQ(calls, (std::vector<std::string>{"a3+", "b"}));
@@ -182,7 +183,7 @@ TEST_F(ContextBusTest, ChildSeesParentDeclarationsAndReachesTheirSubscribers)
     std::vector<std::string> calls;
     // The session controller listens in the main context; the level fires.
     Connection session = mMain.Subscribe<LevelFinishedSignal>(
-        [&](const LevelFinishedSignal& s) { calls.push_back("session " + std::to_string(s.level)); });
+        [&](const LevelFinishedSignal& s) { calls.push_back(fmt::format("session {}", s.level)); });
     EXPECT_TRUE(mLevel->IsDeclared<LevelFinishedSignal>());
     mLevel->Fire(LevelFinishedSignal{2, true});
     // Opponents subscribe through the level; the revive screen fires in main.

@@ -1,0 +1,231 @@
+#include "engine/prefs/Preferences.h"
+
+#include "engine/prefs/PrefsTestFolder.h"
+#include "engine/support/Capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+namespace
+{
+
+using Engine::Preferences;
+using PrefsTest::Folder;
+using TestSupport::LogCapture;
+using ELevel = Engine::Log::ELevel;
+
+TEST(PreferencesTest, ValuesSurviveSaveAndReopen)
+{
+    Folder folder;
+    {
+        Preferences prefs(folder.File());
+        EXPECT_EQ(prefs.GetInt("Level Progression", 1), 1) << "missing keys read as the default";
+        prefs.SetInt("Currency", 2000);
+        prefs.SetInt("Level Index", -3);
+        prefs.SetInt("Big", std::numeric_limits<int>::min());
+        prefs.SetFloat("Volume", 0.1f);
+        prefs.SetFloat("Broken", std::numeric_limits<float>::quiet_NaN());
+        prefs.SetFloat("Far", -std::numeric_limits<float>::infinity());
+        prefs.SetString("Name", "玩家 \"one\"\nline two");
+        prefs.SetString("Switch", "x");
+        prefs.SetInt("Switch", 1); // replaces the string
+        EXPECT_TRUE(prefs.Save());
+    }
+    Preferences prefs(folder.File());
+    EXPECT_EQ(prefs.GetInt("Currency"), 2000);
+    EXPECT_EQ(prefs.GetInt("Level Index"), -3);
+    EXPECT_EQ(prefs.GetInt("Big"), std::numeric_limits<int>::min());
+    EXPECT_EQ(prefs.GetFloat("Volume"), 0.1f) << "floats come back bit for bit";
+    EXPECT_TRUE(std::isnan(prefs.GetFloat("Broken")));
+    EXPECT_EQ(prefs.GetFloat("Far"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(prefs.GetString("Name"), "玩家 \"one\"\nline two");
+    EXPECT_EQ(prefs.GetInt("Switch"), 1);
+    EXPECT_TRUE(folder.Others().empty());
+}
+
+TEST(PreferencesTest, DeleteKeyAndDeleteAllAreSavedToo)
+{
+    Folder folder;
+    {
+        Preferences prefs(folder.File());
+        prefs.SetInt("Currency", 5);
+        prefs.SetInt("bombGuide", 1);
+        prefs.SetString("name", "a");
+        prefs.Save();
+        prefs.DeleteKey("bombGuide");
+        prefs.DeleteKey("never there");
+        EXPECT_FALSE(prefs.HasKey("bombGuide"));
+        EXPECT_TRUE(prefs.HasKey("Currency"));
+        prefs.Save();
+    }
+    {
+        Preferences prefs(folder.File());
+        EXPECT_FALSE(prefs.HasKey("bombGuide"));
+        EXPECT_EQ(prefs.GetInt("Currency"), 5);
+        prefs.DeleteAll();
+        EXPECT_FALSE(prefs.HasKey("Currency"));
+        prefs.Save();
+    }
+    Preferences prefs(folder.File());
+    EXPECT_FALSE(prefs.HasKey("Currency"));
+    EXPECT_FALSE(prefs.HasKey("name"));
+}
+
+TEST(PreferencesTest, UnsavedChangesAreWrittenWhenTheStoreCloses)
+{
+    Folder folder;
+    {
+        Preferences prefs(folder.File());
+        prefs.SetInt("Level Index", 4);
+    }
+    EXPECT_EQ(Preferences(folder.File()).GetInt("Level Index"), 4);
+}
+
+TEST(PreferencesTest, AValueOfAnotherTypeReadsAsTheDefaultAndIsLoggedOnce)
+{
+    Folder folder;
+    Preferences prefs(folder.File());
+    prefs.SetString("Currency", "lots");
+    LogCapture log;
+    EXPECT_EQ(prefs.GetInt("Currency", 5), 5);
+    EXPECT_EQ(prefs.GetInt("Currency", 6), 6);
+    EXPECT_EQ(prefs.GetFloat("Currency", 1.5f), 1.5f);
+    EXPECT_EQ(prefs.GetString("Currency"), "lots");
+    EXPECT_EQ(log.Texts(ELevel::Warning),
+              (std::vector<std::string>{
+                  "[Preferences] Key 'Currency' holds a string but is read as a int; the default is used"}));
+}
+
+struct CorruptCase
+{
+    const char* name;
+    std::string contents;
+};
+
+TEST(PreferencesTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsFromDefaults)
+{
+    const std::string valid = R"({"version": 1, "values": {"Currency": {"int": 7}}})";
+    const CorruptCase cases[] = {
+        {"garbage", "\x01\x02 not json"},
+        {"truncated", valid.substr(0, valid.size() / 2)},
+        {"empty", ""},
+        {"array root", "[1, 2]"},
+        {"newer version", R"({"version": 2, "values": {}})"},
+        {"value of the wrong kind", R"({"version": 1, "values": {"Currency": {"int": "7"}}})"},
+        {"int out of range", R"({"version": 1, "values": {"Currency": {"int": 3000000000}}})"},
+        {"unknown type", R"({"version": 1, "values": {"Currency": {"bool": true}}})"},
+        {"two values", R"({"version": 1, "values": {"Currency": {"int": 1, "float": 2}}})"},
+    };
+    for (const CorruptCase& c : cases)
+    {
+        Folder folder;
+        Folder::Write(folder.File(), c.contents);
+        LogCapture log;
+        Preferences prefs(folder.File());
+        EXPECT_FALSE(prefs.HasKey("Currency")) << c.name;
+        EXPECT_EQ(log.Texts(ELevel::Error).size(), 1u) << c.name;
+
+        const std::vector<std::string> others = folder.Others();
+        ASSERT_EQ(others.size(), 1u) << c.name;
+        EXPECT_TRUE(others[0].starts_with("prefs.json.corrupt-")) << others[0];
+        EXPECT_EQ(Folder::Read(folder.Path() / others[0]), c.contents) << c.name << ": the bytes are kept";
+        EXPECT_FALSE(std::filesystem::exists(folder.File()));
+
+        // The game goes on and saves a good file next to the kept one.
+        prefs.SetInt("Currency", 5);
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_EQ(Preferences(folder.File()).GetInt("Currency"), 5) << c.name;
+    }
+}
+
+TEST(PreferencesTest, LeftoversOfAKilledSaveAreRemovedAtOpen)
+{
+    Folder folder;
+    Folder::Write(folder.Path() / "prefs.json.tmp.a1B2c3", "{\"half");
+    Folder::Write(folder.Path() / "keep.txt", "other");
+    Preferences prefs(folder.File());
+    EXPECT_EQ(folder.Others(), (std::vector<std::string>{"keep.txt"}));
+}
+
+TEST(PreferencesTest, AFailedSaveIsReportedAndKeepsTheChangesForLater)
+{
+    Folder folder;
+    const std::filesystem::path blocker = folder.Path() / "blocker";
+    Folder::Write(blocker, "a file where the folder should be");
+    LogCapture log;
+    Preferences prefs(blocker / "prefs.json");
+    prefs.SetInt("Currency", 9);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(log.Texts(ELevel::Error).size(), 1u);
+
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(prefs.Save()) << "still unsaved, so the next save writes it";
+    EXPECT_EQ(Preferences(blocker / "prefs.json").GetInt("Currency"), 9);
+}
+
+// Sets or clears environment variables for one test and restores them.
+class Environment
+{
+public:
+    void Set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        mSaved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~Environment()
+    {
+        for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it)
+        {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
+};
+
+struct DirectoryCase
+{
+    const char* name;
+    const char* dataDir;
+    const char* xdg;
+    const char* home;
+    const char* expected;
+};
+
+TEST(PreferencesTest, DefaultDirectoryFollowsTheOverrideThenXdgThenHome)
+{
+    const DirectoryCase cases[] = {
+        {"override wins", "/data/test", "/xdg", "/home/p", "/data/test"},
+        {"xdg data home", nullptr, "/xdg", "/home/p", "/xdg/vaultline"},
+        {"empty override ignored", "", "/xdg", "/home/p", "/xdg/vaultline"},
+        {"relative xdg ignored", nullptr, "relative/xdg", "/home/p", "/home/p/.local/share/vaultline"},
+        {"home", nullptr, nullptr, "/home/p", "/home/p/.local/share/vaultline"},
+    };
+    for (const DirectoryCase& c : cases)
+    {
+        Environment environment;
+        environment.Set("VAULTLINE_DATA_DIR", c.dataDir);
+        environment.Set("XDG_DATA_HOME", c.xdg);
+        environment.Set("HOME", c.home);
+        EXPECT_EQ(Preferences::DefaultDirectory(), std::filesystem::path(c.expected)) << c.name;
+    }
+
+    Folder folder;
+    Environment environment;
+    environment.Set("VAULTLINE_DATA_DIR", folder.Path().c_str());
+    EXPECT_EQ(Preferences().FilePath(), folder.File());
+}
+
+} // namespace
