@@ -166,6 +166,10 @@ void RoutineScheduler::Step(bool endOfFrame)
     {
         if (mEntries[i].finished || mEntries[i].stampedPass == mPass)
             continue;
+        // A host destroyed this frame gets no more steps; the flush stops it.
+        const Object* host = Object::Resolve(mEntries[i].host);
+        if (!host || host->IsDestroyPending())
+            continue;
         Entry entry = mEntries[i];
         bool over = false;
         try
@@ -201,11 +205,14 @@ void RoutineScheduler::StepFrame()
     {
         if (mPending[i].cancelled || mTime.GameTime() < mPending[i].due)
             continue;
-        if (!Object::Resolve(mPending[i].host))
+        const Object* host = Object::Resolve(mPending[i].host);
+        if (!host)
         {
             mPending[i].cancelled = true;
             continue;
         }
+        if (host->IsDestroyPending())
+            continue;
         std::function<void()> call = std::move(mPending[i].call);
         mPending[i].cancelled = true;
         try
