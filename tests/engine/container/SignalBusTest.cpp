@@ -1,6 +1,7 @@
 #include "engine/container/SignalBus.h"
 
-#include "engine/support/Capture.h"
+#include "support/FailureRecorder.h"
+#include "support/LogCapture.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ namespace
 using namespace SignalBusTestSignals;
 using Engine::Connection;
 using Engine::SignalBus;
-using TestSupport::FailureCapture;
+using TestSupport::FailureRecorder;
 using TestSupport::LogCapture;
 using ELevel = Engine::Log::ELevel;
 
@@ -70,23 +71,23 @@ TEST(SignalBusTest, DeliversSynchronouslyInSubscriptionOrder)
 
 TEST(SignalBusTest, StrictFireOfAnUndeclaredSignalNamesSignalAndBus)
 {
-    FailureCapture failures;
+    FailureRecorder failures;
     LogCapture log;
     SignalBus bus("Level 4");
     bus.Fire(PlaySignal{});
-    ASSERT_EQ(failures.Messages().size(), 1u);
-    EXPECT_NE(failures.Messages()[0].find("'PlaySignal'"), std::string::npos) << failures.Messages()[0];
-    EXPECT_NE(failures.Messages()[0].find("'Level 4'"), std::string::npos) << failures.Messages()[0];
+    ASSERT_EQ(failures.messages.size(), 1u);
+    EXPECT_NE(failures.messages[0].find("'PlaySignal'"), std::string::npos) << failures.messages[0];
+    EXPECT_NE(failures.messages[0].find("'Level 4'"), std::string::npos) << failures.messages[0];
 
     // Tolerant fire: nothing at all.
     EXPECT_FALSE(bus.TryFire(PlaySignal{}));
-    EXPECT_EQ(failures.Messages().size(), 1u);
+    EXPECT_EQ(failures.messages.size(), 1u);
     EXPECT_TRUE(log.Lines().empty());
 
     // Subscribing to it is refused too.
     Connection connection = bus.Subscribe<PlaySignal>([] {});
     EXPECT_FALSE(connection.IsConnected());
-    EXPECT_EQ(failures.Messages().size(), 2u);
+    EXPECT_EQ(failures.messages.size(), 2u);
 }
 
 TEST(SignalBusTest, HandlersMayUnsubscribeAndSubscribeWhileFiring)
@@ -139,7 +140,7 @@ TEST(SignalBusTest, MissingSubscriberPolicy)
     };
     for (const MissingSubscriberCase& c : cases)
     {
-        FailureCapture failures;
+        FailureRecorder failures;
         LogCapture log;
         SignalBus bus("Main");
         c.declare(bus);
@@ -153,14 +154,14 @@ TEST(SignalBusTest, MissingSubscriberPolicy)
                       "[SignalBus] Signal 'CurrencyAwardedSignal' fired on signal bus 'Main' has no "
                       "subscriber");
         }
-        EXPECT_EQ(failures.Messages().size(), 2 * c.failures) << c.name;
+        EXPECT_EQ(failures.messages.size(), 2 * c.failures) << c.name;
 
         // With a subscriber, no policy applies.
         Connection listener = bus.Subscribe<CurrencyAwardedSignal>([] {});
         log.Clear();
         bus.Fire(CurrencyAwardedSignal{5});
         EXPECT_TRUE(log.Lines().empty()) << c.name;
-        EXPECT_EQ(failures.Messages().size(), 2 * c.failures) << c.name;
+        EXPECT_EQ(failures.messages.size(), 2 * c.failures) << c.name;
     }
 }
 
@@ -194,10 +195,10 @@ TEST_F(ContextBusTest, ChildSeesParentDeclarationsAndReachesTheirSubscribers)
 
 TEST_F(ContextBusTest, ParentDoesNotSeeChildDeclarations)
 {
-    FailureCapture failures;
+    FailureRecorder failures;
     EXPECT_FALSE(mMain.IsDeclared<ComputerDieSignal>());
     mMain.Fire(ComputerDieSignal{1});
-    EXPECT_EQ(failures.Messages().size(), 1u);
+    EXPECT_EQ(failures.messages.size(), 1u);
     EXPECT_FALSE(mMain.TryFire(ComputerDieSignal{1}));
 }
 
@@ -228,14 +229,14 @@ TEST_F(ContextBusTest, ChildDeclarationHidesTheParents)
 
 TEST(SignalBusTest, DeclaringTwiceOnOneBusIsReported)
 {
-    FailureCapture failures;
+    FailureRecorder failures;
     SignalBus bus("Main");
     bus.DeclareSignal<PlaySignal>().OptionalSubscriber();
     bus.DeclareSignal<PlaySignal>().RequireSubscriber(); // ignored
-    ASSERT_EQ(failures.Messages().size(), 1u);
-    EXPECT_NE(failures.Messages()[0].find("'PlaySignal'"), std::string::npos);
+    ASSERT_EQ(failures.messages.size(), 1u);
+    EXPECT_NE(failures.messages[0].find("'PlaySignal'"), std::string::npos);
     bus.Fire(PlaySignal{});
-    EXPECT_EQ(failures.Messages().size(), 1u) << "the first declaration (optional) stays";
+    EXPECT_EQ(failures.messages.size(), 1u) << "the first declaration (optional) stays";
 }
 
 TEST(TypeNameTest, DeclaredNamesAndCompilerNames)

@@ -1,7 +1,8 @@
 #include "engine/prefs/Preferences.h"
 
 #include "engine/prefs/PrefsTestFolder.h"
-#include "engine/support/Capture.h"
+#include "support/FailureRecorder.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 #include "engine/promise/PromiseCombinators.h"
 #include "engine/promise/UnhandledRejection.h"
 
-#include "engine/support/Capture.h"
+#include "support/FailureRecorder.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,7 @@ TEST(PromiseUnhandledFallbackTest, WithoutASubscriberTheRejectionIsLogged)
 
 TEST(PromiseTest, SettlingTwiceIsReportedAndTheFirstOutcomeStays)
 {
-    TestSupport::FailureCapture failures;
+    TestSupport::FailureRecorder failures;
     Promise<int> promise;
     int calls = 0;
     int seen = 0;
@@ -234,7 +235,7 @@ TEST(PromiseTest, SettlingTwiceIsReportedAndTheFirstOutcomeStays)
     promise.Resolve(1);
     promise.Resolve(2);
     promise.Reject("too late");
-    EXPECT_EQ(failures.Messages().size(), 2u);
+    EXPECT_EQ(failures.messages.size(), 2u);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, 1);
     EXPECT_TRUE(promise.IsResolved());
@@ -243,7 +244,7 @@ TEST(PromiseTest, SettlingTwiceIsReportedAndTheFirstOutcomeStays)
 
     Promise<> rejected = Engine::Rejected("first");
     rejected.Resolve();
-    EXPECT_EQ(failures.Messages().size(), 3u);
+    EXPECT_EQ(failures.messages.size(), 3u);
     EXPECT_TRUE(rejected.IsRejected());
 }
 
@@ -263,7 +264,7 @@ TEST(PromiseAllTest, WaitsForEveryPromise)
 
 TEST(PromiseAllTest, ValuesComeInListOrderAndTheFirstRejectionWins)
 {
-    TestSupport::FailureCapture failures;
+    TestSupport::FailureRecorder failures;
     std::vector<Promise<int>> promises(3);
     std::vector<int> values;
     Engine::All(promises).Then([&](const std::vector<int>& v) { values = v; });
@@ -286,7 +287,7 @@ TEST(PromiseAllTest, ValuesComeInListOrderAndTheFirstRejectionWins)
     y.Reject("y failed");
     x.Reject("x failed");
     EXPECT_EQ(errors, (std::vector<std::string>{"y failed"}));
-    EXPECT_TRUE(failures.Messages().empty()) << "a later outcome is not a double settle";
+    EXPECT_TRUE(failures.messages.empty()) << "a later outcome is not a double settle";
 }
 
 TEST(PromiseSequenceTest, RunsFactoriesOneAfterAnother)

@@ -1,33 +1,13 @@
 #pragma once
 
-#include "engine/core/Assert.h"
 #include "engine/log/Log.h"
 
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace TestSupport
 {
-
-// Records the engine's failure reports instead of aborting, for tests that
-// check a misuse is reported and refused.
-class FailureCapture
-{
-public:
-    FailureCapture()
-    {
-        Engine::SetFailureHandler([this](const std::string& message) { mMessages.push_back(message); });
-    }
-    ~FailureCapture() { Engine::ResetFailureHandler(); }
-    FailureCapture(const FailureCapture&) = delete;
-    FailureCapture& operator=(const FailureCapture&) = delete;
-
-    const std::vector<std::string>& Messages() const { return mMessages; }
-
-private:
-    std::vector<std::string> mMessages;
-};
 
 // Records every log line written while it lives, with logging switched on.
 class LogCapture
