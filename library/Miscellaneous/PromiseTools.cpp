@@ -1,0 +1,68 @@
+#include "library/Miscellaneous/PromiseTools.h"
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/World.h"
+
+namespace DefaultNamespace::PromiseTools
+{
+namespace
+{
+
+// Routines take their arguments by value: they outlive the call.
+Engine::Routine ResolveAfterFrames(Engine::Promise<> promise, int frames)
+{
+    co_await Engine::WaitFrames(frames);
+    promise.Resolve();
+}
+
+Engine::Routine ResolveWhen(Engine::Promise<> promise, std::function<bool()> condition)
+{
+    // The caller has just tested it: the next test is next frame's.
+    co_await Engine::WaitNextFrame();
+    co_await Engine::WaitUntil(std::move(condition));
+    promise.Resolve();
+}
+
+Engine::Routine ResolveAfterSeconds(Engine::Promise<> promise, float seconds, bool scaledTime)
+{
+    co_await (scaledTime ? Engine::WaitSeconds(seconds) : Engine::WaitSecondsUnscaled(seconds));
+    promise.Resolve();
+}
+
+} // namespace
+
+Engine::Promise<> WaitFrames(Engine::Component& context, int frames)
+{
+    Engine::Promise<> promise;
+    context.StartRoutine(ResolveAfterFrames(promise, frames));
+    return promise;
+}
+
+Engine::Promise<> WaitFrame(Engine::Component& context)
+{
+    return WaitFrames(context, 1);
+}
+
+Engine::Promise<> WaitUntil(Engine::Component& context, std::function<bool()> condition)
+{
+    Engine::Promise<> promise;
+    if (condition())
+    {
+        promise.Resolve();
+        return promise;
+    }
+    context.StartRoutine(ResolveWhen(promise, std::move(condition)));
+    return promise;
+}
+
+Engine::Promise<> Duration(Engine::Component& context, float duration, bool scaledTime)
+{
+    Engine::Promise<> promise;
+    // A time wait stands for an interval of the tween library, which does not
+    // care whether anything is active: host it on the scheduler directly
+    // rather than through StartRoutine, which refuses inactive hosts.
+    context.GetWorld().Routines().Start(context.Id(), ResolveAfterSeconds(promise, duration, scaledTime));
+    return promise;
+}
+
+} // namespace DefaultNamespace::PromiseTools

@@ -1,0 +1,134 @@
+#include "library/Miscellaneous/Controller/Timer.h"
+
+#include "library/Miscellaneous/FlowFixture.h"
+
+#include "support/FailureRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using FlowTest::FlowFixture;
+using LibraryOrlix::Miscellaneous::Controller::Timer;
+
+class TimerTest : public FlowFixture
+{
+protected:
+    TimerTest() { timer = world.CreateObject("timer").AddComponent<Timer>(); }
+
+    Timer* timer = nullptr;
+};
+
+TEST_F(TimerTest, CompletesAfterItsDurationResolvingThenRaisingFinish)
+{
+    std::vector<std::string> order;
+    Engine::ScopedConnection finish = timer->Finish.Subscribe([&] { order.push_back("finish"); });
+    timer->SetDuration(0.5f);
+    Engine::Promise<> run = timer->Play();
+    run.Then([&] { order.push_back("promise"); });
+    EXPECT_TRUE(timer->IsPlaying());
+    EXPECT_TRUE(timer->Play() == run) << "playing: the same promise";
+
+    const int frames = FramesUntil([&] { return !run.IsPending(); });
+    EXPECT_NEAR(frames, 25, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"promise", "finish"}));
+    EXPECT_FALSE(timer->IsPlaying());
+    EXPECT_EQ(timer->CurrentTime(), 0.0f);
+}
+
+TEST_F(TimerTest, ANonPositiveDurationCompletesInsidePlay)
+{
+    int finished = 0;
+    Engine::ScopedConnection finish = timer->Finish.Subscribe([&] { ++finished; });
+    timer->SetDuration(0.0f);
+    EXPECT_TRUE(timer->Play().IsResolved());
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(timer->IsPlaying());
+}
+
+TEST_F(TimerTest, ScaledTimeFollowsTheTimeScaleAndUnscaledDoesNot)
+{
+    time.SetTimeScale(0.05f);
+    timer->SetDuration(1.0f);
+    Engine::Promise<> scaled = timer->Play();
+    const int scaledFrames = FramesUntil([&] { return !scaled.IsPending(); });
+
+    timer->SetScaledTime(false);
+    Engine::Promise<> unscaled = timer->Play();
+    const int unscaledFrames = FramesUntil([&] { return !unscaled.IsPending(); });
+
+    EXPECT_NEAR(unscaledFrames, 50, 1);
+    EXPECT_NEAR(scaledFrames, 20 * unscaledFrames, 20 * 2) << "twenty times longer in real time";
+}
+
+TEST_F(TimerTest, PauseHoldsTheCountAndPlayWhilePausedStartsANewPromise)
+{
+    timer->SetDuration(1.0f);
+    Engine::Promise<> first = timer->Play();
+    Frames(11); // the first frame starts the component
+    const float counted = timer->CurrentTime();
+    EXPECT_GT(counted, 0.15f);
+    timer->Pause();
+    EXPECT_FALSE(timer->IsPlaying());
+    Frames(10);
+    EXPECT_EQ(timer->CurrentTime(), counted);
+
+    Engine::Promise<> second = timer->Play();
+    EXPECT_FALSE(second == first);
+    Frames(1);
+    EXPECT_GT(timer->CurrentTime(), counted) << "counting goes on from the paused time";
+    FramesUntil([&] { return !second.IsPending(); });
+    EXPECT_TRUE(second.IsResolved());
+    EXPECT_TRUE(first.IsPending()) << "the run left by Play-while-paused never resolves";
+
+    // Pause and Resume do nothing when idle.
+    timer->Resume();
+    EXPECT_FALSE(timer->IsPlaying());
+}
+
+TEST_F(TimerTest, StopThenPlayStartsFromZeroWithANewPromise)
+{
+    timer->SetDuration(1.0f);
+    Engine::Promise<> first = timer->Play();
+    Frames(10);
+    timer->Stop();
+    EXPECT_EQ(timer->CurrentTime(), 0.0f);
+    EXPECT_FALSE(timer->IsPlaying());
+    timer->Resume(); // stopped is idle: no effect
+    Frames(5);
+    EXPECT_EQ(timer->CurrentTime(), 0.0f);
+
+    Engine::Promise<> second = timer->Play();
+    EXPECT_FALSE(second == first);
+    EXPECT_NEAR(FramesUntil([&] { return !second.IsPending(); }), 50, 1);
+    EXPECT_TRUE(first.IsPending());
+}
+
+TEST_F(TimerTest, CompleteBeforePlayIsReported)
+{
+    TestSupport::FailureRecorder failures;
+    int finished = 0;
+    Engine::ScopedConnection finish = timer->Finish.Subscribe([&] { ++finished; });
+    timer->Complete();
+    EXPECT_TRUE(failures.Saw("before Play()"));
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(TimerTest, ACopyDoesNotShareTheRun)
+{
+    timer->SetDuration(0.3f);
+    timer->SetScaledTime(false);
+    Engine::Promise<> run = timer->Play();
+    Timer* copy = world.Instantiate(timer->Owner())->GetComponent<Timer>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Duration(), 0.3f);
+    EXPECT_FALSE(copy->ScaledTime());
+    EXPECT_FALSE(copy->IsPlaying());
+    EXPECT_FALSE(copy->Play() == run);
+}
+
+} // namespace
