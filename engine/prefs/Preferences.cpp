@@ -1,19 +1,18 @@
 #include "engine/prefs/Preferences.h"
 
+#include "engine/app/Platform.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/detail/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
-#include <pwd.h>
-#include <unistd.h>
+#include <time.h>
 
 namespace Engine
 {
@@ -30,22 +29,6 @@ struct BadShape
 {
     std::string reason;
 };
-
-std::string EnvironmentValue(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
-}
-
-std::filesystem::path HomeDirectory()
-{
-    const std::string home = EnvironmentValue("HOME");
-    if (!home.empty())
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
-        return entry->pw_dir;
-    return {};
-}
 
 // JSON has no NaN or infinities; they are written as text so that such a
 // value cannot make the whole file unreadable next time.
@@ -163,18 +146,8 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& file)
 
 std::filesystem::path Preferences::DefaultDirectory()
 {
-    if (std::string dir = EnvironmentValue("VAULTLINE_DATA_DIR"); !dir.empty())
-        return dir;
-    // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored.
-    if (std::filesystem::path xdg = EnvironmentValue("XDG_DATA_HOME"); !xdg.empty() && xdg.is_absolute())
-        return xdg / "vaultline";
-    std::filesystem::path home = HomeDirectory();
-    if (home.empty())
-    {
-        Log::WarningFrom(cLogName, "No home folder is known; keeping preferences in the working folder");
-        home = ".";
-    }
-    return home / ".local" / "share" / "vaultline";
+    // One rule for every file the game keeps (preferences, save files).
+    return Platform::PersistentDataPath();
 }
 
 Preferences::Preferences() : Preferences(DefaultDirectory() / cFileName) {}

@@ -21,8 +21,9 @@ class Preferences
 public:
     static constexpr std::string_view cFileName = "prefs.json";
 
-    // The install's data folder: $VAULTLINE_DATA_DIR if set, else
-    // $XDG_DATA_HOME/vaultline, else ~/.local/share/vaultline.
+    // The install's data folder (Platform::PersistentDataPath):
+    // $VAULTLINE_DATA_DIR if set, else $XDG_DATA_HOME/vaultline, else
+    // ~/.local/share/vaultline.
     static std::filesystem::path DefaultDirectory();
 
     // Opens DefaultDirectory()/prefs.json.

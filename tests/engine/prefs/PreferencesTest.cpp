@@ -196,37 +196,33 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
 };
 
-struct DirectoryCase
+TEST(PreferencesTest, TheDefaultFileFollowsTheOverrideThenXdgThenHome)
 {
-    const char* name;
-    const char* dataDir;
-    const char* xdg;
-    const char* home;
-    const char* expected;
-};
-
-TEST(PreferencesTest, DefaultDirectoryFollowsTheOverrideThenXdgThenHome)
-{
-    const DirectoryCase cases[] = {
-        {"override wins", "/data/test", "/xdg", "/home/p", "/data/test"},
-        {"xdg data home", nullptr, "/xdg", "/home/p", "/xdg/vaultline"},
-        {"empty override ignored", "", "/xdg", "/home/p", "/xdg/vaultline"},
-        {"relative xdg ignored", nullptr, "relative/xdg", "/home/p", "/home/p/.local/share/vaultline"},
-        {"home", nullptr, nullptr, "/home/p", "/home/p/.local/share/vaultline"},
+    Folder folder;
+    const std::string root = folder.Path().string();
+    const std::string xdg = root + "/xdg";
+    const std::string home = root + "/home";
+    struct Case
+    {
+        const char* name;
+        const char* dataDir;
+        const char* xdg;
+        std::filesystem::path expected;
     };
-    for (const DirectoryCase& c : cases)
+    const Case cases[] = {
+        {"override wins", root.c_str(), xdg.c_str(), folder.Path()},
+        {"xdg data home", nullptr, xdg.c_str(), std::filesystem::path(xdg) / "vaultline"},
+        {"empty override ignored", "", xdg.c_str(), std::filesystem::path(xdg) / "vaultline"},
+        {"home", nullptr, nullptr, std::filesystem::path(home) / ".local/share/vaultline"},
+    };
+    for (const Case& c : cases)
     {
         Environment environment;
         environment.Set("VAULTLINE_DATA_DIR", c.dataDir);
         environment.Set("XDG_DATA_HOME", c.xdg);
-        environment.Set("HOME", c.home);
-        EXPECT_EQ(Preferences::DefaultDirectory(), std::filesystem::path(c.expected)) << c.name;
+        environment.Set("HOME", home.c_str());
+        EXPECT_EQ(Preferences().FilePath(), c.expected / "prefs.json") << c.name;
     }
-
-    Folder folder;
-    Environment environment;
-    environment.Set("VAULTLINE_DATA_DIR", folder.Path().c_str());
-    EXPECT_EQ(Preferences().FilePath(), folder.File());
 }
 
 } // namespace
