@@ -10,4 +10,8 @@ namespace Bench::Flow
 // median milliseconds over many runs.
 double ThenChain1000Ms();
 
+// Resolves a transient binding that reads a member of another service;
+// median microseconds per resolve.
+double TransientGetterResolveUs();
+
 } // namespace Bench::Flow
