@@ -78,8 +78,9 @@ std::string_view StatusText(EPromiseStatus status)
 // Releasing continuations: one of them may hold the last reference to the
 // next state of a chain, whose destructor releases its own continuations.
 // The first destructor on the stack drains them all in a loop.
-thread_local bool tReleasing = false;
-thread_local std::vector<std::unique_ptr<Continuation>> tReleaseQueue;
+// The queue of that first destructor; a plain pointer, so that nothing here
+// needs destroying at thread exit.
+thread_local std::vector<std::unique_ptr<Continuation>>* tReleaseQueue = nullptr;
 
 } // namespace
 
@@ -87,24 +88,21 @@ PromiseStateBase::~PromiseStateBase()
 {
     if (continuations.empty())
         return;
-    if (tReleasing)
+    if (tReleaseQueue != nullptr)
     {
         for (auto& continuation : continuations)
-            tReleaseQueue.push_back(std::move(continuation));
+            tReleaseQueue->push_back(std::move(continuation));
         return;
     }
-    tReleasing = true;
     std::vector<std::unique_ptr<Continuation>> queue = std::move(continuations);
+    tReleaseQueue = &queue;
     while (!queue.empty())
     {
         std::unique_ptr<Continuation> next = std::move(queue.back());
         queue.pop_back();
         next.reset();
-        for (auto& continuation : tReleaseQueue)
-            queue.push_back(std::move(continuation));
-        tReleaseQueue.clear();
     }
-    tReleasing = false;
+    tReleaseQueue = nullptr;
 }
 
 void Subscribe(const std::shared_ptr<PromiseStateBase>& state, std::unique_ptr<Continuation> continuation,
