@@ -20,3 +20,17 @@ function(vl_glob_sources out dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
+
+# Components, installers and benchmarks register themselves from static
+# initialisers in their own files; a plain static-library link would drop
+# any file nothing else refers to. Executables therefore take the layers
+# whole. The regular link that follows adds nothing twice: every member is
+# already in.
+function(vl_link_layers_whole target)
+  set(options)
+  foreach(layer IN LISTS ARGN)
+    list(APPEND options "LINKER:--whole-archive" "$<TARGET_FILE:${layer}>" "LINKER:--no-whole-archive")
+  endforeach()
+  target_link_options(${target} PRIVATE ${options})
+  target_link_libraries(${target} PRIVATE ${ARGN})
+endfunction()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/resource/AssetRef.h"
 #include "engine/scene/Ref.h"
 
 #include <glm/glm.hpp>
@@ -28,6 +29,17 @@ public:
     virtual void VisitElement(FieldVisitor& visitor, std::size_t index) = 0;
 };
 
+// What a reference field may point at, for loaders that resolve ids. A
+// loader given an object where a component is expected looks for the first
+// component of the object that `accepts` takes.
+struct RefTarget
+{
+    const std::type_info& type;
+    bool (*accepts)(Object* candidate);
+};
+
+class AssetRefBase;
+
 // An enum field: its value as an integer and its authored names.
 struct EnumNames
 {
@@ -53,8 +65,9 @@ public:
     virtual void Visit(const char* /*name*/, glm::vec3& /*value*/) {}
     virtual void Visit(const char* /*name*/, glm::vec4& /*value*/) {}
     virtual void Visit(const char* /*name*/, glm::quat& /*value*/) {}
-    // `target` is the static type the handle was declared with.
-    virtual void VisitRef(const char* /*name*/, RefBase& /*ref*/, const std::type_info& /*target*/) {}
+    virtual void VisitRef(const char* /*name*/, RefBase& /*ref*/, const RefTarget& /*target*/) {}
+    // Shared resources (templates, materials, clips, settings) by path.
+    virtual void VisitAsset(const char* /*name*/, AssetRefBase& /*asset*/) {}
     virtual void VisitEnum(const char* /*name*/, std::int32_t& /*value*/, EnumNames /*names*/) {}
     virtual void VisitList(const char* /*name*/, ListAccess& list)
     {
@@ -85,18 +98,30 @@ public:
     void Resize(std::size_t size) override { mValues.resize(size); }
     void VisitElement(FieldVisitor& visitor, std::size_t index) override
     {
-        static const char* const cNames[] = {"[0]", "[1]", "[2]", "[3]", "[4]", "[5]", "[6]", "[7]"};
-        Field(visitor, index < 8 ? cNames[index] : "[n]", mValues[index]);
+        mName = "[" + std::to_string(index) + "]";
+        Field(visitor, mName.c_str(), mValues[index]);
     }
 
 private:
     std::vector<T>& mValues;
+    std::string mName;
 };
 
 template <class T>
 concept Reflectable = requires(T& t, FieldVisitor& v)
 {
     t.Reflect(v);
+};
+
+template <class T>
+struct RefTargetOf
+{
+    static bool Accepts(Object* candidate) { return dynamic_cast<T*>(candidate) != nullptr; }
+    static const RefTarget& Get()
+    {
+        static const RefTarget target{typeid(T), &Accepts};
+        return target;
+    }
 };
 
 template <class T>
@@ -114,8 +139,11 @@ struct IsVector<std::vector<T>> : std::true_type
 template <class T>
 void Field(FieldVisitor& visitor, const char* name, T& value)
 {
-    if constexpr (std::is_base_of_v<RefBase, T>)
-        visitor.VisitRef(name, value, typeid(decltype(*value.Get())));
+    if constexpr (std::is_base_of_v<AssetRefBase, T>)
+        visitor.VisitAsset(name, value);
+    else if constexpr (std::is_base_of_v<RefBase, T>)
+        visitor.VisitRef(name, value,
+                         Detail::RefTargetOf<std::remove_cvref_t<decltype(*value.Get())>>::Get());
     else if constexpr (std::is_enum_v<T>)
     {
         auto raw = static_cast<std::int32_t>(value);

@@ -23,7 +23,7 @@ class RefRemapper final : public FieldVisitor
 public:
     explicit RefRemapper(const std::vector<std::pair<ObjectId, ObjectId>>& map) : mMap(map) {}
 
-    void VisitRef(const char*, RefBase& ref, const std::type_info&) override
+    void VisitRef(const char*, RefBase& ref, const RefTarget&) override
     {
         const ObjectId id = ref.Id();
         auto found =
