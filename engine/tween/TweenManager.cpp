@@ -269,6 +269,9 @@ void TweenManager::Kill(Detail::TweenCore& core, bool complete)
     }
     if (complete)
     {
+        if (core.completing)
+            return;
+        core.completing = true;
         core.GotoEnd();
         if (core.dead)
             return; // a callback on the way killed it

@@ -88,11 +88,14 @@ void SequenceCore::MoveStep(Step& step, float to, bool silent)
     TweenCore& tween = *step.tween;
     if (tween.skipped)
         return;
-    const float local = std::clamp(to - step.start, 0.0f, tween.FullDuration());
+    const float full = tween.FullDuration();
+    float local = std::clamp(to - step.start, 0.0f, full);
+    if (local >= full - cTimeSnap)
+        local = full;
     if (!tween.HasStarted())
     {
         // Not reached yet (or only its delay): nothing to show.
-        if (local < tween.delay || (local <= 0.0f && to < step.start))
+        if (to < step.start - cTimeSnap || local < tween.delay - cTimeSnap)
             return;
         if (!tween.target.IsAlive())
         {

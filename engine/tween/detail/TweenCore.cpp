@@ -13,10 +13,7 @@ constexpr float cInfinity = std::numeric_limits<float>::infinity();
 // An endless tween's position is wrapped back by whole loop pairs once it
 // grows past this many loops, so float precision never degrades.
 constexpr float cEndlessWrapLoops = 1024.0f;
-// Frame deltas summed in float fall short of round durations (60 x 1/60 is
-// 0.9999997): a play within this many seconds of its end is at its end, so a
-// one-second tween finishes on the sixtieth frame and not one frame late.
-constexpr float cEndSnap = 1e-5f;
+
 } // namespace
 
 float TweenCore::LoopsDuration() const
@@ -66,16 +63,16 @@ bool TweenCore::Advance(float dt)
     if (!mStarted)
     {
         mDelayElapsed += dt;
-        if (mDelayElapsed < delay - cEndSnap)
+        if (mDelayElapsed < delay - cTimeSnap)
             return false;
-        dt = std::max(mDelayElapsed - delay, 0.0f);
+        dt = static_cast<float>(std::max(mDelayElapsed - static_cast<double>(delay), 0.0));
         mDelayElapsed = delay;
         Startup();
         if (Stopped())
             return false;
     }
-    float position = mPosition + dt;
-    if (!IsEndless() && position >= LoopsDuration() - cEndSnap)
+    double position = mPosition + static_cast<double>(dt);
+    if (!IsEndless() && position >= static_cast<double>(LoopsDuration() - cTimeSnap))
         position = LoopsDuration();
     return GotoPosition(position);
 }
@@ -94,19 +91,20 @@ bool TweenCore::GotoEnd()
     return GotoPosition(LoopsDuration());
 }
 
-int TweenCore::LoopIndex(float position) const
+int TweenCore::LoopIndex(double position) const
 {
     if (duration <= 0.0f)
         return 0;
-    int loop = static_cast<int>(std::floor(position / duration));
+    int loop = static_cast<int>(std::floor((position + cTimeSnap) / duration));
     if (!IsEndless())
         loop = std::min(loop, loops - 1);
     return std::max(loop, 0);
 }
 
-float TweenCore::LocalTime(float position, int loop) const
+float TweenCore::LocalTime(double position, int loop) const
 {
-    const float raw = std::clamp(position - static_cast<float>(loop) * duration, 0.0f, duration);
+    const double offset = position - static_cast<double>(loop) * duration;
+    const float raw = std::clamp(static_cast<float>(offset), 0.0f, duration);
     return IsBackwardLoop(loop) ? duration - raw : raw;
 }
 
@@ -120,11 +118,11 @@ float TweenCore::LoopEnd(int loop) const
     return IsBackwardLoop(loop) ? 0.0f : duration;
 }
 
-bool TweenCore::GotoPosition(float position, bool silent)
+bool TweenCore::GotoPosition(double position, bool silent)
 {
     const float full = LoopsDuration();
-    position = std::clamp(position, 0.0f, full);
-    const float from = mPosition;
+    position = std::clamp(position, 0.0, static_cast<double>(full));
+    const double from = mPosition;
     const bool wasAtEnd = mEverMoved && !IsEndless() && from >= full;
     const std::uint8_t first = mEverMoved ? cSeekNormal : cSeekIncludeFrom;
     const std::uint8_t quiet = silent ? cSeekJump : cSeekNormal;
@@ -186,7 +184,7 @@ bool TweenCore::GotoPosition(float position, bool silent)
         }
         if (IsEndless() && mPosition > cEndlessWrapLoops * duration)
         {
-            const float pair = 2.0f * duration;
+            const double pair = 2.0 * duration;
             mPosition -= std::floor(mPosition / pair - 1.0f) * pair;
         }
     }
@@ -196,7 +194,7 @@ bool TweenCore::GotoPosition(float position, bool silent)
         return false;
     if (!Fire(onUpdate))
         return false;
-    const bool arrived = !IsEndless() && position >= full && !wasAtEnd;
+    const bool arrived = !IsEndless() && position >= static_cast<double>(full) && !wasAtEnd;
     if (arrived && !Fire(onStepComplete))
         return false;
     return arrived;

@@ -24,6 +24,12 @@ inline TweenCallback MakeTweenCallback(std::function<void()> callback)
     return callback ? std::make_shared<const std::function<void()>>(std::move(callback)) : nullptr;
 }
 
+// Frame deltas summed in float fall short of round times (60 x 1/60 is
+// 0.9999997, 30 x 0.01 is 0.2999999): a play within this many seconds of a
+// boundary (its end, a loop's end, a step or callback of a sequence) is at
+// it, so a one-second tween finishes on the sixtieth frame, not one late.
+inline constexpr float cTimeSnap = 1e-5f;
+
 enum ESeekFlags : std::uint8_t
 {
     cSeekNormal = 0,
@@ -70,11 +76,13 @@ public:
     bool dead = false;
     // Nested in a sequence whose step found the target gone: left alone.
     bool skipped = false;
+    // Inside Kill(complete): a callback on the way asking again is ignored.
+    bool completing = false;
 
     bool IsEndless() const { return loops < 0; }
     bool HasStarted() const { return mStarted; }
-    float Position() const { return mPosition; }
-    float DelayElapsed() const { return mDelayElapsed; }
+    float Position() const { return static_cast<float>(mPosition); }
+    float DelayElapsed() const { return static_cast<float>(mDelayElapsed); }
     // Loops x duration (infinite for endless tweens), and that plus delay.
     float LoopsDuration() const;
     float FullDuration() const { return delay + LoopsDuration(); }
@@ -88,7 +96,7 @@ public:
     bool Advance(float dt);
     // Moves to `position`, firing update and loop callbacks unless silent.
     // Returns true when it arrived at the end of the last loop in this call.
-    bool GotoPosition(float position, bool silent = false);
+    bool GotoPosition(double position, bool silent = false);
     // The end of the last loop, or of the current loop for an endless tween
     // (which is then treated as having that many loops). Starts the tween if
     // it had not started. Returns true when it arrived.
@@ -105,14 +113,15 @@ protected:
     virtual void Seek(float from, float to, std::uint8_t flags) = 0;
 
 private:
-    int LoopIndex(float position) const;
-    float LocalTime(float position, int loop) const;
+    int LoopIndex(double position) const;
+    float LocalTime(double position, int loop) const;
     float LoopStart(int loop) const;
     float LoopEnd(int loop) const;
     bool IsBackwardLoop(int loop) const { return loopType == ELoop::Yoyo && (loop & 1) != 0; }
 
-    float mPosition = 0.0f;
-    float mDelayElapsed = 0.0f;
+    // Double: summing thousands of frame deltas must not drift.
+    double mPosition = 0.0;
+    double mDelayElapsed = 0.0;
     bool mStarted = false;
     bool mEverMoved = false;
 };
