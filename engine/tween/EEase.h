@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/FieldVisitor.h"
+
 #include <cstdint>
 
 namespace Engine
@@ -58,5 +60,12 @@ inline constexpr EEase cDefaultEase = EEase::OutQuad;
 inline constexpr float cDefaultOvershoot = 1.70158f;
 // Elastic easings: the period of the wobble, as a fraction of the duration.
 inline constexpr float cDefaultElasticPeriod = 0.3f;
+
+// Authored fields of kind EEase load and save by name ("OutQuad").
+template <>
+struct EnumTraits<EEase>
+{
+    static EnumNames Names();
+};
 
 } // namespace Engine

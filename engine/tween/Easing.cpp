@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace Engine
@@ -165,6 +166,19 @@ float EvaluateEase(EEase ease, float t, float overshoot, float period)
                         : 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;
     }
     return t;
+}
+
+EnumNames EnumTraits<EEase>::Names()
+{
+    static const char* const cNames[] = {
+        "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
+        "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
+        "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
+        "InOutCirc", "InElastic",  "OutElastic",  "InOutElastic", "InBack",    "OutBack",    "InOutBack",
+        "InBounce",  "OutBounce",  "InOutBounce", "Curve",
+    };
+    static_assert(std::size(cNames) == cEaseCount, "one name per easing kind");
+    return {cNames, std::size(cNames)};
 }
 
 Easing Easing::FromCurve(std::shared_ptr<const AnimationCurve> curve)

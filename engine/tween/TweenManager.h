@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/systems/ITweenSystem.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/ShakeSettings.h"
 #include "engine/tween/Tween.h"
@@ -20,25 +21,26 @@ namespace Engine
 {
 
 // Owns and advances every tween of one running game. The runtime calls
-// Update once per frame, at one fixed point of the frame (after LateUpdate,
-// before deferred destruction); see README.md for the whole contract.
+// Update once per frame, at one fixed point of the frame (after the updates
+// and routines, before animation, late updates and deferred destruction);
+// see README.md for the whole contract.
 //
 // Creation functions return a handle to a tween that starts counting at the
 // next Update. A tween created inside an Update (from a callback) is not
 // advanced by that same Update. Main thread only.
-class TweenManager
+class TweenManager final : public ITweenSystem
 {
 public:
     TweenManager();
     // Tweens still running die silently: no callbacks while tearing down.
-    ~TweenManager();
+    ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
     // Advances every tween by the scaled delta, or by the unscaled one for
     // tweens set to unscaled time. Tweens whose target died are dropped
     // first, without callbacks.
-    void Update(float scaledDelta, float unscaledDelta);
+    void Update(float scaledDelta, float unscaledDelta) override;
 
     // Any value through a getter and a setter: float, glm::vec2/vec3/vec4
     // (colours are vec4), glm::quat (shortest way), or a type with a
