@@ -122,6 +122,12 @@ bool AnimationCurve::RemoveKey(std::size_t index)
     return true;
 }
 
+void AnimationCurve::Reflect(FieldVisitor& visitor)
+{
+    Field(visitor, "keys", mKeys);
+    SetKeys(std::move(mKeys));
+}
+
 float AnimationCurve::StartTime() const
 {
     return mKeys.empty() ? 0.0f : mKeys.front().time;

@@ -53,6 +53,9 @@ public:
     float StartTime() const;
     float EndTime() const;
 
+    // Authored as a list of keys; loaded keys are put in time order.
+    void Reflect(FieldVisitor& visitor);
+
     friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
 
 private:

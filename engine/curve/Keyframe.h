@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/FieldVisitor.h"
+
 namespace Engine
 {
 
@@ -13,6 +15,14 @@ struct Keyframe
     float value = 0.0f;
     float inTangent = 0.0f;
     float outTangent = 0.0f;
+
+    void Reflect(FieldVisitor& visitor)
+    {
+        Field(visitor, "time", time);
+        Field(visitor, "value", value);
+        Field(visitor, "inTangent", inTangent);
+        Field(visitor, "outTangent", outTangent);
+    }
 
     friend bool operator==(const Keyframe&, const Keyframe&) = default;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -97,6 +98,46 @@ TEST(AnimationCurveTest, CopiesAreIndependent)
     copy.MoveKey(1, Keyframe{1.0f, 3.0f, 0.0f, 0.0f});
     EXPECT_FLOAT_EQ(original.Evaluate(1.0f), 1.0f);
     EXPECT_FLOAT_EQ(copy.Evaluate(1.0f), 3.0f);
+}
+
+} // namespace
+
+namespace
+{
+
+// Loads two keys in the order a file might list them (later key first).
+class TwoKeyLoader final : public Engine::FieldVisitor
+{
+public:
+    void VisitList(const char* /*name*/, Engine::ListAccess& list) override
+    {
+        list.Resize(2);
+        for (std::size_t i = 0; i < 2; ++i)
+        {
+            mElement = i;
+            list.VisitElement(*this, i);
+        }
+    }
+    void Visit(const char* name, float& value) override
+    {
+        if (std::string(name) == "time")
+            value = mElement == 0 ? 1.0f : 0.0f;
+        else if (std::string(name) == "value")
+            value = mElement == 0 ? 10.0f : 0.0f;
+    }
+
+private:
+    std::size_t mElement = 0;
+};
+
+TEST(AnimationCurveTest, LoadedKeysArePutInTimeOrder)
+{
+    AnimationCurve curve;
+    TwoKeyLoader loader;
+    Engine::Field(loader, "curve", curve);
+    ASSERT_EQ(curve.Length(), 2u);
+    EXPECT_FLOAT_EQ(curve[0].time, 0.0f);
+    EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), 5.0f);
 }
 
 } // namespace
