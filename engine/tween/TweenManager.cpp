@@ -115,11 +115,6 @@ Tween TweenManager::ToEuler(std::function<glm::vec3()> getter, std::function<voi
                duration);
 }
 
-float TweenManager::RandomRange(float low, float high)
-{
-    return std::uniform_real_distribution<float>(low, high)(mRandom);
-}
-
 Tween TweenManager::Shake(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter,
                           const ShakeSettings& settings)
 {
@@ -140,18 +135,18 @@ Tween TweenManager::Shake(std::function<glm::vec3()> getter, std::function<void(
 
     std::vector<glm::vec3> offsets(static_cast<std::size_t>(count), glm::vec3(0.0f));
     const float randomness = std::clamp(settings.randomness, 0.0f, 180.0f);
-    float angle = RandomRange(0.0f, 360.0f);
+    float angle = mRandom.Range(0.0f, 360.0f);
     for (int i = 0; i < count - 1; ++i)
     {
         // Each swing heads back roughly where it came from, spread by the
         // randomness, and tilts out of the x/y plane by up to as much.
         if (i > 0)
-            angle = angle - 180.0f + RandomRange(-randomness, randomness);
+            angle = angle - 180.0f + mRandom.Range(-randomness, randomness);
         const float radians = glm::radians(angle);
         glm::vec3 direction(std::cos(radians), std::sin(radians), 0.0f);
         if (!settings.ignoreZ)
         {
-            const float tilt = glm::radians(RandomRange(-randomness, randomness));
+            const float tilt = glm::radians(mRandom.Range(-randomness, randomness));
             direction = glm::angleAxis(tilt, glm::vec3(0.0f, 1.0f, 0.0f)) * direction;
         }
         const float fade = settings.fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(count) : 1.0f;

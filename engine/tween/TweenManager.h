@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/systems/ITweenSystem.h"
+#include "engine/core/Random.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/ShakeSettings.h"
 #include "engine/tween/Tween.h"
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <type_traits>
 #include <vector>
 
@@ -93,8 +93,9 @@ public:
     // Running top-level tweens and sequences.
     std::size_t ActiveCount() const;
 
-    // Shakes draw their directions from this generator.
-    void SetRandomSeed(std::uint32_t seed) { mRandom.seed(seed); }
+    // Shakes draw their directions from the manager's own seeded source, so
+    // a seed replays the same shakes on every platform.
+    void SetRandomSeed(std::uint64_t seed) { mRandom.Seed(seed); }
 
     // The handle plumbing (Detail functions of Tween.h) and sequences.
     Detail::TweenCore* Find(Detail::TweenId id) const;
@@ -119,7 +120,6 @@ private:
     void Release(Detail::TweenCore& core);
     void Finish(Detail::TweenCore& core);
     void Compact();
-    float RandomRange(float low, float high);
 
     std::uint32_t mId = 0;
     std::vector<Slot> mSlots;
@@ -130,7 +130,7 @@ private:
     std::vector<std::unique_ptr<Detail::TweenCore>> mActive;
     std::size_t mDeadCount = 0;
     bool mUpdating = false;
-    std::minstd_rand mRandom{12345u};
+    Random mRandom;
 };
 
 } // namespace Engine

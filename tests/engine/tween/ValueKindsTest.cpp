@@ -146,7 +146,7 @@ TEST_F(ValueKindsTest, CompletingAShakeRestoresItsStart)
 
 TEST_F(ValueKindsTest, ShakesAreRepeatableWithASeed)
 {
-    auto sample = [this](std::uint32_t seed)
+    auto sample = [this](std::uint64_t seed)
     {
         tweens.SetRandomSeed(seed);
         glm::vec3 position(0.0f);
