@@ -14,4 +14,8 @@ double ThenChain1000Ms();
 // and loops) by one frame; median milliseconds over many frames.
 double Tweens2000Ms();
 
+// Resolves a transient binding that reads a member of another service;
+// median microseconds per resolve.
+double TransientGetterResolveUs();
+
 } // namespace Bench::Flow

@@ -58,6 +58,8 @@ constexpr std::string_view TypeName()
     using Bare = std::remove_cvref_t<T>;
     if constexpr (Detail::OwnsTypeName<Bare>)
         return Bare::cTypeName;
+    else if constexpr (requires { Bare::StaticTypeName(); })
+        return Bare::StaticTypeName(); // components name themselves with VL_COMPONENT
     else
         return Detail::CompilerTypeName<Bare>();
 }

@@ -16,6 +16,7 @@ namespace Engine
 {
 
 class GameObject;
+class Injection;
 class Transform;
 class World;
 
@@ -70,6 +71,9 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     // Declares the authored fields (see FieldVisitor). Call the base first.
     virtual void Reflect(FieldVisitor& /*visitor*/) {}
+    // Declares and receives the component's dependencies from the container
+    // (see engine/container). Runs before Awake, for inactive objects too.
+    virtual void Inject(Injection& /*injection*/) {}
 
     bool IsEnabled() const { return mEnabled; }
     void SetEnabled(bool enabled);

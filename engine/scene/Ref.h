@@ -43,26 +43,45 @@ class Ref : public RefBase
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : RefBase(target ? static_cast<Object*>(target)->Id() : ObjectId{}) {}
-    Ref(T& target) : RefBase(static_cast<Object&>(target).Id()) {}
+    Ref(T* target) : RefBase(ToObject(target) ? ToObject(target)->Id() : ObjectId{}) {}
+    Ref(T& target) : Ref(&target) {}
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
     Ref(const Ref<U>& other) : Ref(other.Get())
     {
     }
+    // For code that already knows the id names a T (the container).
+    static Ref FromId(ObjectId id)
+    {
+        Ref ref;
+        ref.SetId(id);
+        return ref;
+    }
 
+    // T may be a component type or an interface a component implements;
+    // interfaces cost a dynamic_cast per access.
     T* Get() const
     {
-        // Checked here, not at class level: a component may hold a Ref to its
-        // own (still incomplete) type.
-        static_assert(std::is_base_of_v<Object, T>, "Ref<T> needs T derived from Engine::Object");
         Object* object = Object::Resolve(Id());
-        return object ? static_cast<T*>(object) : nullptr;
+        if (!object)
+            return nullptr;
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<T*>(object);
+        else
+            return dynamic_cast<T*>(object);
     }
 
     T* operator->() const { return &Deref(); }
     T& operator*() const { return Deref(); }
 
 private:
+    static Object* ToObject(T* target)
+    {
+        if constexpr (std::is_base_of_v<Object, T>)
+            return target;
+        else
+            return dynamic_cast<Object*>(target);
+    }
+
     T& Deref() const
     {
         T* target = Get();
