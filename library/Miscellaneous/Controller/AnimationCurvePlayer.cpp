@@ -1,5 +1,6 @@
 #include "library/Miscellaneous/Controller/AnimationCurvePlayer.h"
 
+#include "engine/core/Assert.h"
 #include "engine/scene/GameObject.h"
 
 namespace LibraryOrlix::Miscellaneous::Controller
@@ -8,14 +9,14 @@ namespace LibraryOrlix::Miscellaneous::Controller
 AnimationCurvePlayer& AnimationCurvePlayer::Factory::Create(const Model::ScaledAnimationCurve& curve,
                                                             Modes mode)
 {
-    // A batch so the injector (when given) fills the new component before
-    // its creation callbacks run, as for every object made by the container.
-    mWorld->BeginBatch(mInjector);
-    Engine::GameObject& object = mWorld->CreateObject(AnimationCurvePlayer::StaticTypeName());
-    AnimationCurvePlayer* player = object.AddComponent<AnimationCurvePlayer>();
+    if (!mContainer)
+        Engine::FailHard("AnimationCurvePlayer::Factory was never injected: bind it in a container");
+    AnimationCurvePlayer* player =
+        mContainer->NewComponentOnNewObject<AnimationCurvePlayer>(AnimationCurvePlayer::StaticTypeName());
+    if (!player)
+        Engine::FailHard("AnimationCurvePlayer::Factory could not add the player to its new object");
     player->SetScaledAnimationCurve(curve);
     player->SetMode(mode);
-    mWorld->EndBatch();
     return *player;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/container/Container.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/World.h"
 #include "library/Miscellaneous/Model/ScaledAnimationCurve.h"
 
 namespace LibraryOrlix::Miscellaneous::Controller
@@ -26,21 +26,25 @@ public:
         Fixed = 2,
     };
 
-    // Creates players for code that has the world (and, once bound in the
-    // container, its injector): each on a new, otherwise empty scene object.
+    // Makes players through the container that injected it (bind it with
+    // `container.Bind<AnimationCurvePlayer::Factory>().AsSingle()`): each on a
+    // new, otherwise empty scene object owned by that context, injected
+    // before it wakes.
     class Factory
     {
+        VL_TYPE_NAME(AnimationCurvePlayer::Factory);
+
     public:
-        explicit Factory(Engine::World& world, const Engine::Injector* injector = nullptr)
-            : mWorld(&world), mInjector(injector)
-        {
-        }
+        Factory() = default;
+        explicit Factory(Engine::Container& container) : mContainer(&container) {}
+        // The context outlives what it injects, so keeping it is safe.
+        void Inject(Engine::Injection& in) { mContainer = &in.GetContainer(); }
+
         // Not yet playing.
         AnimationCurvePlayer& Create(const Model::ScaledAnimationCurve& curve, Modes mode);
 
     private:
-        Engine::World* mWorld;
-        const Engine::Injector* mInjector;
+        Engine::Container* mContainer = nullptr;
     };
 
     AnimationCurvePlayer() = default;

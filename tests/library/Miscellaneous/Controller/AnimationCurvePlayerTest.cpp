@@ -1,11 +1,15 @@
 #include "library/Miscellaneous/Controller/AnimationCurvePlayer.h"
 
 #include "engine/app/Runtime.h"
+#include "engine/container/Container.h"
 #include "engine/scene/GameObject.h"
+
+#include "support/FailureRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace
@@ -16,12 +20,17 @@ using LibraryOrlix::Miscellaneous::Controller::AnimationCurvePlayer;
 using LibraryOrlix::Miscellaneous::Model::ScaledAnimationCurve;
 using Modes = AnimationCurvePlayer::Modes;
 
-// Players made by the factory inside a runtime at 100 frames per second,
-// physics steps of 0.02 s.
+// Players made by the factory, bound in a container as the game binds it,
+// inside a runtime at 100 frames per second, physics steps of 0.02 s.
 class AnimationCurvePlayerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { runtime.GetTime().SetFixedFrameDelta(0.01f); }
+    void SetUp() override
+    {
+        runtime.GetTime().SetFixedFrameDelta(0.01f);
+        container.Bind<AnimationCurvePlayer::Factory>().AsSingle();
+        factory = container.Resolve<std::shared_ptr<AnimationCurvePlayer::Factory>>().get();
+    }
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -29,7 +38,7 @@ protected:
     }
     AnimationCurvePlayer& Make(Modes mode, ScaledAnimationCurve curve = {})
     {
-        AnimationCurvePlayer& player = factory.Create(curve, mode);
+        AnimationCurvePlayer& player = factory->Create(curve, mode);
         values.emplace_back();
         auto* sink = &values.back();
         connections.emplace_back(player.Tick.Subscribe([sink](float v) { sink->push_back(v); }));
@@ -37,7 +46,8 @@ protected:
     }
 
     Engine::Runtime runtime;
-    AnimationCurvePlayer::Factory factory{runtime.GetWorld()};
+    Engine::Container container{runtime.GetWorld(), "Main"};
+    AnimationCurvePlayer::Factory* factory = nullptr;
     std::deque<std::vector<float>> values; // stable addresses for the sinks
     std::vector<Engine::ScopedConnection> connections;
 };
@@ -45,13 +55,21 @@ protected:
 TEST_F(AnimationCurvePlayerTest, FactoryMakesAnIdlePlayerOnItsOwnObject)
 {
     const ScaledAnimationCurve curve(AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f), 2.0f, 3.0f);
-    AnimationCurvePlayer& player = factory.Create(curve, Modes::Unscaled);
+    AnimationCurvePlayer& player = factory->Create(curve, Modes::Unscaled);
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_EQ(player.Mode(), Modes::Unscaled);
     EXPECT_FLOAT_EQ(player.ScaledAnimationCurve().Y(), 3.0f);
     EXPECT_EQ(player.Owner().Components().size(), 1u);
-    AnimationCurvePlayer& other = factory.Create(curve, Modes::Scaled);
+    AnimationCurvePlayer& other = factory->Create(curve, Modes::Scaled);
     EXPECT_NE(&player.Owner(), &other.Owner());
+}
+
+TEST(AnimationCurvePlayerFactoryTest, AnUninjectedFactoryFailsClearly)
+{
+    TestSupport::FailureRecorder failures;
+    AnimationCurvePlayer::Factory factory;
+    EXPECT_THROW(factory.Create({}, Modes::Scaled), Engine::EngineError);
+    EXPECT_TRUE(failures.Saw("never injected"));
 }
 
 TEST_F(AnimationCurvePlayerTest, PlayRunsTheWholeCurveInOneSecondWhateverX)
@@ -98,7 +116,7 @@ TEST_F(AnimationCurvePlayerTest, ModesPickTheirClock)
 
 TEST_F(AnimationCurvePlayerTest, StopKeepsThePlayHeadAndWithoutSubscribersItStillEnds)
 {
-    AnimationCurvePlayer& player = factory.Create({}, Modes::Unscaled);
+    AnimationCurvePlayer& player = factory->Create({}, Modes::Unscaled);
     Frames(1);
     player.Play();
     Frames(30);
