@@ -13,6 +13,7 @@ struct Figure
 // One row per figure, printed in this order.
 constexpr Figure cFigures[] = {
     {"then_chain_1000_ms", &Bench::Flow::ThenChain1000Ms},
+    {"tweens_2000_ms", &Bench::Flow::Tweens2000Ms},
     {"transient_getter_resolve_us", &Bench::Flow::TransientGetterResolveUs},
 };
 

@@ -10,6 +10,10 @@ namespace Bench::Flow
 // median milliseconds over many runs.
 double ThenChain1000Ms();
 
+// Advances 2,000 running tweens (floats, vectors and colours, mixed easings
+// and loops) by one frame; median milliseconds over many frames.
+double Tweens2000Ms();
+
 // Resolves a transient binding that reads a member of another service;
 // median microseconds per resolve.
 double TransientGetterResolveUs();
