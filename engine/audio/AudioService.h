@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/systems/IAudioSystem.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipCache.h"
 #include "engine/audio/AudioListener.h"
@@ -29,15 +30,16 @@ class IAudioBackend;
 // never fails to start: with no usable device it runs silent, and the game
 // cannot tell except through Output().
 //
-// Main thread only. Update() once per frame with the unscaled frame time.
+// Main thread only. Update() once per frame with the unscaled frame time: the
+// service is the runtime's audio stage (Runtime::SetAudio).
 // Using a destroyed source handle is reported as a misuse and ignored.
-class AudioService
+class AudioService : public IAudioSystem
 {
 public:
     explicit AudioService(const AudioSettings& settings = {});
     // For tests and tools: an already opened backend.
     AudioService(const AudioSettings& settings, std::unique_ptr<Detail::IAudioBackend> backend);
-    ~AudioService();
+    ~AudioService() override;
     AudioService(const AudioService&) = delete;
     AudioService& operator=(const AudioService&) = delete;
 
@@ -102,7 +104,11 @@ public:
 
     // Once per frame: reclaims finished one-shots, releases clip data nobody
     // uses, and for the loopback and silent outputs lets their clock advance.
-    void Update(float unscaledDeltaSeconds);
+    void Update(float unscaledDeltaSeconds) override;
+
+    // Expires when the service is destroyed: components that keep a pointer
+    // to the service check it before every use.
+    std::weak_ptr<const void> LifetimeToken() const { return mAlive; }
 
     static constexpr float cMinPitch = 0.01f;
     static constexpr float cMaxPitch = 8.0f;
@@ -143,6 +149,7 @@ private:
     AudioListener mListener;
     bool mAllPaused = false;
     std::thread::id mThread;
+    std::shared_ptr<const int> mAlive = std::make_shared<const int>(0);
 };
 
 } // namespace Engine
