@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/app/Runtime.h"
+
+#include <memory>
+#include <string>
+
+namespace Engine
+{
+
+class AudioService;
+class Container;
+class Preferences;
+class Resources;
+class SceneManager;
+class TweenManager;
+
+struct ApplicationSettings
+{
+    std::string assetRoot = "assets";
+    // No window, no sound device: tests, the headless runner, benchmarks.
+    bool headless = false;
+    int targetFrameRate = 60;
+};
+
+// The engine as the game runs it: the runtime with every facility plugged
+// into its frame, and the project context, the root of every scene's
+// dependency context, where the facilities are bound for injection
+// (TweenManager, AudioService, Preferences, Resources, SceneManager, the
+// application events).
+class Application
+{
+public:
+    explicit Application(ApplicationSettings settings = {});
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    Runtime& GetRuntime() { return mRuntime; }
+    World& GetWorld() { return mRuntime.GetWorld(); }
+    Container& ProjectContext() { return *mProjectContext; }
+    Resources& GetResources() { return *mResources; }
+    SceneManager& Scenes() { return *mScenes; }
+    TweenManager& Tweens() { return *mTweens; }
+    AudioService& Audio() { return *mAudio; }
+    Preferences& Prefs() { return *mPreferences; }
+
+private:
+    ApplicationSettings mSettings;
+    Runtime mRuntime;
+    std::shared_ptr<TweenManager> mTweens;
+    std::shared_ptr<AudioService> mAudio;
+    std::shared_ptr<Preferences> mPreferences;
+    std::unique_ptr<Resources> mResources;
+    std::unique_ptr<SceneManager> mScenes;
+    std::unique_ptr<Container> mProjectContext;
+};
+
+} // namespace Engine
