@@ -56,6 +56,31 @@ float DragToDamping(float drag, float dt)
     return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
 }
 
+// The radius of a sphere that fits inside the shape: what Bullet's swept
+// integration casts, so a sweep stops at most this deep inside a wall.
+float InnerRadius(const btCollisionShape& shape)
+{
+    switch (shape.getShapeType())
+    {
+    case SPHERE_SHAPE_PROXYTYPE:
+        return static_cast<const btSphereShape&>(shape).getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE:
+        return static_cast<const btCapsuleShape&>(shape).getRadius();
+    case BOX_SHAPE_PROXYTYPE:
+    {
+        const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        return std::min({h.x(), h.y(), h.z()});
+    }
+    default:
+    {
+        btVector3 centre;
+        btScalar radius;
+        shape.getBoundingSphere(centre, radius);
+        return radius * 0.5f;
+    }
+    }
+}
+
 btVector3 LockFactor(const AxisLocks& locks)
 {
     return {locks.x ? 0.0f : 1.0f, locks.y ? 0.0f : 1.0f, locks.z ? 0.0f : 1.0f};
@@ -98,11 +123,9 @@ void WorldImpl::ApplyBodyFlags(std::uint32_t bodyIndex)
     body.rigid->setSleepingThresholds(body.desc.sleepLinearSpeed, body.desc.sleepAngularSpeed);
     if (body.desc.continuousCollision && !noShape)
     {
-        btVector3 centre;
-        btScalar radius;
-        body.rigid->getCollisionShape()->getBoundingSphere(centre, radius);
-        body.rigid->setCcdMotionThreshold(radius * 0.5f);
-        body.rigid->setCcdSweptSphereRadius(radius * 0.5f);
+        const float radius = InnerRadius(*body.rigid->getCollisionShape());
+        body.rigid->setCcdMotionThreshold(radius);
+        body.rigid->setCcdSweptSphereRadius(radius);
     }
     else
     {
@@ -406,6 +429,14 @@ void WorldImpl::PrepareMoves(float dt)
                 body.sweepVelocity = offset / dt;
                 rigid.setLinearVelocity(
                     ToBt(body.velocityBeforeSweep + body.sweepVelocity / std::max(keep, 0.05f)));
+                // Bullet's swept integration stops the move at the first
+                // wall instead of letting a long move tunnel through it.
+                if (!(rigid.getUserIndex3() & cObjNoShape))
+                {
+                    const float radius = InnerRadius(*rigid.getCollisionShape());
+                    rigid.setCcdMotionThreshold(radius * 0.5f);
+                    rigid.setCcdSweptSphereRadius(radius);
+                }
                 body.sweeping = true;
                 sweepingBodies.push_back(index);
             }
@@ -437,6 +468,7 @@ void WorldImpl::FinishMoves(float)
                 velocity += n * (floor - along);
         }
         body.rigid->setLinearVelocity(ToBt(velocity));
+        ApplyBodyFlags(index);
     }
     sweepingBodies.clear();
 }
