@@ -2,6 +2,11 @@
 # SYSTEM includes through their imported targets and are not warned about.
 add_library(vl_flags INTERFACE)
 target_compile_options(vl_flags INTERFACE -Wall -Wextra -Werror)
+# GCC 12 at -O3 reports impossible overlaps inside std::string's own inlined
+# copies (GCC bug 105329); the warning says nothing about our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(vl_flags INTERFACE -Wno-restrict)
+endif()
 if(VL_CHECKED)
   target_compile_definitions(vl_flags INTERFACE VL_CHECKED=1)
   target_compile_options(vl_flags INTERFACE

@@ -33,7 +33,7 @@ vl_build() {
     local dir="$VL_ROOT/build/$kind"
     local args=(-G Ninja -S "$VL_ROOT" -B "$dir")
     case "$kind" in
-    release) args+=(-DCMAKE_BUILD_TYPE=Release -DVL_CHECKED=OFF) ;;
+    release) args+=(-DCMAKE_BUILD_TYPE=Release -DVL_CHECKED=OFF -DVL_BUILD_TESTS=OFF) ;;
     checked) args+=(-DCMAKE_BUILD_TYPE=Debug -DVL_CHECKED=ON) ;;
     *) echo "unknown build kind $kind" >&2; return 1 ;;
     esac
