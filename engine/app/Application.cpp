@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/SceneManager.h"
@@ -20,12 +21,14 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
         audio.request = EAudioDeviceRequest::Null;
     mAudio = std::make_shared<AudioService>(audio);
     mPreferences = std::make_shared<Preferences>();
+    mPhysics = std::make_shared<PhysicsSystem>(mRuntime.GetWorld());
     mResources = std::make_unique<Resources>(mRuntime.GetWorld(), mSettings.assetRoot);
     mScenes = std::make_unique<SceneManager>(mRuntime.GetWorld(), *mResources);
 
     mRuntime.SetScenes(mScenes.get());
     mRuntime.SetTweens(mTweens.get());
     mRuntime.SetAudio(mAudio.get());
+    mRuntime.SetPhysics(mPhysics.get());
 
     // Not owning: the application outlives every context below this one.
     auto borrowed = [](auto* pointer)
@@ -34,6 +37,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mProjectContext->BindInstance(mTweens);
     mProjectContext->BindInstance(mAudio);
     mProjectContext->BindInstance(mPreferences);
+    mProjectContext->BindInstance(mPhysics);
     mProjectContext->BindInstance(borrowed(mResources.get()));
     mProjectContext->BindInstance(borrowed(mScenes.get()));
     mProjectContext->BindInstance(borrowed(&mRuntime.Events()));
@@ -53,6 +57,7 @@ Application::~Application()
     mRuntime.SetScenes(nullptr);
     mRuntime.SetTweens(nullptr);
     mRuntime.SetAudio(nullptr);
+    mRuntime.SetPhysics(nullptr);
 }
 
 } // namespace Engine

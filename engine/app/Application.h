@@ -10,6 +10,7 @@ namespace Engine
 
 class AudioService;
 class Container;
+class PhysicsSystem;
 class Preferences;
 class Resources;
 class SceneManager;
@@ -26,8 +27,8 @@ struct ApplicationSettings
 // The engine as the game runs it: the runtime with every facility plugged
 // into its frame, and the project context, the root of every scene's
 // dependency context, where the facilities are bound for injection
-// (TweenManager, AudioService, Preferences, Resources, SceneManager, the
-// application events).
+// (TweenManager, AudioService, PhysicsSystem, Preferences, Resources,
+// SceneManager, the application events and the clocks).
 class Application
 {
 public:
@@ -44,6 +45,7 @@ public:
     TweenManager& Tweens() { return *mTweens; }
     AudioService& Audio() { return *mAudio; }
     Preferences& Prefs() { return *mPreferences; }
+    PhysicsSystem& Physics() { return *mPhysics; }
 
 private:
     ApplicationSettings mSettings;
@@ -51,6 +53,7 @@ private:
     std::shared_ptr<TweenManager> mTweens;
     std::shared_ptr<AudioService> mAudio;
     std::shared_ptr<Preferences> mPreferences;
+    std::shared_ptr<PhysicsSystem> mPhysics;
     std::unique_ptr<Resources> mResources;
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<Container> mProjectContext;

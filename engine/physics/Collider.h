@@ -27,7 +27,8 @@ public:
     Rigidbody* AttachedRigidbody() const;
     // World bounds of the shape (empty at the object when disabled).
     Aabb Bounds() const;
-    ColliderId Id() const { return mId; }
+    // The collider in the physics world (Id() is the scene-object handle).
+    ColliderId ColliderHandle() const { return mId; }
 
     void Reflect(FieldVisitor& visitor) override;
 

@@ -46,7 +46,7 @@ bool Near(const Pose& a, const Pose& b)
 Rigidbody* NearestBody(Collider& collider)
 {
     Rigidbody* body = collider.Owner().GetComponentInParent<Rigidbody>(true);
-    return body && !body->Id().IsNull() ? body : nullptr;
+    return body && !body->Body().IsNull() ? body : nullptr;
 }
 
 template <class T>

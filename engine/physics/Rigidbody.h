@@ -54,7 +54,8 @@ public:
     void Sleep();
     void WakeUp();
 
-    BodyId Id() const { return mId; }
+    // The body in the physics world (Id() is the scene-object handle).
+    BodyId Body() const { return mId; }
     void Reflect(FieldVisitor& visitor) override;
 
 protected:
