@@ -54,8 +54,15 @@ class ScopedConnection
 public:
     ScopedConnection() = default;
     ScopedConnection(Connection connection) : mConnection(std::move(connection)) {}
-    ScopedConnection(const ScopedConnection&) = delete;
-    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    // A copy of an owner does not inherit its subscriptions: copying gives an
+    // empty connection (components are copied on instantiate).
+    ScopedConnection(const ScopedConnection&) {}
+    ScopedConnection& operator=(const ScopedConnection& other)
+    {
+        if (this != &other)
+            Disconnect();
+        return *this;
+    }
     ScopedConnection(ScopedConnection&& other) noexcept : mConnection(std::exchange(other.mConnection, {})) {}
     ScopedConnection& operator=(ScopedConnection&& other) noexcept
     {

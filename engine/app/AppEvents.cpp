@@ -1,0 +1,26 @@
+#include "engine/app/AppEvents.h"
+
+namespace Engine
+{
+
+void AppEvents::RaisePause(bool paused)
+{
+    mPaused = paused;
+    PauseChange.Invoke(paused);
+}
+
+void AppEvents::RaiseFocus(bool focused)
+{
+    mFocused = focused;
+    FocusChange.Invoke(focused);
+}
+
+void AppEvents::RaiseQuitting()
+{
+    if (mQuitRaised)
+        return;
+    mQuitRaised = true;
+    Quitting.Invoke();
+}
+
+} // namespace Engine

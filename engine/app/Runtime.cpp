@@ -1,0 +1,99 @@
+#include "engine/app/Runtime.h"
+
+#include "engine/app/systems/IAnimationSystem.h"
+#include "engine/app/systems/IAudioSystem.h"
+#include "engine/app/systems/IInputSystem.h"
+#include "engine/app/systems/IPhysicsSystem.h"
+#include "engine/app/systems/IRenderSystem.h"
+#include "engine/app/systems/ITweenSystem.h"
+
+namespace Engine
+{
+
+Runtime::Runtime() = default;
+
+Runtime::~Runtime()
+{
+    mEvents.RaiseQuitting();
+    mWorld.DestroyAllImmediately();
+}
+
+void Runtime::RunFrame(float measuredSeconds)
+{
+    Time& time = mWorld.GetTime();
+
+    // 1. Window and device events: one input state for the whole frame.
+    if (mInput)
+        mInput->PollEvents();
+
+    // 2. Clocks. The number of physics steps follows scaled time.
+    const int steps = time.BeginFrame(measuredSeconds);
+    Notify(EStage::FrameStart);
+
+    // 3. Start of everything enabled since the last frame.
+    mWorld.RunPendingStarts();
+
+    // 4. Fixed steps (0..MaxStepsPerFrame). Contacts are collected during the
+    //    world step and delivered after it, so handlers may change the world.
+    time.EnterFixedStep();
+    for (int step = 0; step < steps; ++step)
+    {
+        const float dt = time.FixedDeltaTime();
+        if (mPhysics)
+            mPhysics->PreStep(dt);
+        mWorld.DispatchFixedUpdate();
+        if (mPhysics)
+        {
+            mPhysics->Step(dt);
+            mPhysics->DispatchContacts();
+        }
+    }
+    time.LeaveFixedStep();
+    Notify(EStage::AfterFixedSteps);
+
+    // 5. Per-frame game logic.
+    mWorld.DispatchUpdate();
+    Notify(EStage::AfterUpdate);
+
+    // 6. Routines and delayed calls: frame waits resolve after the updates.
+    mWorld.Routines().StepFrame();
+
+    // 7. Tweens: before animation and late updates, so that followers
+    //    (camera, pinned bodies) see this frame's tweened values.
+    if (mTweens)
+        mTweens->Update(time.DeltaTime(), time.UnscaledDeltaTime());
+
+    // 8. Animation, then 9. late updates (which may override the pose).
+    if (mAnimation)
+        mAnimation->Evaluate(time.DeltaTime(), time.UnscaledDeltaTime());
+    mWorld.DispatchLateUpdate();
+    Notify(EStage::AfterLateUpdate);
+
+    // 10. End-of-frame routines.
+    mWorld.Routines().StepEndOfFrame();
+
+    // 11. The one point where destroyed objects really go away.
+    mWorld.FlushDestroyed();
+
+    // 12. Render and 13. audio see the final state of the frame.
+    if (mRender)
+        mRender->Render(mWorld);
+    if (mAudio)
+        mAudio->Update(time.UnscaledDeltaTime());
+    Notify(EStage::FrameEnd);
+}
+
+void Runtime::Run(std::uint64_t frames)
+{
+    mLimiter.Reset();
+    float last = 0.0f;
+    for (std::uint64_t frame = 0; frames == 0 || frame < frames; ++frame)
+    {
+        RunFrame(last);
+        if (mEvents.IsQuitRequested())
+            break;
+        last = mLimiter.EndFrame();
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Engine
+{
+
+// Promise<> is the value-less promise (Promise<void>).
+template <class T = void>
+class Promise;
+
+class PromiseError;
+
+} // namespace Engine

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "engine/scene/Ref.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace Engine
+{
+
+class FieldVisitor;
+
+// A list field seen without its element type: visitors size it and visit
+// each element as a field of its own (named "[i]").
+class ListAccess
+{
+public:
+    virtual ~ListAccess() = default;
+    virtual std::size_t Size() const = 0;
+    virtual void Resize(std::size_t size) = 0;
+    virtual void VisitElement(FieldVisitor& visitor, std::size_t index) = 0;
+};
+
+// An enum field: its value as an integer and its authored names.
+struct EnumNames
+{
+    const char* const* names;
+    std::size_t count;
+};
+
+// One visitor walks a component's authored fields: loading, saving, copying
+// references on instantiate, the inspector and validation all use the same
+// description, declared once per component in its Reflect() override.
+// Every hook defaults to doing nothing so a visitor overrides only the kinds
+// it cares about.
+class FieldVisitor
+{
+public:
+    virtual ~FieldVisitor() = default;
+
+    virtual void Visit(const char* /*name*/, bool& /*value*/) {}
+    virtual void Visit(const char* /*name*/, std::int32_t& /*value*/) {}
+    virtual void Visit(const char* /*name*/, float& /*value*/) {}
+    virtual void Visit(const char* /*name*/, std::string& /*value*/) {}
+    virtual void Visit(const char* /*name*/, glm::vec2& /*value*/) {}
+    virtual void Visit(const char* /*name*/, glm::vec3& /*value*/) {}
+    virtual void Visit(const char* /*name*/, glm::vec4& /*value*/) {}
+    virtual void Visit(const char* /*name*/, glm::quat& /*value*/) {}
+    // `target` is the static type the handle was declared with.
+    virtual void VisitRef(const char* /*name*/, RefBase& /*ref*/, const std::type_info& /*target*/) {}
+    virtual void VisitEnum(const char* /*name*/, std::int32_t& /*value*/, EnumNames /*names*/) {}
+    virtual void VisitList(const char* /*name*/, ListAccess& list)
+    {
+        for (std::size_t i = 0; i < list.Size(); ++i)
+            list.VisitElement(*this, i);
+    }
+    // Nested records: Begin returns false to skip the record's fields.
+    virtual bool BeginRecord(const char* /*name*/) { return true; }
+    virtual void EndRecord() {}
+};
+
+// An enum opts in to authoring by specialising this with its names, in
+// declaration order (values 0..count-1).
+template <class E>
+struct EnumTraits;
+
+template <class T>
+void Field(FieldVisitor& visitor, const char* name, T& value);
+
+namespace Detail
+{
+template <class T>
+class VectorAccess final : public ListAccess
+{
+public:
+    explicit VectorAccess(std::vector<T>& values) : mValues(values) {}
+    std::size_t Size() const override { return mValues.size(); }
+    void Resize(std::size_t size) override { mValues.resize(size); }
+    void VisitElement(FieldVisitor& visitor, std::size_t index) override
+    {
+        static const char* const cNames[] = {"[0]", "[1]", "[2]", "[3]", "[4]", "[5]", "[6]", "[7]"};
+        Field(visitor, index < 8 ? cNames[index] : "[n]", mValues[index]);
+    }
+
+private:
+    std::vector<T>& mValues;
+};
+
+template <class T>
+concept Reflectable = requires(T& t, FieldVisitor& v)
+{
+    t.Reflect(v);
+};
+
+template <class T>
+struct IsVector : std::false_type
+{
+};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type
+{
+};
+} // namespace Detail
+
+// Dispatches one field to the visitor hook of its kind. Unsupported kinds
+// fail to compile, so a component cannot declare a field nobody can load.
+template <class T>
+void Field(FieldVisitor& visitor, const char* name, T& value)
+{
+    if constexpr (std::is_base_of_v<RefBase, T>)
+        visitor.VisitRef(name, value, typeid(decltype(*value.Get())));
+    else if constexpr (std::is_enum_v<T>)
+    {
+        auto raw = static_cast<std::int32_t>(value);
+        visitor.VisitEnum(name, raw, EnumTraits<T>::Names());
+        value = static_cast<T>(raw);
+    }
+    else if constexpr (Detail::IsVector<T>::value && !std::is_same_v<T, std::vector<bool>>)
+    {
+        Detail::VectorAccess access(value);
+        visitor.VisitList(name, access);
+    }
+    else if constexpr (Detail::Reflectable<T>)
+    {
+        if (visitor.BeginRecord(name))
+        {
+            value.Reflect(visitor);
+            visitor.EndRecord();
+        }
+    }
+    else
+        visitor.Visit(name, value);
+}
+
+} // namespace Engine
