@@ -68,6 +68,8 @@ public:
     bool HasFocus() const;
 
     void SwapBuffers();
+    // Makes this window's GL context the current one (several may exist).
+    void MakeCurrent();
 
     // For other facilities' backends (the debug overlay): the SDL_Window*
     // and SDL_GLContext, and a hook that sees every SDL_Event* first.

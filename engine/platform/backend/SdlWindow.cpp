@@ -192,6 +192,12 @@ void Window::SwapBuffers()
         SDL_GL_SwapWindow(mImpl->window);
 }
 
+void Window::MakeCurrent()
+{
+    if (mImpl->glContext != nullptr && SDL_GL_GetCurrentContext() != mImpl->glContext)
+        SDL_GL_MakeCurrent(mImpl->window, mImpl->glContext);
+}
+
 void* Window::NativeWindow() const
 {
     return mImpl->window;

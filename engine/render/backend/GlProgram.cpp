@@ -75,6 +75,7 @@ GlProgram GlProgram::Build(const std::string& name, const std::string& vertex, c
     u.normalMatrix = at("uNormalMatrix");
     u.viewProjection = at("uViewProjection");
     u.shadowMatrix = at("uShadowMatrix");
+    u.shadowNormalOffset = at("uShadowNormalOffset");
     u.color = at("uColor");
     u.emission = at("uEmission");
     u.mainTex = at("uMainTex");

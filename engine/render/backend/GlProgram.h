@@ -12,6 +12,7 @@ struct GlUniforms
     int normalMatrix = -1;
     int viewProjection = -1;
     int shadowMatrix = -1;
+    int shadowNormalOffset = -1;
     int color = -1;
     int emission = -1;
     int mainTex = -1;

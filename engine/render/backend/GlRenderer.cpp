@@ -157,6 +157,7 @@ bool GlRenderer::Initialise()
 
 GlRenderer::~GlRenderer()
 {
+    mWindow.MakeCurrent();
     mWindow.SetRawEventHook(nullptr);
     if (mScreenshots)
         mScreenshots->WaitIdle();
@@ -204,6 +205,7 @@ GlProgram& GlRenderer::ProgramFor(ShaderId shader)
 
 void GlRenderer::BeginFrame()
 {
+    mWindow.MakeCurrent();
     ++mFrame;
     mStats = {};
     mResolved = false;
@@ -287,6 +289,7 @@ GlRenderer::ShadowSetup GlRenderer::RenderShadows(const DrawList& list, const Ca
         glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     setup.textureMatrix = bias * setup.viewProjection;
     setup.texel = 1.0f / static_cast<float>(size);
+    setup.texelWorld = 2.0f * radius / static_cast<float>(size);
     setup.active = true;
     return setup;
 }
@@ -317,6 +320,7 @@ void GlRenderer::UseMaterial(PassState& state, const Material& material, const D
             Uniform(u.fogColor, Rgb(env.fogColor));
             Uniform(u.fog, glm::vec3(env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f));
             Uniform(u.shadowMatrix, shadow.textureMatrix);
+            Uniform(u.shadowNormalOffset, shadow.texelWorld * 1.5f);
             Uniform(u.shadowSoft, mQuality.softShadows ? 1.0f : 0.0f);
             if (u.shadowTexel >= 0)
                 glUniform2f(u.shadowTexel, shadow.texel, shadow.texel);

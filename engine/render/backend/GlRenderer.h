@@ -45,6 +45,7 @@ private:
         glm::mat4 viewProjection{1.0f};
         glm::mat4 textureMatrix{1.0f};
         float texel = 0.0f;
+        float texelWorld = 0.0f;
     };
     struct PassState; // GL state tracking within one camera pass
     struct TransparentItem

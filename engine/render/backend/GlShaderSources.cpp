@@ -18,6 +18,7 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
@@ -30,7 +31,9 @@ void VlTransform()
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
     vColor = aColor;
-    vShadowPosition = uShadowMatrix * world;
+    // Looked up a little off the surface: no self-shadowing speckles where
+    // the light grazes it.
+    vShadowPosition = uShadowMatrix * (world + vec4(normalize(vNormal) * uShadowNormalOffset, 0.0));
     gl_Position = uViewProjection * world;
 }
 )";
