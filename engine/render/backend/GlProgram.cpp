@@ -79,7 +79,6 @@ GlProgram GlProgram::Build(const std::string& name, const std::string& vertex, c
     u.color = at("uColor");
     u.emission = at("uEmission");
     u.mainTex = at("uMainTex");
-    u.hasMainTex = at("uHasMainTex");
     u.rimColor = at("uRimColor");
     u.rimPower = at("uRimPower");
     u.rimMin = at("uRimMin");
@@ -95,7 +94,6 @@ GlProgram GlProgram::Build(const std::string& name, const std::string& vertex, c
     u.fog = at("uFog");
     u.shadowMap = at("uShadowMap");
     u.shadowStrength = at("uShadowStrength");
-    u.shadowSoft = at("uShadowSoft");
     u.shadowTexel = at("uShadowTexel");
     glUseProgram(id);
     if (u.mainTex >= 0)

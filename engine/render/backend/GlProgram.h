@@ -16,7 +16,6 @@ struct GlUniforms
     int color = -1;
     int emission = -1;
     int mainTex = -1;
-    int hasMainTex = -1;
     int rimColor = -1;
     int rimPower = -1;
     int rimMin = -1;
@@ -32,7 +31,6 @@ struct GlUniforms
     int fog = -1;
     int shadowMap = -1;
     int shadowStrength = -1;
-    int shadowSoft = -1;
     int shadowTexel = -1;
 };
 

@@ -89,7 +89,6 @@ struct GlRenderer::PassState
     int blend = -1;
     int cull = -1;
     int depthWrite = -1;
-    float shadowStrength = -1.0f;
     bool dynamic = false;
     const DrawList* list = nullptr;
     const CameraView* camera = nullptr;
@@ -164,8 +163,8 @@ GlRenderer::~GlRenderer()
     mOverlayBackend.reset();
     mResources.DestroyAll();
     mTargets.DestroyAll();
-    for (GlProgram& program : mPrograms)
-        program.Destroy();
+    for (auto& entry : mPrograms)
+        entry.second.Destroy();
     mErrorProgram.Destroy();
     mShadowProgram.Destroy();
 }
@@ -180,27 +179,24 @@ void GlRenderer::ApplyQuality(const QualityLevel& level)
     mQuality = level;
 }
 
-GlProgram& GlRenderer::ProgramFor(ShaderId shader)
+GlProgram& GlRenderer::ProgramFor(ShaderId shader, unsigned variant)
 {
-    const std::size_t index = shader.value;
-    if (index >= mPrograms.size())
+    const std::uint32_t key = (static_cast<std::uint32_t>(shader.value) << 8) | variant;
+    auto found = mPrograms.find(key);
+    if (found == mPrograms.end())
     {
-        mPrograms.resize(index + 1);
-        mProgramTried.resize(index + 1, false);
-    }
-    if (!mProgramTried[index])
-    {
-        mProgramTried[index] = true;
+        GlProgram& program = mPrograms[key];
         const std::string name = ShaderName(shader);
-        if (auto sources = GlShaderSources::ForShader(shader, mGles))
-            mPrograms[index] = GlProgram::Build(name, sources->vertex, sources->fragment);
+        if (auto sources = GlShaderSources::ForShader(shader, mGles, variant))
+            program = GlProgram::Build(name, sources->vertex, sources->fragment);
         else
-            mPrograms[index].error = fmt::format("Shader {} is not registered", name);
-        if (!mPrograms[index].IsValid())
+            program.error = fmt::format("Shader {} is not registered", name);
+        if (!program.IsValid())
             Log::Forced(Log::ELevel::Error,
-                        fmt::format("[Renderer] {}; its materials draw in magenta", mPrograms[index].error));
+                        fmt::format("[Renderer] {}; its materials draw in magenta", program.error));
+        found = mPrograms.find(key);
     }
-    return mPrograms[index].IsValid() ? mPrograms[index] : mErrorProgram;
+    return found->second.IsValid() ? found->second : mErrorProgram;
 }
 
 void GlRenderer::BeginFrame()
@@ -294,16 +290,28 @@ GlRenderer::ShadowSetup GlRenderer::RenderShadows(const DrawList& list, const Ca
     return setup;
 }
 
-void GlRenderer::UseMaterial(PassState& state, const Material& material, const DrawList& list,
-                             const CameraView& camera, const ShadowSetup& shadow)
+void GlRenderer::UseMaterial(PassState& state, const Material& material, bool receiveShadows)
 {
-    GlProgram& program = ProgramFor(material.Shader());
+    const DrawList& list = *state.list;
+    const CameraView& camera = *state.camera;
+    const ShadowSetup& shadow = *state.shadow;
+    static const PropertyId cRimColor = Material::PropertyToId("_RimColor");
+    unsigned variant = 0;
+    if (material.MainTexture())
+        variant |= GlShaderSources::cVariantMainTex;
+    if (shadow.active && receiveShadows && !state.dynamic)
+        variant |= GlShaderSources::cVariantShadows |
+                   (mQuality.softShadows ? GlShaderSources::cVariantSoftShadows : 0u);
+    if (material.GetColor(cRimColor).a > 0.0f)
+        variant |= GlShaderSources::cVariantRim;
+    if (list.environment.fog)
+        variant |= GlShaderSources::cVariantFog;
+    GlProgram& program = ProgramFor(material.Shader(), variant);
     if (&program != state.program)
     {
         glUseProgram(program.id);
         state.program = &program;
         state.material = nullptr;
-        state.shadowStrength = -1.0f;
         if (program.framePass != mPass)
         {
             program.framePass = mPass;
@@ -321,7 +329,7 @@ void GlRenderer::UseMaterial(PassState& state, const Material& material, const D
             Uniform(u.fog, glm::vec3(env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f));
             Uniform(u.shadowMatrix, shadow.textureMatrix);
             Uniform(u.shadowNormalOffset, shadow.texelWorld * 1.5f);
-            Uniform(u.shadowSoft, mQuality.softShadows ? 1.0f : 0.0f);
+            Uniform(u.shadowStrength, env.light.shadowStrength);
             if (u.shadowTexel >= 0)
                 glUniform2f(u.shadowTexel, shadow.texel, shadow.texel);
         }
@@ -372,7 +380,6 @@ void GlRenderer::UseMaterial(PassState& state, const Material& material, const D
     state.material = &material;
     state.materialVersion = material.Version();
     const GlUniforms& u = program.uniforms;
-    static const PropertyId cRimColor = Material::PropertyToId("_RimColor");
     static const PropertyId cRimPower = Material::PropertyToId("_RimPower");
     static const PropertyId cHorizon = Material::PropertyToId("_HorizonColor");
     static const PropertyId cGradient = Material::PropertyToId("_GradientHeight");
@@ -391,7 +398,6 @@ void GlRenderer::UseMaterial(PassState& state, const Material& material, const D
     }
     Uniform(u.gradientHeight, material.GetFloat(cGradient));
     const TexturePtr texture = material.MainTexture();
-    Uniform(u.hasMainTex, texture ? 1.0f : 0.0f);
     const Texture& bound = texture
                                ? *texture
                                : (material.Shader() == BuiltinShader::Particle ? *Texture::ParticleDefault()
@@ -402,13 +408,6 @@ void GlRenderer::UseMaterial(PassState& state, const Material& material, const D
 void GlRenderer::DrawMesh(PassState& state, const MeshDraw& draw)
 {
     const GlUniforms& u = state.program->uniforms;
-    const float strength =
-        state.shadow->active && draw.receiveShadows ? state.list->environment.light.shadowStrength : 0.0f;
-    if (strength != state.shadowStrength)
-    {
-        state.shadowStrength = strength;
-        Uniform(u.shadowStrength, strength);
-    }
     Uniform(u.model, draw.localToWorld);
     Uniform(u.normalMatrix, glm::mat3(glm::transpose(glm::inverse(draw.localToWorld))));
     mResources.BindMesh(*draw.mesh, mFrame);
@@ -488,7 +487,7 @@ void GlRenderer::Render(const DrawList& list, const CameraView& cameraIn)
     state.shadow = &shadow;
     for (const MeshDraw* draw : mOpaque)
     {
-        UseMaterial(state, *draw->material, list, camera, shadow);
+        UseMaterial(state, *draw->material, draw->receiveShadows);
         DrawMesh(state, *draw);
     }
 
@@ -542,18 +541,13 @@ void GlRenderer::Render(const DrawList& list, const CameraView& cameraIn)
     for (const TransparentItem& item : mTransparent)
     {
         state.dynamic = item.mesh == nullptr;
-        UseMaterial(state, *item.material, list, camera, shadow);
+        UseMaterial(state, *item.material, item.mesh != nullptr && item.mesh->receiveShadows);
         if (item.mesh != nullptr)
         {
             DrawMesh(state, *item.mesh);
             continue;
         }
         const GlUniforms& u = state.program->uniforms;
-        if (state.shadowStrength != 0.0f)
-        {
-            state.shadowStrength = 0.0f;
-            Uniform(u.shadowStrength, 0.0f);
-        }
         Uniform(u.model, identity);
         Uniform(u.normalMatrix, glm::mat3(1.0f));
         mResources.BindStream();

@@ -9,6 +9,7 @@
 #include "engine/render/backend/GlTargets.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine
@@ -59,10 +60,9 @@ private:
 
     GlRenderer(Window& window, bool gles);
     bool Initialise();
-    GlProgram& ProgramFor(ShaderId shader);
+    GlProgram& ProgramFor(ShaderId shader, unsigned variant);
     ShadowSetup RenderShadows(const DrawList& list, const CameraView& camera);
-    void UseMaterial(PassState& state, const Material& material, const DrawList& list,
-                     const CameraView& camera, const ShadowSetup& shadow);
+    void UseMaterial(PassState& state, const Material& material, bool receiveShadows);
     void DrawMesh(PassState& state, const MeshDraw& draw);
     void ResolveIfNeeded();
 
@@ -71,8 +71,8 @@ private:
     std::string mDescription;
     GlResources mResources;
     GlTargets mTargets;
-    std::vector<GlProgram> mPrograms;
-    std::vector<bool> mProgramTried;
+    // Keyed by shader id << 8 | variant; a failed build stays (invalid) so it is tried once.
+    std::unordered_map<std::uint32_t, GlProgram> mPrograms;
     GlProgram mErrorProgram;
     GlProgram mShadowProgram;
     QualityLevel mQuality;
