@@ -30,7 +30,8 @@ TEST(CameraTest, WorldScreenWorldRoundTrip)
     object.GetTransform().SetEulerAngles({30.0f, 20.0f, 0.0f});
     Camera* camera = object.AddComponent<Camera>();
     camera->SetTargetSize({540, 960});
-    for (const glm::vec3& point : {glm::vec3(0, 0, 0), glm::vec3(5, 1, 10), glm::vec3(-4, 3, 2), glm::vec3(2, 0, 40)})
+    for (const glm::vec3& point :
+         {glm::vec3(0, 0, 0), glm::vec3(5, 1, 10), glm::vec3(-4, 3, 2), glm::vec3(2, 0, 40)})
     {
         const glm::vec3 screen = camera->WorldToScreenPoint(point);
         EXPECT_GT(screen.z, 0.0f);
