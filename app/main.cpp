@@ -5,6 +5,8 @@
 #include "engine/app/Application.h"
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SampleScene.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/SceneManager.h"
@@ -75,6 +77,7 @@ int main(int argc, char** argv)
     std::vector<std::string> validate;
     bool validateAll = false;
     std::string scene;
+    std::string screenshot;
     app.add_flag("--headless", headless, "Run without a window (tests, autoplay)");
     app.add_option("--frames", frames, "Stop after this many frames (0 = run until quit)");
     app.add_option("--bench", bench, "Run the benchmark NAME and print its figures (`list` names them)");
@@ -85,7 +88,9 @@ int main(int argc, char** argv)
     auto* validateOption =
         app.add_option("--validate", validate, "Check authored files (all of assets/ when no path is given)")
             ->expected(0, -1);
-    app.add_option("--scene", scene, "Load this scene (name or resource path) at start");
+    app.add_option("--scene", scene,
+                   "Load this scene at start (a name or resource path; \"sample\" is the renderer's demo)");
+    app.add_option("--screenshot", screenshot, "Write the frame after --frames N frames to this PNG file");
     CLI11_PARSE(app, argc, argv);
     validateAll = validateOption->count() > 0;
     std::erase(validate, std::string());
@@ -105,7 +110,15 @@ int main(int argc, char** argv)
     settings.headless = headless;
     Engine::Application application(settings);
     Engine::Runtime& runtime = application.GetRuntime();
-    if (!scene.empty())
+    if (!screenshot.empty())
+    {
+        // "The frame after N frames": run one more and capture it.
+        application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(frames));
+        frames += 1;
+    }
+    if (scene == "sample")
+        Engine::SampleScene::Build(application.GetWorld(), &application.Render());
+    else if (!scene.empty())
     {
         auto load = application.Scenes().LoadScene(scene, Engine::ELoadMode::Additive);
         while (!load->IsDone())
@@ -115,14 +128,8 @@ int main(int argc, char** argv)
     }
     if (fixedDelta > 0.0f)
         runtime.GetTime().SetFixedFrameDelta(fixedDelta);
-    if (!headless)
-    {
-        // No renderer is linked yet: the game runs as the headless runner.
-        std::printf("vaultline: no window yet, running headless at 60 fps%s\n",
-                    frames == 0 ? " for 3 seconds" : "");
-        if (frames == 0)
-            frames = 180;
-    }
+    if (!headless && !application.GetWindow())
+        std::printf("vaultline: no window could be opened; running headless\n");
     runtime.Run(frames);
     std::printf("vaultline: ran %llu frames, %.2f s of game time\n",
                 static_cast<unsigned long long>(runtime.GetTime().FrameCount()),

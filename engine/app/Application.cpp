@@ -3,7 +3,11 @@
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/InputSystem.h"
+#include "engine/platform/Window.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenManager.h"
@@ -25,6 +29,17 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mResources = std::make_unique<Resources>(mRuntime.GetWorld(), mSettings.assetRoot);
     mScenes = std::make_unique<SceneManager>(mRuntime.GetWorld(), *mResources);
 
+    if (!mSettings.headless)
+        mWindow = Window::Create();
+    mRenderer = mWindow ? CreateRenderer(mWindow.get()) : CreateNullRenderer();
+    mRender = std::make_shared<RenderSystem>(*mRenderer);
+    if (mWindow)
+    {
+        mInput = std::make_shared<InputSystem>(*mWindow, mRuntime.Events());
+        mRuntime.SetInput(mInput.get());
+    }
+    mRuntime.SetRender(mRender.get());
+
     mRuntime.SetScenes(mScenes.get());
     mRuntime.SetTweens(mTweens.get());
     mRuntime.SetAudio(mAudio.get());
@@ -38,6 +53,9 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mProjectContext->BindInstance(mAudio);
     mProjectContext->BindInstance(mPreferences);
     mProjectContext->BindInstance(mPhysics);
+    mProjectContext->BindInstance(mRender);
+    if (mInput)
+        mProjectContext->BindInstance(mInput);
     mProjectContext->BindInstance(borrowed(mResources.get()));
     mProjectContext->BindInstance(borrowed(mScenes.get()));
     mProjectContext->BindInstance(borrowed(&mRuntime.Events()));
@@ -58,6 +76,14 @@ Application::~Application()
     mRuntime.SetTweens(nullptr);
     mRuntime.SetAudio(nullptr);
     mRuntime.SetPhysics(nullptr);
+    mRuntime.SetRender(nullptr);
+    mRuntime.SetInput(nullptr);
+    // The renderer's GL objects go before the window that owns the context.
+    mRenderer->WaitForScreenshots();
+    mRender.reset();
+    mRenderer.reset();
+    mInput.reset();
+    mWindow.reset();
 }
 
 } // namespace Engine

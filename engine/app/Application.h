@@ -9,6 +9,10 @@ namespace Engine
 {
 
 class AudioService;
+class IRenderer;
+class InputSystem;
+class RenderSystem;
+class Window;
 class Container;
 class PhysicsSystem;
 class Preferences;
@@ -20,6 +24,7 @@ struct ApplicationSettings
 {
     std::string assetRoot = "assets";
     // No window, no sound device: tests, the headless runner, benchmarks.
+    // The null renderer still computes bounds.
     bool headless = false;
     int targetFrameRate = 60;
 };
@@ -46,6 +51,10 @@ public:
     AudioService& Audio() { return *mAudio; }
     Preferences& Prefs() { return *mPreferences; }
     PhysicsSystem& Physics() { return *mPhysics; }
+    RenderSystem& Render() { return *mRender; }
+    // Null when headless or when no window could be opened.
+    Window* GetWindow() { return mWindow.get(); }
+    InputSystem* Input() { return mInput.get(); }
 
 private:
     ApplicationSettings mSettings;
@@ -54,6 +63,10 @@ private:
     std::shared_ptr<AudioService> mAudio;
     std::shared_ptr<Preferences> mPreferences;
     std::shared_ptr<PhysicsSystem> mPhysics;
+    std::unique_ptr<Window> mWindow;
+    std::unique_ptr<IRenderer> mRenderer;
+    std::shared_ptr<RenderSystem> mRender;
+    std::shared_ptr<InputSystem> mInput;
     std::unique_ptr<Resources> mResources;
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<Container> mProjectContext;
