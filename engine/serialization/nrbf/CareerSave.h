@@ -20,6 +20,8 @@ struct PlayerCharacterRecord
 {
     std::int32_t mCurrSelected = 0;
     std::map<std::int32_t, bool> mUnlockDict; // character id -> owned
+
+    bool operator==(const PlayerCharacterRecord&) const = default;
 };
 
 struct CareerSaveRecord
@@ -28,6 +30,8 @@ struct CareerSaveRecord
     std::map<std::int32_t, std::int32_t> mCareerGotLevel; // goal id -> highest claimed level
     // Absent when the file stored a null reference.
     std::optional<PlayerCharacterRecord> mPlayerCharacterData;
+
+    bool operator==(const CareerSaveRecord&) const = default;
 };
 
 // Decodes a save file written by the .NET BinaryFormatter (the shipped game)

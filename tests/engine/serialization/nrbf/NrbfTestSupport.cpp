@@ -73,12 +73,15 @@ std::string NullMapsAsEmpty(std::string text)
     return text;
 }
 
-std::vector<std::byte> Patch(std::vector<std::byte> bytes, std::string_view from, std::string_view to)
+std::vector<std::byte> Patch(std::vector<std::byte> bytes, std::string_view from, std::string_view to,
+                             int occurrence)
 {
     if (from.size() != to.size())
         throw std::logic_error("Patch keeps the length");
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::size_t at = view.find(from);
+    std::size_t at = view.find(from);
+    for (int i = 0; i < occurrence && at != std::string_view::npos; ++i)
+        at = view.find(from, at + 1);
     if (at == std::string_view::npos)
         throw std::logic_error(fmt::format("'{}' is not in the stream", from));
     std::memcpy(bytes.data() + at, to.data(), to.size());

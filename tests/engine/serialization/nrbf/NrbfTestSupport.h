@@ -24,8 +24,10 @@ std::string Describe(const Engine::Nrbf::CareerSaveRecord& record);
 // The peer prints "null" for a null map; the reader gives an empty one.
 std::string NullMapsAsEmpty(std::string text);
 
-// Replaces the first occurrence of `from` by `to` (same length) in a stream.
-std::vector<std::byte> Patch(std::vector<std::byte> bytes, std::string_view from, std::string_view to);
+// Replaces occurrence number `occurrence` (from 0) of `from` by `to` (same
+// length) in a stream.
+std::vector<std::byte> Patch(std::vector<std::byte> bytes, std::string_view from, std::string_view to,
+                             int occurrence = 0);
 
 // Writes hand-made streams record by record, for inputs no formatter makes.
 class StreamBuilder
