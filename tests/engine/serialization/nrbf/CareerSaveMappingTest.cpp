@@ -138,6 +138,11 @@ const BadRecord cBadRecords[] = {
      "member 'CurrSelected' is not an Int32"},
 };
 
+void PrintTo(const BadRecord& bad, std::ostream* out)
+{
+    *out << bad.mName;
+}
+
 class CareerSaveBadRecordTest : public testing::TestWithParam<BadRecord>
 {
 };

@@ -223,6 +223,11 @@ const BadStream cBadStreams[] = {
     {"NoMessageEnd", [] { return NodeRoot().Null().Take(); }, "truncated"},
 };
 
+void PrintTo(const BadStream& bad, std::ostream* out)
+{
+    *out << bad.mName;
+}
+
 class GraphReaderBadStreamTest : public testing::TestWithParam<BadStream>
 {
 };
