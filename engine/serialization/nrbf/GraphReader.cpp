@@ -57,7 +57,7 @@ std::string RecordName(std::uint8_t type)
     case ERecordType::MethodReturn:
         return "MethodReturn";
     }
-    return fmt::format("unknown record type {}", type);
+    return fmt::format("{} (unknown)", type);
 }
 
 bool IsClassRecord(ERecordType type)
@@ -164,8 +164,9 @@ bool GraphReader::ReadHeader()
     if (!mIn.ReadByte(type))
         return false;
     if (type != static_cast<std::uint8_t>(ERecordType::SerializationHeader))
-        return Fail(fmt::format("not a binary-formatter stream: starts with {} instead of a header",
-                                RecordName(type)));
+        return Fail(
+            fmt::format("not a binary-formatter stream: starts with a record of kind {} instead of a header",
+                        RecordName(type)));
     std::int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
     if (!mIn.ReadInt32(rootId) || !mIn.ReadInt32(headerId) || !mIn.ReadInt32(major) || !mIn.ReadInt32(minor))
         return false;
@@ -210,8 +211,8 @@ bool GraphReader::ReadRecordType(ERecordType& out)
             out = static_cast<ERecordType>(type);
             return true;
         default:
-            mIn.Fail(
-                fmt::format("at byte {}: {} records are not accepted", mIn.Offset() - 1, RecordName(type)));
+            mIn.Fail(fmt::format("at byte {}: a record of kind {} is not accepted", mIn.Offset() - 1,
+                                 RecordName(type)));
             return false;
         }
     }
