@@ -97,4 +97,24 @@ AtomicWriteResult AtomicFile::Write(const std::filesystem::path& path, std::span
     return {};
 }
 
+AtomicWriteResult AtomicFile::Write(const std::filesystem::path& path, std::string_view text)
+{
+    return Write(path, std::as_bytes(std::span<const char>(text.data(), text.size())));
+}
+
+void AtomicFile::RemoveLeftovers(const std::filesystem::path& path)
+{
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    const std::string prefix = "." + path.filename().string() + ".tmp-";
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, code))
+    {
+        if (entry.path().filename().string().starts_with(prefix))
+        {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+}
+
 } // namespace Engine

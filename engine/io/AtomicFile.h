@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace Engine
 {
@@ -29,6 +30,12 @@ public:
     // permissions are kept; a new file gets rw-r--r--. On failure the old
     // file is untouched and no temporary file is left behind.
     static AtomicWriteResult Write(const std::filesystem::path& path, std::span<const std::byte> bytes);
+    static AtomicWriteResult Write(const std::filesystem::path& path, std::string_view text);
+
+    // Removes temporary files a write killed half-way left beside `path`;
+    // they are never the real content. Call only while no write to `path`
+    // is in flight (one game process per install).
+    static void RemoveLeftovers(const std::filesystem::path& path);
 };
 
 } // namespace Engine

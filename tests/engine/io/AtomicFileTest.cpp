@@ -59,7 +59,7 @@ TEST_F(AtomicFileTest, CreatesAndReplacesWholeFiles)
     // A shorter save leaves nothing of the longer one behind.
     ASSERT_TRUE(AtomicFile::Write(file, AsBytes("short")));
     EXPECT_EQ(Content(file), "short");
-    ASSERT_TRUE(AtomicFile::Write(file, {}));
+    ASSERT_TRUE(AtomicFile::Write(file, std::span<const std::byte>{}));
     EXPECT_EQ(Content(file), "");
     EXPECT_EQ(Entries(), std::vector<std::string>{"CareerData.ZKT"});
 
