@@ -40,7 +40,9 @@ int CompareNumbers(std::string_view a, std::string_view b)
 }
 
 // Letters without regard to case first, so "level 3" and "Level 3" sit
-// together; ties are broken by code so the order is total.
+// together; a tie is broken at the first letter that differs in case, the
+// lower-case one first (as the usual culture-aware comparisons do), so the
+// order is total.
 int CompareText(std::string_view a, std::string_view b)
 {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -53,7 +55,10 @@ int CompareText(std::string_view a, std::string_view b)
     }
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
-    return Sign(a.compare(b));
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return std::islower(static_cast<unsigned char>(a[i])) ? -1 : 1;
+    return 0;
 }
 } // namespace
 
