@@ -254,6 +254,7 @@ TEST_F(DefaultLevelManagementControllerTest, AnOverrideLevelIsAnnouncedAndNothin
 
 TEST_F(DefaultLevelManagementControllerTest, TheOverrideIsIgnoredOnAShippedBuild)
 {
+    Engine::Platform::SetDevelopmentHost(false);
     settings->SetOverrideLoadLevel(LevelWrapper("Scenes/Levels/Level 07"));
     DefaultLevelManagementController& c = Open();
     EXPECT_FALSE(c.IsOverrideLevelSet());

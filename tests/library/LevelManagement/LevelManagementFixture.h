@@ -56,7 +56,7 @@ class LevelManagementFixture : public testing::Test
 {
 protected:
     LevelManagementFixture() { runtime.GetTime().SetFixedFrameDelta(0.02f); }
-    ~LevelManagementFixture() override { Engine::Platform::SetDevelopmentHost(false); }
+    ~LevelManagementFixture() override { Engine::Platform::SetDevelopmentHost(mWasDevelopmentHost); }
 
     static std::shared_ptr<LevelManagementSettings> Catalogue(int count)
     {
@@ -104,6 +104,7 @@ protected:
         return Engine::Preferences(folder.File()).GetInt(key, missing);
     }
 
+    bool mWasDevelopmentHost = Engine::Platform::IsDevelopmentHost();
     PrefsTest::Folder folder;
     TestSupport::LogCapture log;
     Engine::Runtime runtime;
