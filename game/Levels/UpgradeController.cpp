@@ -4,7 +4,7 @@
 #include "engine/log/Log.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Player/IPlayerCheer.h"
-#include "game/Settings/Settings.h"
+#include "game/Session/Settings.h"
 #include "library/Miscellaneous/Controller/FeedbackTypes.h"
 #include "library/Miscellaneous/Controller/IFeedbackController.h"
 #include "library/Miscellaneous/Helpers/MathHelper.h"

@@ -22,7 +22,7 @@ class ICounterView;
 namespace DefaultNamespace
 {
 class DataModel;
-class Settings;
+struct Settings;
 } // namespace DefaultNamespace
 
 namespace DefaultNamespace::Game::Scripts

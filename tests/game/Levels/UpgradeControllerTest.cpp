@@ -6,7 +6,7 @@
 #include "engine/prefs/PrefsTestFolder.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Player/IPlayerCheer.h"
-#include "game/Settings/Settings.h"
+#include "game/Session/Settings.h"
 #include "library/Miscellaneous/Controller/FeedbackTypes.h"
 #include "library/Miscellaneous/Controller/IFeedbackController.h"
 #include "library/View/ICounterView.h"
