@@ -4,6 +4,7 @@
 #include "engine/animation/backend/AnimationJson.h"
 #include "engine/animation/AnimationAssets.h"
 #include "engine/math/Math.h"
+#include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/backend/JsonDocument.h"
 
@@ -564,5 +565,27 @@ void RegisterAnimationAssets(Resources& resources)
             return controller;
         });
 }
+
+namespace
+{
+// `vaultline --validate` loads clips and controllers the way the game does.
+void CheckAsset(TypeId type, Resources& resources, const std::string& resource, LoadErrors& errors)
+{
+    RegisterAnimationAssets(resources);
+    std::string error;
+    if (!resources.LoadAsset(type, resource, error))
+        errors.push_back({resource, "$", error});
+}
+const bool gKindsRegistered = []
+{
+    AssetValidator::RegisterKind("animationClip",
+                                 [](Resources& r, const std::string& path, LoadErrors& errors)
+                                 { CheckAsset(TypeId::Of<AnimationClip>(), r, path, errors); });
+    AssetValidator::RegisterKind("animatorController",
+                                 [](Resources& r, const std::string& path, LoadErrors& errors)
+                                 { CheckAsset(TypeId::Of<AnimatorController>(), r, path, errors); });
+    return true;
+}();
+} // namespace
 
 } // namespace Engine

@@ -1,4 +1,5 @@
 #include "engine/rig/RigAssets.h"
+#include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/backend/JsonDocument.h"
 
@@ -210,5 +211,21 @@ void RegisterRigAssets(Resources& resources)
             return rig;
         });
 }
+
+namespace
+{
+const bool gKindRegistered = []
+{
+    AssetValidator::RegisterKind("rig",
+                                 [](Resources& resources, const std::string& resource, LoadErrors& errors)
+                                 {
+                                     RegisterRigAssets(resources);
+                                     std::string error;
+                                     if (!resources.LoadAsset(TypeId::Of<RigDefinition>(), resource, error))
+                                         errors.push_back({resource, "$", error});
+                                 });
+    return true;
+}();
+} // namespace
 
 } // namespace Engine
