@@ -1,6 +1,7 @@
 #include "engine/spline/SplineMesh.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/spline/SplinePath.h"
@@ -139,6 +140,15 @@ void SplineMesh::Refresh()
             }
         }
     }
+    // Each generator owns its mesh (a copy of the object gets its own).
+    if (!mRenderMesh)
+        mRenderMesh = std::make_shared<Engine::Mesh>("Spline mesh " + Owner().Name());
+    std::vector<Vertex> vertices(mMesh.positions.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        vertices[i] = Vertex{mMesh.positions[i], mMesh.normals[i], mMesh.uvs[i]};
+    mRenderMesh->SetData(std::move(vertices), mMesh.indices);
+    if (MeshFilter* filter = Owner().GetComponent<MeshFilter>())
+        filter->SetSharedMesh(mRenderMesh);
     Rebuilt.Invoke();
 }
 

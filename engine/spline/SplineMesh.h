@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/spline/SplineMeshData.h"
@@ -31,7 +32,10 @@ struct EnumTraits<ESplineMeshShape>
 // Generates a cable or rail mesh along the SplinePath on its own object,
 // in that object's local space. It rebuilds when it wakes, whenever the
 // path's shape changes and on Refresh(); `Rebuilt` is raised after each
-// rebuild (views that style the mesh re-apply their materials then).
+// rebuild (views that style the mesh re-apply their materials then). The
+// geometry is kept as plain data (Mesh()) and as the renderer's mesh
+// (RenderMesh()), which a MeshFilter on the same object is given, so a
+// MeshRenderer there draws it.
 class SplineMesh final : public Component
 {
     VL_COMPONENT(SplineMesh)
@@ -48,6 +52,7 @@ public:
     float segmentLength = 0.25f;
 
     const SplineMeshData& Mesh() const { return mMesh; }
+    const MeshPtr& RenderMesh() const { return mRenderMesh; }
     // Rebuilds now (after changing the shape fields).
     void Refresh();
 
@@ -61,6 +66,7 @@ protected:
 
 private:
     SplineMeshData mMesh;
+    MeshPtr mRenderMesh;
     ScopedConnection mPathChanged;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/spline/Spline.h"
 #include "engine/math/Math.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/World.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplineMesh.h"
@@ -207,6 +208,7 @@ TEST(SplineMeshTest, CableFollowsThePathAndRebuildsWhenItChanges)
     Engine::GameObject& line = world.CreateObject("Zipline");
     Engine::SplinePath* path = line.AddComponent<Engine::SplinePath>();
     path->SetPoints(Arc());
+    Engine::MeshFilter* filter = line.AddComponent<Engine::MeshFilter>();
     Engine::SplineMesh* mesh = line.AddComponent<Engine::SplineMesh>();
     mesh->radius = 0.1f;
     mesh->sides = 6;
@@ -235,8 +237,13 @@ TEST(SplineMeshTest, CableFollowsThePathAndRebuildsWhenItChanges)
         EXPECT_GT(glm::dot(face, data.normals[data.indices[t]]), 0.0f)
             << "triangle " << t / 3 << " faces out";
     }
+    ASSERT_TRUE(filter->SharedMesh());
+    EXPECT_EQ(filter->SharedMesh(), mesh->RenderMesh()) << "the renderer draws the generated mesh";
+    EXPECT_EQ(filter->SharedMesh()->TriangleCount(), data.indices.size() / 3);
+    const std::uint64_t version = filter->SharedMesh()->Version();
     path->SetPoints({{0, 0, 0}, {0, 0, 1}});
     EXPECT_EQ(rebuilt, 2);
+    EXPECT_NE(filter->SharedMesh()->Version(), version);
     EXPECT_LT(mesh->Mesh().positions.size(), data.positions.size() + 1);
 }
 
