@@ -2,6 +2,8 @@
 
 #include "engine/animation/AnimatedProperties.h"
 #include "engine/scenes/Resources.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplinePath.h"
 
 #include <gtest/gtest.h>
 
