@@ -36,7 +36,8 @@ TEST_F(AnimationEventTest, LoopingEventIsRaisedOncePerPassWithItsArgument)
         float dt;
         int frames;
     };
-    for (const Case& c : {Case{0.07f, 47}, Case{1.3f, 2}})
+    // 0.25 s frames put every instance exactly on a frame boundary.
+    for (const Case& c : {Case{0.07f, 47}, Case{1.3f, 2}, Case{0.25f, 14}})
     {
         SCOPED_TRACE(c.dt);
         animator.Rebind();
