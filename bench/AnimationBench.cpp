@@ -139,6 +139,7 @@ VL_BENCH(animation, "30 animated 18-bone characters crossfading plus 10 simulate
     out.Add("frame_p95_ms", Bench::Percentile(frames, 0.95));
     out.Add("animation_only_ms", Bench::Median(animationOnly));
     // How much of the load is crossfades (two clips sampled and blended).
-    out.Add("crossfading_share", static_cast<double>(blending) / (600.0 * static_cast<double>(animators.size())));
+    out.Add("crossfading_share",
+            static_cast<double>(blending) / (600.0 * static_cast<double>(animators.size())));
     return 0;
 }
