@@ -270,7 +270,7 @@ void Canvas::Compose()
         const UiMesh& mesh = graphic->Mesh(entry.rect, context);
         if (mesh.Empty())
             continue;
-        glm::vec4 tint = graphic->Color();
+        glm::vec4 tint = graphic->BatchTint();
         tint.a *= entry.alpha;
         if (tint.a <= 0.0f)
             continue;

@@ -18,8 +18,10 @@ void Graphic::SetColor(const glm::vec4& color)
 {
     if (color == mColor)
         return;
+    const glm::vec4 before = mColor;
     mColor = color;
     ++mColorVersion;
+    OnColorChanged(before, color);
 }
 
 void Graphic::SetAlpha(float alpha)

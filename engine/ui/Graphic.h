@@ -30,6 +30,7 @@ class Graphic : public Component
 {
 public:
     const glm::vec4& Color() const { return mColor; }
+    glm::vec4 BatchTint() const { return Tint(); }
     void SetColor(const glm::vec4& color);
     float Alpha() const { return mColor.a; }
     // Keeps the colour, changes only its alpha.
@@ -63,6 +64,12 @@ protected:
     // Fills `mesh` (empty on entry) in rect space, colours as multipliers
     // of the graphic's colour.
     virtual void PopulateMesh(UiMesh& mesh, const UiRect& rect, const UiMeshContext& context) = 0;
+    // The colour multiplies the mesh when batching; a graphic that bakes
+    // part of it into its vertices (labels with coloured tags) asks for new
+    // geometry here.
+    virtual void OnColorChanged(const glm::vec4& /*before*/, const glm::vec4& /*after*/) {}
+    // What batching multiplies the vertices by (the colour by default).
+    virtual glm::vec4 Tint() const { return mColor; }
 
 private:
     glm::vec4 mColor{1.0f};
