@@ -24,6 +24,14 @@ void Graphic::SetColor(const glm::vec4& color)
     OnColorChanged(before, color);
 }
 
+void Graphic::SetStateTint(const glm::vec4& tint)
+{
+    if (tint == mStateTint)
+        return;
+    mStateTint = tint;
+    ++mColorVersion;
+}
+
 void Graphic::SetAlpha(float alpha)
 {
     SetColor({mColor.r, mColor.g, mColor.b, alpha});

@@ -30,7 +30,11 @@ class Graphic : public Component
 {
 public:
     const glm::vec4& Color() const { return mColor; }
-    glm::vec4 BatchTint() const { return Tint(); }
+    glm::vec4 BatchTint() const { return Tint() * mStateTint; }
+    // A multiplier on top of the colour that controls own (a button's
+    // pressed or disabled tint), so it never fights code that sets colours.
+    void SetStateTint(const glm::vec4& tint);
+    const glm::vec4& StateTint() const { return mStateTint; }
     void SetColor(const glm::vec4& color);
     float Alpha() const { return mColor.a; }
     // Keeps the colour, changes only its alpha.
@@ -73,6 +77,7 @@ protected:
 
 private:
     glm::vec4 mColor{1.0f};
+    glm::vec4 mStateTint{1.0f};
     bool mRaycastTarget = true;
     std::uint32_t mMeshVersion = 1;
     std::uint32_t mColorVersion = 0;
