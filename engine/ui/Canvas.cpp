@@ -140,6 +140,7 @@ void Canvas::Walk(GameObject& object, RectTransform* rect, const UiRect& ownRect
 {
     Graphic* graphic = nullptr;
     bool masks = false;
+    bool arranged = false;
     for (const auto& component : object.Components())
     {
         Component* c = component.get();
@@ -159,7 +160,10 @@ void Canvas::Walk(GameObject& object, RectTransform* rect, const UiRect& ownRect
             }
         }
         else if (auto* layout = dynamic_cast<LayoutGroup*>(c); layout && rect)
+        {
             layout->Arrange(*rect);
+            arranged = true;
+        }
         else if (!graphic)
         {
             if (auto* g = dynamic_cast<Graphic*>(c))
@@ -169,7 +173,8 @@ void Canvas::Walk(GameObject& object, RectTransform* rect, const UiRect& ownRect
         }
     }
 
-    UiRect rectHere = ownRect;
+    // A group that fits its content has just resized its own rect.
+    const UiRect rectHere = arranged ? rect->Rect() : ownRect;
     if (rect && masks)
     {
         glm::vec3 corners[4];
