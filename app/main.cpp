@@ -2,15 +2,20 @@
 // game, the headless runner or a benchmark.
 
 #include "bench/BenchRegistry.h"
-#include "engine/app/Runtime.h"
+#include "engine/app/Application.h"
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SampleScene.h"
 #include "engine/scene/LayerTable.h"
+#include "engine/scenes/AssetValidator.h"
+#include "engine/scenes/SceneManager.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -38,6 +43,15 @@ int RunBench(const std::string& name)
     return 2;
 }
 
+int Validate(const std::vector<std::string>& paths)
+{
+    const Engine::LoadErrors errors = Engine::AssetValidator::Validate("assets", paths);
+    for (const Engine::LoadError& error : errors)
+        std::printf("%s\n", error.Text().c_str());
+    std::printf("vaultline: %zu problem%s found\n", errors.size(), errors.size() == 1 ? "" : "s");
+    return errors.empty() ? 0 : 1;
+}
+
 bool LoadProjectConfiguration()
 {
     std::string error;
@@ -60,6 +74,10 @@ int main(int argc, char** argv)
     std::uint64_t seed = 0;
     float fixedDelta = 0.0f;
     bool quiet = false;
+    std::vector<std::string> validate;
+    bool validateAll = false;
+    std::string scene;
+    std::string screenshot;
     app.add_flag("--headless", headless, "Run without a window (tests, autoplay)");
     app.add_option("--frames", frames, "Stop after this many frames (0 = run until quit)");
     app.add_option("--bench", bench, "Run the benchmark NAME and print its figures (`list` names them)");
@@ -67,29 +85,54 @@ int main(int argc, char** argv)
     app.add_option("--fixed-dt", fixedDelta,
                    "Deterministic mode: every frame lasts exactly this many seconds");
     app.add_flag("--quiet", quiet, "Switch game logging off, as the shipped start-up does");
+    auto* validateOption =
+        app.add_option("--validate", validate, "Check authored files (all of assets/ when no path is given)")
+            ->expected(0, -1);
+    app.add_option("--scene", scene,
+                   "Load this scene at start (a name or resource path; \"sample\" is the renderer's demo)");
+    app.add_option("--screenshot", screenshot, "Write the frame after --frames N frames to this PNG file");
     CLI11_PARSE(app, argc, argv);
+    validateAll = validateOption->count() > 0;
+    std::erase(validate, std::string());
 
     if (!bench.empty())
         return RunBench(bench);
     if (!LoadProjectConfiguration())
         return 1;
+    if (validateAll)
+        return Validate(validate);
 
     Engine::Log::SetEnabled(!quiet);
     if (seed != 0)
         Engine::Random::Global().Seed(seed);
 
-    Engine::Runtime runtime;
-    runtime.Limiter().SetTargetFrameRate(60);
+    Engine::ApplicationSettings settings;
+    settings.headless = headless;
+    Engine::Application application(settings);
+    Engine::Runtime& runtime = application.GetRuntime();
+    // With a window and nothing asked for, show what the engine can draw.
+    if (scene.empty() && application.GetWindow())
+        scene = "sample";
+    if (!screenshot.empty())
+    {
+        // "The frame after N frames": run one more and capture it.
+        application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(frames));
+        frames += 1;
+    }
+    if (scene == "sample")
+        Engine::SampleScene::Build(application.GetWorld(), &application.Render());
+    else if (!scene.empty())
+    {
+        auto load = application.Scenes().LoadScene(scene, Engine::ELoadMode::Additive);
+        while (!load->IsDone())
+            runtime.RunFrame(0.0f);
+        if (load->Failed())
+            return 1;
+    }
     if (fixedDelta > 0.0f)
         runtime.GetTime().SetFixedFrameDelta(fixedDelta);
-    if (!headless)
-    {
-        // No renderer is linked yet: the game runs as the headless runner.
-        std::printf("vaultline: no window yet, running headless at 60 fps%s\n",
-                    frames == 0 ? " for 3 seconds" : "");
-        if (frames == 0)
-            frames = 180;
-    }
+    if (!headless && !application.GetWindow())
+        std::printf("vaultline: no window could be opened; running headless\n");
     runtime.Run(frames);
     std::printf("vaultline: ran %llu frames, %.2f s of game time\n",
                 static_cast<unsigned long long>(runtime.GetTime().FrameCount()),

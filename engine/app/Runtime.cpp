@@ -5,6 +5,7 @@
 #include "engine/app/systems/IInputSystem.h"
 #include "engine/app/systems/IPhysicsSystem.h"
 #include "engine/app/systems/IRenderSystem.h"
+#include "engine/app/systems/ISceneSystem.h"
 #include "engine/app/systems/ITweenSystem.h"
 
 namespace Engine
@@ -29,6 +30,11 @@ void Runtime::RunFrame(float measuredSeconds)
     // 2. Clocks. The number of physics steps follows scaled time.
     const int steps = time.BeginFrame(measuredSeconds);
     Notify(EStage::FrameStart);
+
+    // 2b. Scene loads and unloads step at the frame boundary: a scene that
+    //     activates here starts in this frame's start pass.
+    if (mScenes)
+        mScenes->Advance();
 
     // 3. Start of everything enabled since the last frame.
     mWorld.RunPendingStarts();
@@ -90,8 +96,12 @@ void Runtime::Run(std::uint64_t frames)
     for (std::uint64_t frame = 0; frames == 0 || frame < frames; ++frame)
     {
         RunFrame(last);
-        if (mEvents.IsQuitRequested())
+        if (mEvents.IsQuitRequested() || frame + 1 == frames)
             break;
+        // A deterministic run does not follow the wall clock: it runs as fast
+        // as it can (tests, replays, accelerated benchmarks).
+        if (GetTime().IsDeterministic())
+            continue;
         last = mLimiter.EndFrame();
     }
 }

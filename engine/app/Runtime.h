@@ -14,6 +14,7 @@ class IAudioSystem;
 class IInputSystem;
 class IPhysicsSystem;
 class IRenderSystem;
+class ISceneSystem;
 class ITweenSystem;
 
 // One running game: its world, clocks and application events, and the
@@ -35,6 +36,7 @@ public:
     // Facilities are owned elsewhere (they usually outlive a frame, not the
     // runtime); null means "not present" and that stage is skipped.
     void SetInput(IInputSystem* input) { mInput = input; }
+    void SetScenes(ISceneSystem* scenes) { mScenes = scenes; }
     void SetPhysics(IPhysicsSystem* physics) { mPhysics = physics; }
     void SetAnimation(IAnimationSystem* animation) { mAnimation = animation; }
     void SetTweens(ITweenSystem* tweens) { mTweens = tweens; }
@@ -46,7 +48,8 @@ public:
     void RunFrame(float measuredSeconds);
 
     // Runs frames until `frames` have run (0 = until a quit is requested),
-    // timing them with the frame limiter.
+    // timing them with the frame limiter (not in the deterministic mode,
+    // which runs as fast as it can).
     void Run(std::uint64_t frames = 0);
 
     // Called between stages by tests and tools that need to observe a frame
@@ -77,6 +80,7 @@ private:
     AppEvents mEvents;
     FrameLimiter mLimiter;
     IInputSystem* mInput = nullptr;
+    ISceneSystem* mScenes = nullptr;
     IPhysicsSystem* mPhysics = nullptr;
     IAnimationSystem* mAnimation = nullptr;
     ITweenSystem* mTweens = nullptr;

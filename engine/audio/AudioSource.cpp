@@ -1,5 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/container/Container.h"
+#include "engine/scenes/ComponentRegistry.h"
+
 #include "engine/audio/AudioService.h"
 #include "engine/log/Log.h"
 #include "engine/scene/FieldVisitor.h"
@@ -182,3 +185,13 @@ void AudioSource::OnDestroy()
 }
 
 } // namespace Engine
+
+void Engine::AudioSource::Inject(Injection& injection)
+{
+    std::shared_ptr<AudioService> service;
+    injection.Optional(service);
+    if (service)
+        Bind(*service);
+}
+
+VL_REGISTER_COMPONENT(Engine::AudioSource);

@@ -34,6 +34,8 @@ public:
     ~AudioSource() override;
 
     void Bind(AudioService& service);
+    // Scene-loaded sources take the service from their context.
+    void Inject(Injection& injection) override;
     bool IsBound() const;
 
     // Authored: a resource name ("Audio/bgm") loaded when the source is first

@@ -1,0 +1,89 @@
+#include "engine/app/Application.h"
+
+#include "engine/audio/AudioService.h"
+#include "engine/container/Container.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/InputSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scenes/Resources.h"
+#include "engine/scenes/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+
+namespace Engine
+{
+
+Application::Application(ApplicationSettings settings) : mSettings(std::move(settings))
+{
+    mRuntime.Limiter().SetTargetFrameRate(mSettings.targetFrameRate);
+    mTweens = std::make_shared<TweenManager>();
+    AudioSettings audio;
+    audio.assetRoot = mSettings.assetRoot;
+    if (mSettings.headless)
+        audio.request = EAudioDeviceRequest::Null;
+    mAudio = std::make_shared<AudioService>(audio);
+    mPreferences = std::make_shared<Preferences>();
+    mPhysics = std::make_shared<PhysicsSystem>(mRuntime.GetWorld());
+    mResources = std::make_unique<Resources>(mRuntime.GetWorld(), mSettings.assetRoot);
+    mScenes = std::make_unique<SceneManager>(mRuntime.GetWorld(), *mResources);
+
+    if (!mSettings.headless)
+        mWindow = Window::Create();
+    mRenderer = mWindow ? CreateRenderer(mWindow.get()) : CreateNullRenderer();
+    mRender = std::make_shared<RenderSystem>(*mRenderer);
+    if (mWindow)
+    {
+        mInput = std::make_shared<InputSystem>(*mWindow, mRuntime.Events());
+        mRuntime.SetInput(mInput.get());
+    }
+    mRuntime.SetRender(mRender.get());
+
+    mRuntime.SetScenes(mScenes.get());
+    mRuntime.SetTweens(mTweens.get());
+    mRuntime.SetAudio(mAudio.get());
+    mRuntime.SetPhysics(mPhysics.get());
+
+    // Not owning: the application outlives every context below this one.
+    auto borrowed = [](auto* pointer)
+    { return std::shared_ptr<std::remove_pointer_t<decltype(pointer)>>(pointer, [](auto*) {}); };
+    mProjectContext = std::make_unique<Container>(mRuntime.GetWorld(), "Project");
+    mProjectContext->BindInstance(mTweens);
+    mProjectContext->BindInstance(mAudio);
+    mProjectContext->BindInstance(mPreferences);
+    mProjectContext->BindInstance(mPhysics);
+    mProjectContext->BindInstance(mRender);
+    if (mInput)
+        mProjectContext->BindInstance(mInput);
+    mProjectContext->BindInstance(borrowed(mResources.get()));
+    mProjectContext->BindInstance(borrowed(mScenes.get()));
+    mProjectContext->BindInstance(borrowed(&mRuntime.Events()));
+    mProjectContext->BindInstance(borrowed(&mRuntime.GetTime()));
+    mProjectContext->InstallSignalBus();
+    mProjectContext->Start();
+    mScenes->SetRootContext(mProjectContext.get());
+}
+
+Application::~Application()
+{
+    // Scenes (and their contexts) go before the facilities they use.
+    mRuntime.Events().RaiseQuitting();
+    mScenes.reset();
+    mRuntime.GetWorld().DestroyAllImmediately();
+    mProjectContext.reset();
+    mRuntime.SetScenes(nullptr);
+    mRuntime.SetTweens(nullptr);
+    mRuntime.SetAudio(nullptr);
+    mRuntime.SetPhysics(nullptr);
+    mRuntime.SetRender(nullptr);
+    mRuntime.SetInput(nullptr);
+    // The renderer's GL objects go before the window that owns the context.
+    mRenderer->WaitForScreenshots();
+    mRender.reset();
+    mRenderer.reset();
+    mInput.reset();
+    mWindow.reset();
+}
+
+} // namespace Engine

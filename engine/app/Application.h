@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/app/Runtime.h"
+
+#include <memory>
+#include <string>
+
+namespace Engine
+{
+
+class AudioService;
+class IRenderer;
+class InputSystem;
+class RenderSystem;
+class Window;
+class Container;
+class PhysicsSystem;
+class Preferences;
+class Resources;
+class SceneManager;
+class TweenManager;
+
+struct ApplicationSettings
+{
+    std::string assetRoot = "assets";
+    // No window, no sound device: tests, the headless runner, benchmarks.
+    // The null renderer still computes bounds.
+    bool headless = false;
+    int targetFrameRate = 60;
+};
+
+// The engine as the game runs it: the runtime with every facility plugged
+// into its frame, and the project context, the root of every scene's
+// dependency context, where the facilities are bound for injection
+// (TweenManager, AudioService, PhysicsSystem, Preferences, Resources,
+// SceneManager, the application events and the clocks).
+class Application
+{
+public:
+    explicit Application(ApplicationSettings settings = {});
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    Runtime& GetRuntime() { return mRuntime; }
+    World& GetWorld() { return mRuntime.GetWorld(); }
+    Container& ProjectContext() { return *mProjectContext; }
+    Resources& GetResources() { return *mResources; }
+    SceneManager& Scenes() { return *mScenes; }
+    TweenManager& Tweens() { return *mTweens; }
+    AudioService& Audio() { return *mAudio; }
+    Preferences& Prefs() { return *mPreferences; }
+    PhysicsSystem& Physics() { return *mPhysics; }
+    RenderSystem& Render() { return *mRender; }
+    // Null when headless or when no window could be opened.
+    Window* GetWindow() { return mWindow.get(); }
+    InputSystem* Input() { return mInput.get(); }
+
+private:
+    ApplicationSettings mSettings;
+    Runtime mRuntime;
+    std::shared_ptr<TweenManager> mTweens;
+    std::shared_ptr<AudioService> mAudio;
+    std::shared_ptr<Preferences> mPreferences;
+    std::shared_ptr<PhysicsSystem> mPhysics;
+    std::unique_ptr<Window> mWindow;
+    std::unique_ptr<IRenderer> mRenderer;
+    std::shared_ptr<RenderSystem> mRender;
+    std::shared_ptr<InputSystem> mInput;
+    std::unique_ptr<Resources> mResources;
+    std::unique_ptr<SceneManager> mScenes;
+    std::unique_ptr<Container> mProjectContext;
+};
+
+} // namespace Engine

@@ -1,0 +1,214 @@
+#include "engine/platform/Window.h"
+
+#include "engine/log/Log.h"
+#include "engine/platform/backend/SdlWindowImpl.h"
+
+#include <SDL.h>
+
+namespace Engine
+{
+namespace
+{
+void Report(Log::ELevel level, const std::string& message)
+{
+    Log::Forced(level, "[Window] " + message);
+}
+
+bool CreateContext(Window::Impl& impl, const WindowSettings& settings)
+{
+    impl.glContext = SDL_GL_CreateContext(impl.window);
+    if (impl.glContext == nullptr)
+    {
+        Report(Log::ELevel::Error,
+               fmt::format("Cannot create an {} context ({}); drawing is off (null renderer)",
+                           settings.api == EGraphicsApi::Gles30 ? "OpenGL ES 3.0" : "OpenGL 3.3",
+                           SDL_GetError()));
+        return false;
+    }
+    impl.gles = settings.api == EGraphicsApi::Gles30;
+    // Vsync off: the runtime paces frames itself. Some drivers refuse, harmlessly.
+    if (SDL_GL_SetSwapInterval(0) != 0)
+        Log::InfoFrom("Window", "Swap interval 0 refused by the driver: {}", SDL_GetError());
+    return true;
+}
+} // namespace
+
+Window::Window(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
+{
+    // The mouse is mapped to one touch by us; SDL's own touch<->mouse
+    // emulation would count every press twice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        Report(Log::ELevel::Error, fmt::format("Cannot start the video system: {}", SDL_GetError()));
+        return nullptr;
+    }
+    // Controllers are optional: a machine without them (or without udev) still plays.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::InfoFrom("Window", "No game controller support: {}", SDL_GetError());
+
+    auto impl = std::make_unique<Impl>();
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (settings.hidden)
+        flags = SDL_WINDOW_HIDDEN;
+    if (settings.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.highDpi)
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+    const bool wantGl = settings.api != EGraphicsApi::None;
+    if (wantGl)
+    {
+        SDL_GL_ResetAttributes();
+        if (settings.api == EGraphicsApi::Gles30)
+        {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        }
+        else
+        {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        }
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        impl->window =
+            SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             settings.width, settings.height, flags | SDL_WINDOW_OPENGL);
+        if (impl->window == nullptr)
+            Report(Log::ELevel::Error,
+                   fmt::format("Cannot open a GL window ({}); trying one without drawing", SDL_GetError()));
+    }
+    if (impl->window == nullptr)
+        impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    if (impl->window == nullptr)
+    {
+        Report(Log::ELevel::Error, fmt::format("Cannot open a window: {}", SDL_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+        return nullptr;
+    }
+    if (wantGl && (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_OPENGL) != 0)
+        CreateContext(*impl, settings);
+    return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+Window::~Window()
+{
+    if (mImpl->controller != nullptr)
+        SDL_GameControllerClose(mImpl->controller);
+    if (mImpl->glContext != nullptr)
+        SDL_GL_DeleteContext(mImpl->glContext);
+    if (mImpl->window != nullptr)
+        SDL_DestroyWindow(mImpl->window);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+ApplicationEvents& Window::Events()
+{
+    return mImpl->events;
+}
+bool Window::HasGlContext() const
+{
+    return mImpl->glContext != nullptr;
+}
+bool Window::IsGles() const
+{
+    return mImpl->gles;
+}
+
+std::string Window::VideoDriver() const
+{
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name != nullptr ? name : "";
+}
+
+glm::ivec2 Window::SizeInPoints() const
+{
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(mImpl->window, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 Window::DrawableSize() const
+{
+    int w = 0;
+    int h = 0;
+    if (mImpl->glContext != nullptr)
+        SDL_GL_GetDrawableSize(mImpl->window, &w, &h);
+    else
+        SDL_GetWindowSize(mImpl->window, &w, &h);
+    return {w, h};
+}
+
+float Window::Dpi() const
+{
+    float diagonal = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(mImpl->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0)
+        return 0.0f;
+    return diagonal;
+}
+
+void Window::SetFullscreen(bool fullscreen)
+{
+    if (SDL_SetWindowFullscreen(mImpl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::WarningFrom("Window", "Cannot switch fullscreen {}: {}", fullscreen ? "on" : "off",
+                         SDL_GetError());
+}
+
+bool Window::IsFullscreen() const
+{
+    return (SDL_GetWindowFlags(mImpl->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+bool Window::IsMinimized() const
+{
+    return mImpl->minimized;
+}
+bool Window::HasFocus() const
+{
+    return mImpl->focused;
+}
+
+void Window::SwapBuffers()
+{
+    if (mImpl->glContext != nullptr)
+        SDL_GL_SwapWindow(mImpl->window);
+}
+
+void Window::MakeCurrent()
+{
+    if (mImpl->glContext != nullptr && SDL_GL_GetCurrentContext() != mImpl->glContext)
+        SDL_GL_MakeCurrent(mImpl->window, mImpl->glContext);
+}
+
+void* Window::NativeWindow() const
+{
+    return mImpl->window;
+}
+void* Window::NativeGlContext() const
+{
+    return mImpl->glContext;
+}
+void Window::SetRawEventHook(RawEventHook hook)
+{
+    mImpl->rawHook = std::move(hook);
+}
+
+} // namespace Engine

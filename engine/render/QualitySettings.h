@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+
+struct QualityLevel
+{
+    std::string name;
+    int shadowResolution = 1024; // 0: no shadows
+    float shadowDistance = 60.0f;
+    bool softShadows = true; // several filtered taps instead of one
+    int msaaSamples = 0;     // 0, 2, 4 or 8
+};
+
+// The named quality levels the settings screen cycles through. Changing the
+// level is cheap for everything but a new shadow map or MSAA target; those
+// are rebuilt at the next frame when `applyExpensiveChanges` is true and
+// left for a later Apply otherwise.
+class QualitySettings
+{
+public:
+    QualitySettings();
+
+    static std::vector<QualityLevel> DefaultLevels();
+
+    const std::vector<QualityLevel>& Levels() const { return mLevels; }
+    void SetLevels(std::vector<QualityLevel> levels);
+    int LevelCount() const { return static_cast<int>(mLevels.size()); }
+    const std::string& LevelName(int index) const;
+
+    int CurrentIndex() const { return mCurrent; }
+    void SetLevel(int index, bool applyExpensiveChanges = true);
+    const QualityLevel& Current() const { return mLevels[static_cast<std::size_t>(mCurrent)]; }
+    // What the renderer uses now (differs from Current() while expensive
+    // changes are held back).
+    const QualityLevel& Applied() const { return mApplied; }
+
+private:
+    std::vector<QualityLevel> mLevels;
+    int mCurrent = 0;
+    QualityLevel mApplied;
+};
+
+} // namespace Engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/app/systems/IRenderSystem.h"
+#include "engine/core/Event.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderEnvironment.h"
+
+#include <string>
+
+namespace Engine
+{
+
+class World;
+
+// The runtime's render stage: gathers the world's renderers into a draw
+// list, then draws it through every enabled camera in depth order. Lights
+// come from the first enabled Light component; ambient and fog from
+// Environment(). The renderer is borrowed and must outlive this.
+class RenderSystem final : public IRenderSystem
+{
+public:
+    explicit RenderSystem(IRenderer& renderer);
+
+    void Render(World& world) override;
+
+    IRenderer& Renderer() { return mRenderer; }
+    RenderEnvironment& Environment() { return mEnvironment; }
+    QualitySettings& Quality() { return mQuality; }
+    // Switches level and hands what may change now to the renderer.
+    void SetQualityLevel(int index, bool applyExpensiveChanges = true);
+
+    // Writes the frame after `frames` more rendered frames as a PNG
+    // (`--screenshot FILE --frames N`).
+    void ScreenshotAfterFrames(std::string path, int frames);
+
+    // Raised after every camera has drawn and before the frame is shown:
+    // the place to read pixels back.
+    Event<> FrameDrawn;
+    const DrawList& LastDrawList() const { return mList; }
+    std::uint64_t FramesRendered() const { return mFrames; }
+
+private:
+    void Gather(World& world);
+
+    IRenderer& mRenderer;
+    RenderEnvironment mEnvironment;
+    QualitySettings mQuality;
+    DrawList mList;
+    std::string mScreenshotPath;
+    std::int64_t mScreenshotFrame = -1;
+    std::uint64_t mFrames = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,658 @@
+#include "engine/render/backend/GlRenderer.h"
+
+#include "engine/log/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/ShaderRegistry.h"
+#include "engine/render/backend/GlOverlayBackend.h"
+#include "engine/render/backend/GlShaderSources.h"
+
+#include <epoxy/gl.h>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine
+{
+namespace
+{
+// Casters this far beyond the shadowed region (towards the light) still cast.
+constexpr float cCasterMargin = 60.0f;
+// World-space depth bias of the shadow lookup, on top of the slope offset.
+constexpr float cShadowBiasWorld = 0.04f;
+
+std::string ShaderName(ShaderId id)
+{
+    static const char* const cNames[] = {"Lit", "Unlit", "Sky", "Water", "Particle"};
+    if (id.value < BuiltinShader::cCount)
+        return cNames[id.value];
+    if (auto custom = ShaderRegistry::Get(id))
+        return custom->name;
+    return fmt::format("#{}", id.value);
+}
+
+void Uniform(int location, const Color& c)
+{
+    if (location >= 0)
+        glUniform4f(location, c.r, c.g, c.b, c.a);
+}
+
+void Uniform(int location, const glm::vec3& v)
+{
+    if (location >= 0)
+        glUniform3f(location, v.x, v.y, v.z);
+}
+
+void Uniform(int location, float v)
+{
+    if (location >= 0)
+        glUniform1f(location, v);
+}
+
+void Uniform(int location, const glm::mat4& m)
+{
+    if (location >= 0)
+        glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+void Uniform(int location, const glm::mat3& m)
+{
+    if (location >= 0)
+        glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+glm::vec3 Rgb(const Color& c)
+{
+    return {c.r, c.g, c.b};
+}
+
+bool LayerVisible(const CameraView& camera, int layer)
+{
+    return (camera.cullingMask & (1u << (static_cast<unsigned>(layer) & 31u))) != 0;
+}
+} // namespace
+
+struct GlRenderer::PassState
+{
+    const GlProgram* program = nullptr;
+    const Material* material = nullptr;
+    std::uint64_t materialVersion = 0;
+    int blend = -1;
+    int cull = -1;
+    int depthWrite = -1;
+    bool dynamic = false;
+    const DrawList* list = nullptr;
+    const CameraView* camera = nullptr;
+    const ShadowSetup* shadow = nullptr;
+};
+
+std::unique_ptr<IRenderer> CreateNullRenderer()
+{
+    return std::make_unique<NullRenderer>();
+}
+
+GlRenderer::GlRenderer(Window& window, bool gles)
+    : mWindow(window), mGles(gles), mLineMaterial("Default-Line", BuiltinShader::Unlit),
+      mParticleMaterial("Default-Particle", BuiltinShader::Particle),
+      mSpriteMaterial("Default-Sprite", BuiltinShader::Unlit)
+{
+    for (Material* m : {&mLineMaterial, &mParticleMaterial, &mSpriteMaterial})
+    {
+        m->SetBlendMode(EBlendMode::Transparent);
+        m->SetCullMode(ECullMode::Off);
+    }
+    mQuality = QualitySettings().Current();
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window)
+{
+    auto renderer = std::unique_ptr<GlRenderer>(new GlRenderer(window, window.IsGles()));
+    if (!renderer->Initialise())
+        return nullptr;
+    return renderer;
+}
+
+bool GlRenderer::Initialise()
+{
+    auto text = [](GLenum name)
+    {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s != nullptr ? s : "?");
+    };
+    mDescription =
+        fmt::format("{} {} ({})", mGles ? "OpenGL ES" : "OpenGL", text(GL_VERSION), text(GL_RENDERER));
+    const GlShaderSources::Stages error = GlShaderSources::Error(mGles);
+    mErrorProgram = GlProgram::Build("Error", error.vertex, error.fragment);
+    const GlShaderSources::Stages depth = GlShaderSources::ShadowDepth(mGles);
+    mShadowProgram = GlProgram::Build("ShadowDepth", depth.vertex, depth.fragment);
+    if (!mErrorProgram.IsValid() || !mShadowProgram.IsValid())
+    {
+        Log::Forced(
+            Log::ELevel::Error,
+            fmt::format("[Renderer] {} cannot run the renderer's basic shaders ({}{}); drawing is off",
+                        mDescription, mErrorProgram.error, mShadowProgram.error));
+        return false;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Our meshes are wound clockwise seen from the front (left-handed world).
+    glFrontFace(GL_CW);
+    mTargets.CreateDummyShadow();
+    mOverlay.SetAvailable(true);
+    mWindow.SetRawEventHook([this](const void* event)
+                            { GlOverlayBackend::HandleEvent(mOverlay, mOverlayBackend.get(), event); });
+    Log::InfoFrom("Renderer", "{}", mDescription);
+    return true;
+}
+
+GlRenderer::~GlRenderer()
+{
+    mWindow.MakeCurrent();
+    mWindow.SetRawEventHook(nullptr);
+    if (mScreenshots)
+        mScreenshots->WaitIdle();
+    mOverlayBackend.reset();
+    mResources.DestroyAll();
+    mTargets.DestroyAll();
+    for (auto& entry : mPrograms)
+        entry.second.Destroy();
+    mErrorProgram.Destroy();
+    mShadowProgram.Destroy();
+}
+
+glm::ivec2 GlRenderer::TargetSize() const
+{
+    return mWindow.DrawableSize();
+}
+
+void GlRenderer::ApplyQuality(const QualityLevel& level)
+{
+    mQuality = level;
+}
+
+GlProgram& GlRenderer::ProgramFor(ShaderId shader, unsigned variant)
+{
+    const std::uint32_t key = (static_cast<std::uint32_t>(shader.value) << 8) | variant;
+    auto found = mPrograms.find(key);
+    if (found == mPrograms.end())
+    {
+        GlProgram& program = mPrograms[key];
+        const std::string name = ShaderName(shader);
+        if (auto sources = GlShaderSources::ForShader(shader, mGles, variant))
+            program = GlProgram::Build(name, sources->vertex, sources->fragment);
+        else
+            program.error = fmt::format("Shader {} is not registered", name);
+        if (!program.IsValid())
+            Log::Forced(Log::ELevel::Error,
+                        fmt::format("[Renderer] {}; its materials draw in magenta", program.error));
+        found = mPrograms.find(key);
+    }
+    return found->second.IsValid() ? found->second : mErrorProgram;
+}
+
+void GlRenderer::BeginFrame()
+{
+    mWindow.MakeCurrent();
+    ++mFrame;
+    mStats = {};
+    mResolved = false;
+    mTargets.EnsureMsaa(mQuality.msaaSamples, TargetSize());
+}
+
+GlRenderer::ShadowSetup GlRenderer::RenderShadows(const DrawList& list, const CameraView& camera)
+{
+    const DirectionalLight& light = list.environment.light;
+    if (!light.enabled || !light.shadows || mQuality.shadowResolution <= 0 || light.shadowStrength <= 0.0f)
+        return {};
+    if (!mTargets.EnsureShadowMap(mQuality.shadowResolution))
+        return {};
+    const int size = mTargets.ShadowMapSize();
+
+    // Fit the light's box around the part of the view that gets shadows.
+    const float distance = std::min(camera.farClip, mQuality.shadowDistance);
+    glm::vec3 corners[8];
+    glm::vec3 center(0.0f);
+    for (int i = 0; i < 8; ++i)
+    {
+        corners[i] = camera.ViewportToWorldPoint({static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1),
+                                                  (i & 4) != 0 ? distance : camera.nearClip});
+        center += corners[i] * 0.125f;
+    }
+    float radius = 0.0f;
+    for (const glm::vec3& corner : corners)
+        radius = std::max(radius, glm::length(corner - center));
+    radius = std::ceil(radius); // a steady size keeps edges from crawling as the camera turns
+
+    const glm::vec3 direction = glm::normalize(light.direction);
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAtRH(center - direction * (radius + cCasterMargin), center, up);
+    const float depthRange = 2.0f * radius + cCasterMargin;
+    glm::mat4 projection = glm::orthoRH_NO(-radius, radius, -radius, radius, 0.0f, depthRange);
+    // Snap to whole texels so static shadows do not shimmer while the camera moves.
+    glm::vec4 origin = projection * view * glm::vec4(0, 0, 0, 1);
+    const float half = static_cast<float>(size) * 0.5f;
+    projection[3][0] += (std::round(origin.x * half) - origin.x * half) / half;
+    projection[3][1] += (std::round(origin.y * half) - origin.y * half) / half;
+    ShadowSetup setup;
+    setup.viewProjection = projection * view;
+
+    const Frustum frustum(setup.viewProjection);
+    mCasters.clear();
+    for (const MeshDraw& draw : list.meshes)
+    {
+        if (draw.castShadows && draw.mesh != nullptr && draw.material != nullptr &&
+            draw.material->RenderQueue() < RenderOrder::cSky && LayerVisible(camera, draw.layer) &&
+            frustum.Intersects(draw.worldBounds))
+            mCasters.push_back(&draw);
+    }
+    mStats.shadowCasters = static_cast<int>(mCasters.size());
+    if (mCasters.empty())
+        return {};
+
+    mTargets.BindShadowTarget();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(mShadowProgram.id);
+    Uniform(mShadowProgram.uniforms.viewProjection, setup.viewProjection);
+    for (const MeshDraw* draw : mCasters)
+    {
+        Uniform(mShadowProgram.uniforms.model, draw->localToWorld);
+        mResources.BindMesh(*draw->mesh, mFrame);
+        if (draw->subMesh < 0 || draw->subMesh >= draw->mesh->SubMeshCount())
+            continue;
+        const SubMesh& sub = draw->mesh->SubMeshes()[static_cast<std::size_t>(draw->subMesh)];
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * 4));
+        ++mStats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    const glm::mat4 bias =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.5f, 0.5f - cShadowBiasWorld / depthRange)) *
+        glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    setup.textureMatrix = bias * setup.viewProjection;
+    setup.texel = 1.0f / static_cast<float>(size);
+    setup.texelWorld = 2.0f * radius / static_cast<float>(size);
+    setup.active = true;
+    return setup;
+}
+
+void GlRenderer::UseMaterial(PassState& state, const Material& material, bool receiveShadows)
+{
+    const DrawList& list = *state.list;
+    const CameraView& camera = *state.camera;
+    const ShadowSetup& shadow = *state.shadow;
+    static const PropertyId cRimColor = Material::PropertyToId("_RimColor");
+    unsigned variant = 0;
+    if (material.MainTexture())
+        variant |= GlShaderSources::cVariantMainTex;
+    if (shadow.active && receiveShadows && !state.dynamic)
+        variant |= GlShaderSources::cVariantShadows |
+                   (mQuality.softShadows ? GlShaderSources::cVariantSoftShadows : 0u);
+    if (material.GetColor(cRimColor).a > 0.0f)
+        variant |= GlShaderSources::cVariantRim;
+    if (list.environment.fog)
+        variant |= GlShaderSources::cVariantFog;
+    GlProgram& program = ProgramFor(material.Shader(), variant);
+    if (&program != state.program)
+    {
+        glUseProgram(program.id);
+        state.program = &program;
+        state.material = nullptr;
+        if (program.framePass != mPass)
+        {
+            program.framePass = mPass;
+            const GlUniforms& u = program.uniforms;
+            const RenderEnvironment& env = list.environment;
+            Uniform(u.viewProjection, camera.ViewProjection());
+            Uniform(u.cameraPosition, camera.position);
+            Uniform(u.toLight, -glm::normalize(env.light.direction));
+            const Color& lc = env.light.color;
+            Uniform(u.lightColor,
+                    env.light.enabled ? glm::vec3(lc.r, lc.g, lc.b) * env.light.intensity : glm::vec3(0.0f));
+            Uniform(u.ambientSky, Rgb(env.ambientSky));
+            Uniform(u.ambientGround, Rgb(env.ambientGround));
+            Uniform(u.fogColor, Rgb(env.fogColor));
+            Uniform(u.fog, glm::vec3(env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f));
+            Uniform(u.shadowMatrix, shadow.textureMatrix);
+            Uniform(u.shadowNormalOffset, shadow.texelWorld * 1.5f);
+            Uniform(u.shadowStrength, env.light.shadowStrength);
+            if (u.shadowTexel >= 0)
+                glUniform2f(u.shadowTexel, shadow.texel, shadow.texel);
+        }
+    }
+
+    const int blend = static_cast<int>(material.BlendMode());
+    if (blend != state.blend)
+    {
+        state.blend = blend;
+        if (material.BlendMode() == EBlendMode::Opaque)
+        {
+            glDisable(GL_BLEND);
+        }
+        else
+        {
+            glEnable(GL_BLEND);
+            if (material.BlendMode() == EBlendMode::Additive)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+    }
+    // The sky writes no depth either: it is drawn behind everything.
+    const int depthWrite =
+        material.BlendMode() == EBlendMode::Opaque && material.Shader() != BuiltinShader::Sky;
+    if (depthWrite != state.depthWrite)
+    {
+        state.depthWrite = depthWrite;
+        glDepthMask(depthWrite != 0 ? GL_TRUE : GL_FALSE);
+    }
+    const int cull = state.dynamic ? static_cast<int>(ECullMode::Off) : static_cast<int>(material.CullMode());
+    if (cull != state.cull)
+    {
+        state.cull = cull;
+        if (cull == static_cast<int>(ECullMode::Off))
+        {
+            glDisable(GL_CULL_FACE);
+        }
+        else
+        {
+            glEnable(GL_CULL_FACE);
+            glCullFace(cull == static_cast<int>(ECullMode::Back) ? GL_BACK : GL_FRONT);
+        }
+    }
+
+    if (state.material == &material && state.materialVersion == material.Version())
+        return;
+    state.material = &material;
+    state.materialVersion = material.Version();
+    const GlUniforms& u = program.uniforms;
+    static const PropertyId cRimPower = Material::PropertyToId("_RimPower");
+    static const PropertyId cHorizon = Material::PropertyToId("_HorizonColor");
+    static const PropertyId cGradient = Material::PropertyToId("_GradientHeight");
+    Uniform(u.color, material.GetColor());
+    Uniform(u.emission, material.GetColor(Material::EmissionColorId()));
+    Uniform(u.rimColor, material.GetColor(cRimColor));
+    Uniform(u.rimPower, material.GetFloat(cRimPower));
+    Uniform(u.rimMin, material.GetFloat(Material::RimMinId()));
+    Uniform(u.rimMax, material.GetFloat(Material::RimMaxId()));
+    if (u.horizonColor >= 0)
+    {
+        // Without a horizon colour the sky fades from a lighter top colour.
+        const Color top = material.GetColor();
+        Uniform(u.horizonColor, material.HasProperty(cHorizon) ? material.GetColor(cHorizon)
+                                                               : Color::Lerp(top, Color::White(), 0.45f));
+    }
+    Uniform(u.gradientHeight, material.GetFloat(cGradient));
+    const TexturePtr texture = material.MainTexture();
+    const Texture& bound = texture
+                               ? *texture
+                               : (material.Shader() == BuiltinShader::Particle ? *Texture::ParticleDefault()
+                                                                               : *Texture::White());
+    mResources.BindTexture(bound, mFrame);
+}
+
+void GlRenderer::DrawMesh(PassState& state, const MeshDraw& draw)
+{
+    const GlUniforms& u = state.program->uniforms;
+    Uniform(u.model, draw.localToWorld);
+    Uniform(u.normalMatrix, glm::mat3(glm::transpose(glm::inverse(draw.localToWorld))));
+    mResources.BindMesh(*draw.mesh, mFrame);
+    const SubMesh& sub = draw.mesh->SubMeshes()[static_cast<std::size_t>(draw.subMesh)];
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * 4));
+    ++mStats.drawCalls;
+    mStats.triangles += static_cast<int>(sub.indexCount / 3);
+}
+
+void GlRenderer::Render(const DrawList& list, const CameraView& cameraIn)
+{
+    ++mPass;
+    mResolved = false;
+    CameraView camera = cameraIn;
+    camera.targetSize = TargetSize();
+    const ShadowSetup shadow = RenderShadows(list, camera);
+
+    mTargets.BindSceneTarget();
+    const glm::ivec4 rect = camera.PixelRect();
+    glViewport(rect.x, rect.y, rect.z, rect.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+    glDepthMask(GL_TRUE);
+    if (camera.clearColorBuffer)
+    {
+        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    else
+    {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    mTargets.BindShadowTexture();
+
+    const Frustum frustum(camera.ViewProjection());
+    const glm::vec3 eye = camera.position;
+    mOpaque.clear();
+    mTransparent.clear();
+    for (const MeshDraw& draw : list.meshes)
+    {
+        if (draw.mesh == nullptr || draw.material == nullptr || draw.subMesh < 0 ||
+            draw.subMesh >= draw.mesh->SubMeshCount())
+            continue;
+        if (!LayerVisible(camera, draw.layer) || !frustum.Intersects(draw.worldBounds))
+        {
+            ++mStats.culledObjects;
+            continue;
+        }
+        if (draw.material->RenderQueue() < RenderOrder::cTransparent)
+            mOpaque.push_back(&draw);
+        else
+            mTransparent.push_back(
+                {glm::length(draw.worldBounds.Center() - eye), &draw, draw.material, 0, 0});
+    }
+    // Queue order, then by program (fewer switches), then front to back so
+    // the depth test rejects hidden pixels before they are shaded.
+    std::vector<float> depth(list.meshes.size());
+    for (const MeshDraw* draw : mOpaque)
+        depth[static_cast<std::size_t>(draw - list.meshes.data())] =
+            glm::length(draw->worldBounds.Center() - eye);
+    std::sort(mOpaque.begin(), mOpaque.end(),
+              [&](const MeshDraw* a, const MeshDraw* b)
+              {
+                  if (a->material->RenderQueue() != b->material->RenderQueue())
+                      return a->material->RenderQueue() < b->material->RenderQueue();
+                  if (a->material->Shader().value != b->material->Shader().value)
+                      return a->material->Shader().value < b->material->Shader().value;
+                  return depth[static_cast<std::size_t>(a - list.meshes.data())] <
+                         depth[static_cast<std::size_t>(b - list.meshes.data())];
+              });
+
+    PassState state;
+    state.list = &list;
+    state.camera = &camera;
+    state.shadow = &shadow;
+    for (const MeshDraw* draw : mOpaque)
+    {
+        UseMaterial(state, *draw->material, draw->receiveShadows);
+        DrawMesh(state, *draw);
+    }
+
+    // Camera-facing geometry goes into one stream, drawn among the
+    // transparent meshes far to near.
+    mStream.Clear();
+    auto addRange = [&](std::uint32_t start, const Material* material, const glm::vec3& position)
+    {
+        const auto count = static_cast<std::uint32_t>(mStream.indices.size()) - start;
+        if (count > 0)
+            mTransparent.push_back({glm::length(position - eye), nullptr, material, start, count});
+    };
+    for (const LineDraw& line : list.lines)
+    {
+        if (!LayerVisible(camera, line.layer) || line.points.empty())
+            continue;
+        const auto start = static_cast<std::uint32_t>(mStream.indices.size());
+        DynamicGeometry::AppendLine(line, camera, mStream);
+        const glm::vec3 middle = (line.points.front() + line.points.back()) * 0.5f;
+        addRange(start, line.material != nullptr ? line.material : &mLineMaterial, middle);
+    }
+    for (const ParticleDraw& draw : list.particles)
+    {
+        if (draw.emitter == nullptr || !LayerVisible(camera, draw.layer))
+            continue;
+        const std::optional<Bounds> bounds = draw.emitter->WorldBounds(draw.localToWorld);
+        if (!bounds || !frustum.Intersects(*bounds))
+            continue;
+        const Material* material = draw.material != nullptr ? draw.material : &mParticleMaterial;
+        const auto start = static_cast<std::uint32_t>(mStream.indices.size());
+        DynamicGeometry::AppendParticles(draw, camera, material->BlendMode() == EBlendMode::Transparent,
+                                         mStream);
+        mStats.particles += static_cast<int>(draw.emitter->ParticleCount());
+        addRange(start, material, bounds->Center());
+    }
+    for (const SpriteDraw& sprite : list.sprites)
+    {
+        if (!LayerVisible(camera, sprite.layer))
+            continue;
+        const auto start = static_cast<std::uint32_t>(mStream.indices.size());
+        DynamicGeometry::AppendSprite(sprite, camera, mStream);
+        addRange(start, sprite.material != nullptr ? sprite.material : &mSpriteMaterial, sprite.position);
+    }
+    if (!mStream.indices.empty())
+        mResources.UploadStream(mStream.vertices, mStream.indices);
+
+    std::stable_sort(mTransparent.begin(), mTransparent.end(),
+                     [](const TransparentItem& a, const TransparentItem& b)
+                     { return a.distance > b.distance; });
+    const glm::mat4 identity(1.0f);
+    for (const TransparentItem& item : mTransparent)
+    {
+        state.dynamic = item.mesh == nullptr;
+        UseMaterial(state, *item.material, item.mesh != nullptr && item.mesh->receiveShadows);
+        if (item.mesh != nullptr)
+        {
+            DrawMesh(state, *item.mesh);
+            continue;
+        }
+        const GlUniforms& u = state.program->uniforms;
+        Uniform(u.model, identity);
+        Uniform(u.normalMatrix, glm::mat3(1.0f));
+        mResources.BindStream();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.indexStart) * 4));
+        ++mStats.drawCalls;
+        mStats.triangles += static_cast<int>(item.indexCount / 3);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::ResolveIfNeeded()
+{
+    if (mTargets.HasMsaa() && !mResolved)
+        mTargets.ResolveToWindow();
+    mResolved = true;
+}
+
+Image GlRenderer::ReadPixels()
+{
+    ResolveIfNeeded();
+    const glm::ivec2 size = TargetSize();
+    Image image;
+    image.width = size.x;
+    image.height = size.y;
+    image.pixels.resize(static_cast<std::size_t>(size.x) * size.y * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> raw(image.pixels.size());
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL's rows start at the bottom.
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; ++y)
+        std::copy_n(&raw[static_cast<std::size_t>(size.y - 1 - y) * row], row,
+                    &image.pixels[static_cast<std::size_t>(y) * row]);
+    return image;
+}
+
+void GlRenderer::RequestScreenshot(std::string path)
+{
+    mPendingScreenshots.push_back(std::move(path));
+}
+
+void GlRenderer::WaitForScreenshots()
+{
+    if (mScreenshots)
+        mScreenshots->WaitIdle();
+}
+
+void GlRenderer::Finish()
+{
+    glFinish();
+}
+
+void GlRenderer::EndFrame()
+{
+    ResolveIfNeeded();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (mOverlay.IsVisible())
+    {
+        if (!mOverlayBackend)
+            mOverlayBackend = std::make_unique<GlOverlayBackend>(mWindow, mGles);
+        const glm::ivec2 size = TargetSize();
+        glViewport(0, 0, size.x, size.y);
+        mOverlayBackend->Render(mOverlay, mStats);
+        // ImGui restores most state; these it leaves as it found them or not at all.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW);
+    }
+    if (!mPendingScreenshots.empty())
+    {
+        if (!mScreenshots)
+            mScreenshots = std::make_unique<ScreenshotWriter>();
+        Image frame = ReadPixels();
+        for (std::size_t i = 0; i < mPendingScreenshots.size(); ++i)
+            mScreenshots->Enqueue(std::move(mPendingScreenshots[i]),
+                                  i + 1 < mPendingScreenshots.size() ? frame : std::move(frame));
+        mPendingScreenshots.clear();
+    }
+    mWindow.SwapBuffers();
+    if (mFrame % 60 == 0)
+        mResources.Evict(mFrame);
+    mResolved = false;
+}
+
+std::unique_ptr<IRenderer> CreateRenderer(Window* window)
+{
+    if (window == nullptr)
+    {
+        Log::Forced(Log::ELevel::Warning, "[Renderer] No window: running with the null renderer");
+        return CreateNullRenderer();
+    }
+    if (!window->HasGlContext())
+    {
+        Log::Forced(Log::ELevel::Warning,
+                    "[Renderer] The window has no GL context: running with the null renderer");
+        return std::make_unique<NullRenderer>(window->DrawableSize());
+    }
+    if (auto renderer = GlRenderer::Create(*window))
+        return renderer;
+    return std::make_unique<NullRenderer>(window->DrawableSize());
+}
+
+} // namespace Engine

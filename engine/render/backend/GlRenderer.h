@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/render/DynamicGeometry.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/ScreenshotWriter.h"
+#include "engine/render/backend/GlProgram.h"
+#include "engine/render/backend/GlResources.h"
+#include "engine/render/backend/GlTargets.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine
+{
+
+class GlOverlayBackend;
+
+// OpenGL 3.3 core / ES 3.0 renderer. The window must outlive it.
+class GlRenderer final : public IRenderer
+{
+public:
+    // Null (after a message) when the context cannot run our shaders.
+    static std::unique_ptr<GlRenderer> Create(Window& window);
+    ~GlRenderer() override;
+
+    bool IsNull() const override { return false; }
+    std::string Description() const override { return mDescription; }
+    glm::ivec2 TargetSize() const override;
+    void BeginFrame() override;
+    void Render(const DrawList& list, const CameraView& camera) override;
+    void EndFrame() override;
+    void ApplyQuality(const QualityLevel& level) override;
+    Image ReadPixels() override;
+    void RequestScreenshot(std::string path) override;
+    void WaitForScreenshots() override;
+    void Finish() override;
+    const RenderStats& Stats() const override { return mStats; }
+    DebugOverlay& Overlay() override { return mOverlay; }
+
+private:
+    struct ShadowSetup
+    {
+        bool active = false;
+        glm::mat4 viewProjection{1.0f};
+        glm::mat4 textureMatrix{1.0f};
+        float texel = 0.0f;
+        float texelWorld = 0.0f;
+    };
+    struct PassState; // GL state tracking within one camera pass
+    struct TransparentItem
+    {
+        float distance;
+        const MeshDraw* mesh; // or, when null, a range of the stream
+        const Material* material;
+        std::uint32_t indexStart;
+        std::uint32_t indexCount;
+    };
+
+    GlRenderer(Window& window, bool gles);
+    bool Initialise();
+    GlProgram& ProgramFor(ShaderId shader, unsigned variant);
+    ShadowSetup RenderShadows(const DrawList& list, const CameraView& camera);
+    void UseMaterial(PassState& state, const Material& material, bool receiveShadows);
+    void DrawMesh(PassState& state, const MeshDraw& draw);
+    void ResolveIfNeeded();
+
+    Window& mWindow;
+    bool mGles;
+    std::string mDescription;
+    GlResources mResources;
+    GlTargets mTargets;
+    // Keyed by shader id << 8 | variant; a failed build stays (invalid) so it is tried once.
+    std::unordered_map<std::uint32_t, GlProgram> mPrograms;
+    GlProgram mErrorProgram;
+    GlProgram mShadowProgram;
+    QualityLevel mQuality;
+    RenderStats mStats;
+    DebugOverlay mOverlay;
+    std::unique_ptr<GlOverlayBackend> mOverlayBackend;
+    std::unique_ptr<ScreenshotWriter> mScreenshots;
+    std::vector<std::string> mPendingScreenshots;
+    std::uint64_t mFrame = 0;
+    std::uint64_t mPass = 0;
+    bool mResolved = false;
+    Material mLineMaterial;
+    Material mParticleMaterial;
+    Material mSpriteMaterial;
+    GeometryStream mStream;
+    std::vector<const MeshDraw*> mOpaque;
+    std::vector<const MeshDraw*> mCasters;
+    std::vector<TransparentItem> mTransparent;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> mLineRanges;
+};
+
+} // namespace Engine

@@ -1,0 +1,135 @@
+#include "engine/scenes/AssetValidator.h"
+
+#include "engine/scene/LayerTable.h"
+#include "engine/scene/World.h"
+#include "engine/scenes/InstallerRegistry.h"
+#include "engine/scenes/Resources.h"
+#include "engine/scenes/backend/JsonDocument.h"
+#include "engine/scenes/backend/SceneBuilder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace Engine
+{
+namespace
+{
+std::map<std::string, AssetValidator::Check>& Kinds()
+{
+    static std::map<std::string, AssetValidator::Check> kinds;
+    return kinds;
+}
+
+void CheckScene(Resources& resources, const std::string& resource, LoadErrors& errors)
+{
+    std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
+    if (!document)
+        return;
+    World& world = resources.GetWorld();
+    GameObject& holder = world.CreateObject("Validating " + resource);
+    holder.SetActive(false);
+    SceneDescription description;
+    SceneBuilder builder(world, resources, errors);
+    builder.BuildScene(*document, &holder.GetTransform(), description);
+    for (const SceneDescription::InstallerSpec& spec : description.installers)
+    {
+        if (!spec.type.empty() && !InstallerRegistry::Global().Find(spec.type))
+            errors.push_back({document->file, "$.installers", "unknown installer \"" + spec.type + "\""});
+        if (!spec.asset.empty())
+            resources.InstallerAsset(spec.asset, errors);
+    }
+    world.Destroy(holder);
+    world.FlushDestroyed();
+}
+
+void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors& errors)
+{
+    resources.Template(resource, errors);
+}
+
+void CheckInstaller(Resources& resources, const std::string& resource, LoadErrors& errors)
+{
+    resources.InstallerAsset(resource, errors);
+}
+} // namespace
+
+void AssetValidator::RegisterKind(std::string kind, Check check)
+{
+    Kinds()[std::move(kind)] = std::move(check);
+}
+
+LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vector<std::string>& paths)
+{
+    namespace fs = std::filesystem;
+    LoadErrors errors;
+    std::vector<fs::path> files;
+    const std::vector<std::string> roots = paths.empty() ? std::vector<std::string>{assetRoot} : paths;
+    for (const std::string& root : roots)
+    {
+        std::error_code error;
+        if (fs::is_directory(root, error))
+        {
+            for (const auto& entry : fs::recursive_directory_iterator(root, error))
+                if (entry.is_regular_file() && entry.path().extension() == ".json")
+                    files.push_back(entry.path());
+        }
+        else if (fs::is_regular_file(root, error))
+            files.push_back(root);
+        else
+            errors.push_back({root, "", "no such file or folder"});
+    }
+    std::sort(files.begin(), files.end());
+
+    World world;
+    Resources resources(world, assetRoot);
+    const fs::path base = fs::weakly_canonical(assetRoot);
+    for (const fs::path& file : files)
+    {
+        const fs::path relative = fs::weakly_canonical(file).lexically_relative(base);
+        if (relative.empty() || relative.begin()->string() == "..")
+        {
+            errors.push_back({file.string(), "", "is not below the assets folder " + assetRoot});
+            continue;
+        }
+        std::string resource = relative.generic_string();
+        resource.resize(resource.size() - 5); // ".json"
+
+        if (relative.begin()->string() == "Project")
+        {
+            // Project configuration has formats of its own.
+            std::string message;
+            if (resource == "Project/Layers" && !LayerTable().LoadFromFile(file.string(), message))
+                errors.push_back({file.string(), "$", message});
+            continue;
+        }
+        std::shared_ptr<const JsonDocument> document = resources.DocumentFile(file.string(), errors);
+        if (!document)
+            continue;
+        const nlohmann::json& root = document->root;
+        const std::string kind = root.is_object() && root.contains("kind") && root["kind"].is_string()
+                                     ? root["kind"].get<std::string>()
+                                     : std::string();
+        if (kind == "scene")
+            CheckScene(resources, resource, errors);
+        else if (kind == "template")
+            CheckTemplate(resources, resource, errors);
+        else if (kind == "installer")
+            CheckInstaller(resources, resource, errors);
+        else if (auto custom = Kinds().find(kind); custom != Kinds().end())
+            custom->second(resources, resource, errors);
+        else
+            errors.push_back(
+                {file.string(), "$.kind",
+                 kind.empty() ? "every asset file names its \"kind\"" : "unknown kind \"" + kind + "\""});
+    }
+    // The same broken template reached from several files is one problem.
+    std::sort(errors.begin(), errors.end(),
+              [](const LoadError& a, const LoadError& b) { return a.Text() < b.Text(); });
+    errors.erase(std::unique(errors.begin(), errors.end(),
+                             [](const LoadError& a, const LoadError& b) { return a.Text() == b.Text(); }),
+                 errors.end());
+    return errors;
+}
+
+} // namespace Engine
