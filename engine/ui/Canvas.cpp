@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/ComponentRegistry.h"
@@ -9,6 +10,9 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 
@@ -33,6 +37,7 @@ void Canvas::Reflect(FieldVisitor& visitor)
     Field(visitor, "renderMode", renderMode);
     Field(visitor, "sortingOrder", sortingOrder);
     Field(visitor, "planeDistance", planeDistance);
+    Field(visitor, "worldCamera", worldCamera);
 }
 
 void Canvas::Awake()
@@ -116,13 +121,26 @@ void Canvas::PlaceOnScreen()
     if (rect.SizeDelta() != size)
         rect.SetSizeDelta(size);
     Transform& transform = GetTransform();
-    const glm::vec3 centre{glm::vec2(mScreenSize) * 0.5f, 0.0f};
-    if (transform.LocalPosition() != centre)
-        transform.SetLocalPosition(centre);
-    if (transform.LocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
-        transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (transform.LocalScale() != glm::vec3(scale))
-        transform.SetLocalScale(glm::vec3(scale));
+    glm::vec3 position{glm::vec2(mScreenSize) * 0.5f, 0.0f};
+    glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+    glm::vec3 worldScale(scale);
+    if (const Camera* camera = renderMode == ERenderMode::ScreenSpaceCamera ? worldCamera.Get() : nullptr)
+    {
+        // Fill the camera's view at planeDistance: one canvas unit covers
+        // `scale` pixels there.
+        const CameraView view = camera->View();
+        const float height = 2.0f * planeDistance * std::tan(glm::radians(view.fieldOfView) * 0.5f);
+        const float pixels = static_cast<float>(view.PixelRect().w);
+        position = view.position + view.Forward() * planeDistance;
+        rotation = view.rotation;
+        worldScale = glm::vec3(pixels > 0.0f ? height / pixels * scale : 1.0f);
+    }
+    if (transform.LocalPosition() != position)
+        transform.SetLocalPosition(position);
+    if (transform.LocalRotation() != rotation)
+        transform.SetLocalRotation(rotation);
+    if (transform.LocalScale() != worldScale)
+        transform.SetLocalScale(worldScale);
 }
 
 void Canvas::Rebuild()
@@ -234,8 +252,8 @@ bool Canvas::SameAsComposed() const
 
 const UiCanvasDraw& Canvas::DrawData()
 {
-    mDraw.overlay = renderMode == ERenderMode::ScreenSpaceOverlay ||
-                    (renderMode == ERenderMode::ScreenSpaceCamera); // no camera binding yet
+    ScreenProjection projection;
+    mDraw.overlay = !Projection(projection);
     mDraw.sortingOrder = sortingOrder;
     mDraw.canvasToWorld = GetTransform().LocalToWorld();
     if (!SameAsComposed())
@@ -343,23 +361,43 @@ void Canvas::Compose()
     ++mDraw.version;
 }
 
+bool Canvas::Projection(ScreenProjection& projection) const
+{
+    if (renderMode == ERenderMode::ScreenSpaceOverlay)
+        return false;
+    const Camera* camera = worldCamera.Get();
+    if (!camera || !camera->IsActiveAndEnabled())
+        return false;
+    const CameraView view = camera->View();
+    projection.viewProjection = view.ViewProjection();
+    projection.viewport = glm::vec4(view.PixelRect());
+    return true;
+}
+
 bool Canvas::ScreenToCanvasPoint(const glm::vec2& screen, glm::vec2& canvasPoint) const
 {
-    if (renderMode == ERenderMode::WorldSpace)
-        return false; // needs a camera: see RectTransformUtility
-    const glm::vec3 local = GetTransform().InverseTransformPoint({screen, 0.0f});
-    canvasPoint = {local.x, local.y};
-    return true;
+    ScreenProjection projection;
+    const bool projected = Projection(projection);
+    if (renderMode == ERenderMode::WorldSpace && !projected)
+        return false;
+    return RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        Rect(), screen, projected ? &projection : nullptr, canvasPoint);
 }
 
 glm::vec2 Canvas::WorldToScreenPoint(const glm::vec3& world) const
 {
-    return {world.x, world.y};
+    ScreenProjection projection;
+    return RectTransformUtility::WorldToScreenPoint(Projection(projection) ? &projection : nullptr, world);
 }
 
 glm::vec3 Canvas::ScreenToWorldPoint(const glm::vec2& screen) const
 {
-    return {screen, 0.0f};
+    ScreenProjection projection;
+    const bool projected = Projection(projection);
+    glm::vec3 world{screen, 0.0f};
+    RectTransformUtility::ScreenPointToWorldPointInRectangle(Rect(), screen,
+                                                             projected ? &projection : nullptr, world);
+    return world;
 }
 
 } // namespace Engine

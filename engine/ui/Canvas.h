@@ -14,7 +14,9 @@
 namespace Engine
 {
 
+class Camera;
 class CanvasGroup;
+struct ScreenProjection;
 class Graphic;
 class RectTransform;
 class World;
@@ -72,6 +74,9 @@ public:
     ERenderMode renderMode = ERenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     float planeDistance = 100.0f;
+    // The camera a screen-space-camera canvas stands in front of, and the
+    // one world-space canvases are touched and drawn through.
+    Ref<Camera> worldCamera;
 
     // The screen (drawable pixels) the canvas is shown on; the UI system
     // sets it every frame from the window.
@@ -91,9 +96,11 @@ public:
     // Graphics drawn in the last walk (tests and tools).
     std::size_t GraphicCount() const { return mEntries.size(); }
 
-    // Screen pixels to the canvas's own space and back (overlay canvases;
-    // camera canvases once a camera is bound). False when the point does
-    // not reach the canvas plane.
+    // How the canvas's world reaches the screen: false for overlays (their
+    // world is the screen) and for canvases without a camera.
+    bool Projection(ScreenProjection& projection) const;
+    // Screen pixels to the canvas's own space and back. False when the point
+    // does not reach the canvas plane.
     bool ScreenToCanvasPoint(const glm::vec2& screen, glm::vec2& canvasPoint) const;
     glm::vec2 WorldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 ScreenToWorldPoint(const glm::vec2& screen) const;

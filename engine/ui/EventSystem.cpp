@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 
 #include <glm/geometric.hpp>
 
@@ -35,24 +36,12 @@ void EventSystem::Update()
 
 namespace
 {
-// Where a screen ray meets the graphic's plane, in the graphic's space.
-bool ScreenToGraphicLocal(const Canvas& canvas, const Graphic& graphic, const glm::vec2& screen,
+// Where the screen ray meets the graphic's plane, in the graphic's space.
+bool ScreenToGraphicLocal(const ScreenProjection* projection, Graphic& graphic, const glm::vec2& screen,
                           glm::vec2& local)
 {
-    if (canvas.renderMode == ERenderMode::WorldSpace)
-        return false; // world canvases take touches through a camera, not yet bound
-    // Overlay world space is the screen: the ray runs along +z.
-    const Transform& transform = graphic.GetTransform();
-    const glm::vec3 origin{screen, 0.0f};
-    const glm::vec3 normal = transform.Forward();
-    const glm::vec3 point = transform.Position();
-    if (std::abs(normal.z) < 1e-5f)
-        return false; // seen edge-on
-    const float t = glm::dot(point - origin, normal) / normal.z;
-    const glm::vec3 hit = origin + glm::vec3(0.0f, 0.0f, t);
-    const glm::vec3 p = transform.InverseTransformPoint(hit);
-    local = {p.x, p.y};
-    return true;
+    const RectTransform* rect = graphic.Rect();
+    return rect && RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screen, projection, local);
 }
 } // namespace
 
@@ -66,6 +55,8 @@ Ref<GameObject> EventSystem::Raycast(const glm::vec2& screen)
         glm::vec2 canvasPoint;
         if (!canvas.ScreenToCanvasPoint(screen, canvasPoint))
             continue;
+        ScreenProjection projection;
+        const ScreenProjection* camera = canvas.Projection(projection) ? &projection : nullptr;
         const auto& entries = canvas.DrawEntries();
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         {
@@ -76,7 +67,7 @@ Ref<GameObject> EventSystem::Raycast(const glm::vec2& screen)
             if (it->clipped && !it->clip.Contains(canvasPoint))
                 continue;
             glm::vec2 local;
-            if (ScreenToGraphicLocal(canvas, *graphic, screen, local) && graphic->HitTest(local, it->rect))
+            if (ScreenToGraphicLocal(camera, *graphic, screen, local) && graphic->HitTest(local, it->rect))
                 return graphic->Owner().GetRef();
         }
     }
@@ -124,6 +115,9 @@ void EventSystem::UpdateEnterExit(GameObject* hit)
 
 void EventSystem::ProcessPointer(const PointerSample& sample)
 {
+    if (sample.screenSize.x > 0 && sample.screenSize.y > 0)
+        for (Canvas* canvas : Canvas::RootCanvases(GetWorld()))
+            canvas->SetScreenSize(sample.screenSize);
     PointerEventData& p = mPointer;
     p.delta = mHasPosition ? sample.position - p.position : glm::vec2(0.0f);
     p.position = sample.position;

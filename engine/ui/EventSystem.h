@@ -17,6 +17,9 @@ struct PointerSample
 {
     bool down = false;
     glm::vec2 position{0.0f};
+    // The screen the position is on; 0 when the source does not know (the
+    // canvases keep the size they have).
+    glm::ivec2 screenSize{0};
 };
 
 // Where the event system reads the pointer each frame (the platform's

@@ -1,11 +1,11 @@
 #include "UiFixture.h"
 
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiImage.h"
 
 #include <cmath>
 
@@ -53,7 +53,7 @@ protected:
     {
         ControlsTest::SetUp();
         Engine::RectTransform& view = Element("view", nullptr, {600, 300});
-        Add<Engine::Image>(view);
+        Add<Engine::UiImage>(view);
         Add<Engine::RectMask>(view);
         content = &Element("content", &view.Owner(), {0, 300});
         content->SetAnchors({0, 0}, {0, 1});
@@ -61,7 +61,7 @@ protected:
         auto& row = Add<Engine::HorizontalLayoutGroup>(*content);
         row.fitContent = true;
         for (int i = 0; i < 10; ++i)
-            Add<Engine::Image>(Element("item" + std::to_string(i), &content->Owner(), {200, 300}));
+            Add<Engine::UiImage>(Element("item" + std::to_string(i), &content->Owner(), {200, 300}));
         scroll = &Add<Engine::ScrollRect>(view);
         scroll->content = Engine::Ref<Engine::RectTransform>(content);
         canvas->Rebuild(); // the row sizes its content
@@ -75,7 +75,7 @@ TEST_F(ScrollViewTest, LayoutRowSizesTheContentAndPlacesItems)
     // In the content's space its left edge is at 400.
     EXPECT_FLOAT_EQ(third->LocalPosition().x, 400 + 100);
     // An item made at run time joins the row at the next layout.
-    Add<Engine::Image>(Element("late", &content->Owner(), {200, 300}));
+    Add<Engine::UiImage>(Element("late", &content->Owner(), {200, 300}));
     canvas->Rebuild();
     EXPECT_FLOAT_EQ(content->Width(), 2200);
     EXPECT_FLOAT_EQ(content->GetTransform().GetChild(10)->LocalPosition().x, 2000 + 100);
@@ -141,12 +141,12 @@ protected:
         Engine::RectTransform& area = Element("area");
         area.SetAnchors({0, 0}, {1, 0.5f});
         area.SetSizeDelta({0, 0});
-        Add<Engine::Image>(area).SetColor({1, 1, 1, 0});
+        Add<Engine::UiImage>(area).SetColor({1, 1, 1, 0});
         ring = &Element("ring", &area.Owner(), {300, 300});
         ring->SetAnchoredPosition({0, -200});
-        Add<Engine::Image>(*ring).SetRaycastTarget(false);
+        Add<Engine::UiImage>(*ring).SetRaycastTarget(false);
         knob = &Element("knob", &ring->Owner(), {120, 120});
-        Add<Engine::Image>(*knob).SetRaycastTarget(false);
+        Add<Engine::UiImage>(*knob).SetRaycastTarget(false);
         stick = &Add<Engine::Joystick>(area);
         stick->background = Engine::Ref<Engine::RectTransform>(ring);
         stick->handle = Engine::Ref<Engine::RectTransform>(knob);

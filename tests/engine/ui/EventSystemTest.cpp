@@ -3,11 +3,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
 
 #include <string>
 #include <vector>
@@ -57,7 +57,7 @@ protected:
         }
         else
             rect.SetAnchoredPosition(centre);
-        Add<Engine::Image>(rect);
+        Add<Engine::UiImage>(rect);
         auto& probe = Add<Probe>(rect);
         probe.log = &log;
         return rect;
@@ -95,7 +95,7 @@ TEST_F(EventSystemTest, TheTopmostGraphicInDrawOrderTakesTheTouch)
     auto* coverRect = cover.AddComponent<Engine::RectTransform>();
     coverRect->SetAnchors({0, 0}, {1, 1});
     coverRect->SetSizeDelta({0, 0});
-    cover.AddComponent<Engine::Image>();
+    cover.AddComponent<Engine::UiImage>();
     EXPECT_EQ(events->Raycast({560, 560})->Name(), "cover");
     popup->sortingOrder = -5;
     EXPECT_EQ(events->Raycast({560, 560})->Name(), "back");
@@ -117,11 +117,11 @@ TEST_F(EventSystemTest, GroupsAndRaycastTargetsLetTouchesThrough)
     group.blocksRaycasts = false; // the screen is locked during its transition
     EXPECT_EQ(events->Raycast({540, 960})->Name(), "under");
     group.blocksRaycasts = true;
-    world.FindObjectsOfType<Engine::Image>()[1]->SetRaycastTarget(false);
+    world.FindObjectsOfType<Engine::UiImage>()[1]->SetRaycastTarget(false);
     EXPECT_EQ(events->Raycast({540, 960})->Name(), "under");
 
     // An alpha of zero still takes touches (invisible hit areas).
-    world.FindObjectsOfType<Engine::Image>()[1]->SetRaycastTarget(true);
+    world.FindObjectsOfType<Engine::UiImage>()[1]->SetRaycastTarget(true);
     group.alpha = 0.0f;
     EXPECT_EQ(events->Raycast({540, 960})->Name(), "over");
     // An inactive object takes none.
@@ -155,7 +155,7 @@ TEST_F(EventSystemTest, ButtonsClickOnlyWhenInteractable)
     Engine::RectTransform& screen = Element("screen");
     auto& group = Add<Engine::CanvasGroup>(screen);
     Engine::RectTransform& buttonRect = Element("button", &screen.Owner(), {300, 120});
-    auto& image = Add<Engine::Image>(buttonRect);
+    auto& image = Add<Engine::UiImage>(buttonRect);
     auto& button = Add<Engine::Button>(buttonRect);
     int clicks = 0;
     Engine::ScopedConnection c = button.onClick.Subscribe([&] { ++clicks; });
@@ -191,9 +191,9 @@ TEST_F(EventSystemTest, ButtonsClickOnlyWhenInteractable)
 TEST_F(EventSystemTest, TogglesFlipAndReport)
 {
     Engine::RectTransform& rect = Element("toggle", nullptr, {120, 60});
-    Add<Engine::Image>(rect);
+    Add<Engine::UiImage>(rect);
     Engine::RectTransform& markRect = Element("mark", &rect.Owner(), {40, 40});
-    auto& mark = Add<Engine::Image>(markRect);
+    auto& mark = Add<Engine::UiImage>(markRect);
     auto& toggle = Add<Engine::Toggle>(rect);
     toggle.graphic = Engine::Ref<Engine::Graphic>(&mark);
     std::vector<bool> changes;

@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 #include <cmath>
 
@@ -13,11 +13,11 @@ namespace
 class GraphicsTest : public UiTest::UiFixture
 {
 protected:
-    Engine::Image& MakeImage(const std::string& name, glm::vec2 size, Engine::GameObject* parent = nullptr)
+    Engine::UiImage& MakeImage(const std::string& name, glm::vec2 size, Engine::GameObject* parent = nullptr)
     {
-        return Add<Engine::Image>(Element(name, parent, size));
+        return Add<Engine::UiImage>(Element(name, parent, size));
     }
-    const Engine::UiMesh& MeshOf(Engine::Image& image)
+    const Engine::UiMesh& MeshOf(Engine::UiImage& image)
     {
         return image.Mesh(image.Rect()->Rect(), Engine::UiMeshContext{});
     }
@@ -54,7 +54,7 @@ TEST_F(GraphicsTest, RadialFillCoversExactlyItsSweep)
     for (const RadialCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "origin " << c.origin << " amount " << c.amount);
-        Engine::Image& ring = MakeImage("ring", c.size);
+        Engine::UiImage& ring = MakeImage("ring", c.size);
         ring.SetType(Engine::EImageType::Filled);
         ring.SetFillMethod(Engine::EFillMethod::Radial360);
         ring.SetFillOrigin(c.origin);
@@ -81,7 +81,7 @@ TEST_F(GraphicsTest, RadialFillCoversExactlyItsSweep)
 
 TEST_F(GraphicsTest, FillAmountEndsAndLinearFills)
 {
-    Engine::Image& bar = MakeImage("bar", {400, 40});
+    Engine::UiImage& bar = MakeImage("bar", {400, 40});
     bar.SetType(Engine::EImageType::Filled);
     bar.SetFillMethod(Engine::EFillMethod::Horizontal);
     bar.SetFillAmount(0.25f);
@@ -103,7 +103,7 @@ TEST_F(GraphicsTest, NineSliceKeepsCornersAndStretchesTheMiddle)
     auto atlas = std::make_shared<Engine::UiTexture>("atlas", 64, 64, Engine::EUiTextureFormat::Rgba8);
     auto panel = std::make_shared<Engine::Sprite>("panel", atlas, Engine::UiRect{{0, 0}, {60, 60}},
                                                   glm::vec4(20, 20, 20, 20));
-    Engine::Image& image = MakeImage("panel", {300, 100});
+    Engine::UiImage& image = MakeImage("panel", {300, 100});
     image.SetSprite(panel);
     image.SetType(Engine::EImageType::Sliced);
     const Engine::UiMesh& mesh = MeshOf(image);
@@ -121,7 +121,7 @@ TEST_F(GraphicsTest, BatchesFollowDrawOrderAndAreReusedWhenNothingChanged)
     auto icon = std::make_shared<Engine::Sprite>("icon", atlas, Engine::UiRect{{0, 0}, {8, 8}});
     MakeImage("a", {10, 10}).SetSprite(icon);
     MakeImage("b", {10, 10}).SetSprite(icon);
-    Engine::Image& plain = MakeImage("c", {10, 10}); // white texture: a new batch
+    Engine::UiImage& plain = MakeImage("c", {10, 10}); // white texture: a new batch
     MakeImage("d", {10, 10}).SetSprite(icon);
     canvas->Rebuild();
     const Engine::UiCanvasDraw& draw = canvas->DrawData();
@@ -151,7 +151,7 @@ TEST_F(GraphicsTest, MasksCutGeometryAtTheirEdge)
 {
     Engine::RectTransform& view = Element("view", nullptr, {100, 100});
     Add<Engine::RectMask>(view);
-    Engine::Image& item = MakeImage("item", {100, 100}, &view.Owner());
+    Engine::UiImage& item = MakeImage("item", {100, 100}, &view.Owner());
     item.Rect()->SetAnchoredPosition({50, 0}); // half outside on the right
     canvas->Rebuild();
     const Engine::UiMesh& mesh = canvas->DrawData().mesh;

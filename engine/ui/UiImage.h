@@ -56,9 +56,9 @@ struct EnumTraits<EFillMethod>
 // direction or round the centre (countdown rings, progress bars). The
 // radial fill sweeps equal angles of the rect mapped to a square, so a
 // quarter of the amount is always a quarter of the ring.
-class Image final : public Graphic
+class UiImage final : public Graphic
 {
-    VL_COMPONENT(Image)
+    VL_COMPONENT(UiImage)
 public:
     const Sprite* GetSprite() const { return mSprite.Get(); }
     void SetSprite(SpritePtr sprite, std::string path = {});

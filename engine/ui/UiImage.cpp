@@ -1,4 +1,4 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scenes/ComponentRegistry.h"
@@ -11,9 +11,9 @@
 namespace Engine
 {
 
-VL_REGISTER_COMPONENT(Image);
+VL_REGISTER_COMPONENT(UiImage);
 
-void Image::Reflect(FieldVisitor& visitor)
+void UiImage::Reflect(FieldVisitor& visitor)
 {
     Graphic::Reflect(visitor);
     Field(visitor, "sprite", mSprite);
@@ -25,37 +25,37 @@ void Image::Reflect(FieldVisitor& visitor)
     Field(visitor, "preserveAspect", mPreserveAspect);
 }
 
-void Image::SetSprite(SpritePtr sprite, std::string path)
+void UiImage::SetSprite(SpritePtr sprite, std::string path)
 {
     mSprite = Asset<Sprite>(std::move(path), std::move(sprite));
     SetVerticesDirty();
 }
 
-void Image::SetSprite(const Asset<Sprite>& sprite)
+void UiImage::SetSprite(const Asset<Sprite>& sprite)
 {
     mSprite = sprite;
     SetVerticesDirty();
 }
 
-void Image::SetType(EImageType type)
+void UiImage::SetType(EImageType type)
 {
     mType = type;
     SetVerticesDirty();
 }
 
-void Image::SetFillMethod(EFillMethod method)
+void UiImage::SetFillMethod(EFillMethod method)
 {
     mFillMethod = method;
     SetVerticesDirty();
 }
 
-void Image::SetFillOrigin(int origin)
+void UiImage::SetFillOrigin(int origin)
 {
     mFillOrigin = origin;
     SetVerticesDirty();
 }
 
-void Image::SetFillAmount(float amount)
+void UiImage::SetFillAmount(float amount)
 {
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (amount == mFillAmount)
@@ -64,19 +64,19 @@ void Image::SetFillAmount(float amount)
     SetVerticesDirty();
 }
 
-void Image::SetFillClockwise(bool clockwise)
+void UiImage::SetFillClockwise(bool clockwise)
 {
     mFillClockwise = clockwise;
     SetVerticesDirty();
 }
 
-void Image::SetPreserveAspect(bool preserve)
+void UiImage::SetPreserveAspect(bool preserve)
 {
     mPreserveAspect = preserve;
     SetVerticesDirty();
 }
 
-void Image::SetNativeSize()
+void UiImage::SetNativeSize()
 {
     if (const Sprite* sprite = GetSprite())
         if (RectTransform* rect = Rect())
@@ -86,13 +86,13 @@ void Image::SetNativeSize()
         }
 }
 
-const UiTexture* Image::MainTexture() const
+const UiTexture* UiImage::MainTexture() const
 {
     const Sprite* sprite = GetSprite();
     return sprite ? sprite->Texture() : UiTexture::White().get();
 }
 
-void Image::PopulateMesh(UiMesh& mesh, const UiRect& rect, const UiMeshContext& /*context*/)
+void UiImage::PopulateMesh(UiMesh& mesh, const UiRect& rect, const UiMeshContext& /*context*/)
 {
     switch (mType)
     {
@@ -123,7 +123,7 @@ glm::vec2 UvMaxOf(const Sprite* sprite)
 }
 } // namespace
 
-void Image::AddSimple(UiMesh& mesh, const UiRect& rect) const
+void UiImage::AddSimple(UiMesh& mesh, const UiRect& rect) const
 {
     UiRect drawn = rect;
     const Sprite* sprite = GetSprite();
@@ -141,7 +141,7 @@ void Image::AddSimple(UiMesh& mesh, const UiRect& rect) const
     mesh.AddQuad(drawn, UvMinOf(sprite), UvMaxOf(sprite), glm::vec4(1.0f));
 }
 
-void Image::AddSliced(UiMesh& mesh, const UiRect& rect) const
+void UiImage::AddSliced(UiMesh& mesh, const UiRect& rect) const
 {
     const Sprite* sprite = GetSprite();
     const glm::vec4 border = sprite->Border(); // left, bottom, right, top
@@ -177,7 +177,7 @@ void Image::AddSliced(UiMesh& mesh, const UiRect& rect) const
         }
 }
 
-void Image::AddFilled(UiMesh& mesh, const UiRect& rect) const
+void UiImage::AddFilled(UiMesh& mesh, const UiRect& rect) const
 {
     const Sprite* sprite = GetSprite();
     const glm::vec2 uvMin = UvMinOf(sprite);
@@ -212,7 +212,8 @@ void Image::AddFilled(UiMesh& mesh, const UiRect& rect) const
     mesh.AddQuad(UiRect::FromMinMax(lo, hi), ulo, uhi, glm::vec4(1.0f));
 }
 
-void Image::AddRadial(UiMesh& mesh, const UiRect& rect, const glm::vec2& uvMin, const glm::vec2& uvMax) const
+void UiImage::AddRadial(UiMesh& mesh, const UiRect& rect, const glm::vec2& uvMin,
+                        const glm::vec2& uvMax) const
 {
     // Work on the rect mapped to the square [-1, 1]^2: angles there are the
     // fill's angles, whatever the rect's proportions.
