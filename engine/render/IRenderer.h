@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/QualitySettings.h"
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include <memory>
@@ -15,6 +16,7 @@ namespace Engine
 {
 
 class Window;
+struct UiCanvasDraw;
 
 struct RenderStats
 {
@@ -42,6 +44,11 @@ public:
     virtual void BeginFrame() = 0;
     virtual void Render(const DrawList& list, const CameraView& camera) = 0;
     virtual void EndFrame() = 0;
+
+    // Draws one interface canvas over what the cameras drew: its batches,
+    // alpha-blended, without depth, each vertex through `worldToClip` times
+    // the canvas's own matrix. Call after every camera's Render.
+    virtual void RenderCanvas(const UiCanvasDraw& canvas, const glm::mat4& worldToClip) = 0;
 
     // Shadow resolution and MSAA are rebuilt at the next frame.
     virtual void ApplyQuality(const QualityLevel& level) = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/IOverlayPass.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -25,6 +26,17 @@ void RenderSystem::SetQualityLevel(int index, bool applyExpensiveChanges)
 {
     mQuality.SetLevel(index, applyExpensiveChanges);
     mRenderer.ApplyQuality(mQuality.Applied());
+}
+
+void RenderSystem::AddOverlayPass(IOverlayPass* pass)
+{
+    if (pass && std::find(mOverlays.begin(), mOverlays.end(), pass) == mOverlays.end())
+        mOverlays.push_back(pass);
+}
+
+void RenderSystem::RemoveOverlayPass(IOverlayPass* pass)
+{
+    std::erase(mOverlays, pass);
 }
 
 void RenderSystem::ScreenshotAfterFrames(std::string path, int frames)
@@ -138,6 +150,8 @@ void RenderSystem::Render(World& world)
         camera->SetTargetSize(target);
         mRenderer.Render(mList, camera->View());
     }
+    for (IOverlayPass* overlay : mOverlays)
+        overlay->Draw(world, mRenderer);
     FrameDrawn.Invoke();
     ++mFrames;
     if (mScreenshotFrame >= 0 && static_cast<std::int64_t>(mFrames) >= mScreenshotFrame)

@@ -8,10 +8,12 @@
 #include "engine/render/RenderEnvironment.h"
 
 #include <string>
+#include <vector>
 
 namespace Engine
 {
 
+class IOverlayPass;
 class World;
 
 // The runtime's render stage: gathers the world's renderers into a draw
@@ -31,6 +33,11 @@ public:
     // Switches level and hands what may change now to the renderer.
     void SetQualityLevel(int index, bool applyExpensiveChanges = true);
 
+    // Passes drawn over every camera's image, in the order added (borrowed;
+    // remove before destroying one).
+    void AddOverlayPass(IOverlayPass* pass);
+    void RemoveOverlayPass(IOverlayPass* pass);
+
     // Writes the frame after `frames` more rendered frames as a PNG
     // (`--screenshot FILE --frames N`).
     void ScreenshotAfterFrames(std::string path, int frames);
@@ -48,6 +55,7 @@ private:
     RenderEnvironment mEnvironment;
     QualitySettings mQuality;
     DrawList mList;
+    std::vector<IOverlayPass*> mOverlays;
     std::string mScreenshotPath;
     std::int64_t mScreenshotFrame = -1;
     std::uint64_t mFrames = 0;

@@ -7,6 +7,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ShaderRegistry.h"
+#include "engine/render/backend/GlCanvasPass.h"
 #include "engine/render/backend/GlOverlayBackend.h"
 #include "engine/render/backend/GlShaderSources.h"
 
@@ -161,6 +162,7 @@ GlRenderer::~GlRenderer()
     if (mScreenshots)
         mScreenshots->WaitIdle();
     mOverlayBackend.reset();
+    mCanvasPass.reset();
     mResources.DestroyAll();
     mTargets.DestroyAll();
     for (auto& entry : mPrograms)
@@ -559,6 +561,19 @@ void GlRenderer::Render(const DrawList& list, const CameraView& cameraIn)
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void GlRenderer::RenderCanvas(const UiCanvasDraw& canvas, const glm::mat4& worldToClip)
+{
+    // The interface is drawn on the resolved image: no multisampling, so
+    // glyph edges stay as the atlas has them.
+    ResolveIfNeeded();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const glm::ivec2 size = TargetSize();
+    glViewport(0, 0, size.x, size.y);
+    if (!mCanvasPass)
+        mCanvasPass = std::make_unique<GlCanvasPass>(mGles);
+    mStats.drawCalls += mCanvasPass->Draw(canvas, worldToClip);
 }
 
 void GlRenderer::ResolveIfNeeded()

@@ -15,6 +15,7 @@
 namespace Engine
 {
 
+class GlCanvasPass;
 class GlOverlayBackend;
 
 // OpenGL 3.3 core / ES 3.0 renderer. The window must outlive it.
@@ -30,6 +31,7 @@ public:
     glm::ivec2 TargetSize() const override;
     void BeginFrame() override;
     void Render(const DrawList& list, const CameraView& camera) override;
+    void RenderCanvas(const UiCanvasDraw& canvas, const glm::mat4& worldToClip) override;
     void EndFrame() override;
     void ApplyQuality(const QualityLevel& level) override;
     Image ReadPixels() override;
@@ -79,6 +81,7 @@ private:
     RenderStats mStats;
     DebugOverlay mOverlay;
     std::unique_ptr<GlOverlayBackend> mOverlayBackend;
+    std::unique_ptr<GlCanvasPass> mCanvasPass;
     std::unique_ptr<ScreenshotWriter> mScreenshots;
     std::vector<std::string> mPendingScreenshots;
     std::uint64_t mFrame = 0;

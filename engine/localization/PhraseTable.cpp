@@ -1,0 +1,69 @@
+#include "engine/localization/PhraseTable.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace Engine
+{
+
+bool PhraseTable::LoadFile(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        error = fmt::format("cannot read phrase table {}", path);
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    return LoadText(text.str(), path, error);
+}
+
+bool PhraseTable::LoadText(std::string_view json, const std::string& origin, std::string& error)
+{
+    const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
+    if (document.is_discarded() || !document.is_object())
+    {
+        error = fmt::format("{}: not a JSON object", origin);
+        return false;
+    }
+    const auto language = document.find("language");
+    if (language == document.end() || !language->is_string() || language->get<std::string>().empty())
+    {
+        error = fmt::format("{}: \"language\" (a code such as \"zh-CN\") is missing", origin);
+        return false;
+    }
+    const auto phrases = document.find("phrases");
+    if (phrases == document.end() || !phrases->is_object())
+    {
+        error = fmt::format("{}: \"phrases\" (an object of key: text) is missing", origin);
+        return false;
+    }
+    std::unordered_map<std::string, std::string> loaded;
+    for (const auto& [key, text] : phrases->items())
+    {
+        if (!text.is_string())
+        {
+            error = fmt::format("{}: phrase \"{}\" is not a string", origin, key);
+            return false;
+        }
+        loaded.emplace(key, text.get<std::string>());
+    }
+    mLanguage = language->get<std::string>();
+    const auto name = document.find("name");
+    mName = name != document.end() && name->is_string() ? name->get<std::string>() : mLanguage;
+    mOrigin = origin;
+    mPhrases = std::move(loaded);
+    return true;
+}
+
+const std::string* PhraseTable::Find(std::string_view key) const
+{
+    const auto found = mPhrases.find(std::string(key));
+    return found == mPhrases.end() ? nullptr : &found->second;
+}
+
+} // namespace Engine

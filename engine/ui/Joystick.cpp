@@ -1,0 +1,106 @@
+#include "engine/ui/Joystick.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scenes/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+#include <glm/geometric.hpp>
+
+namespace Engine
+{
+
+VL_REGISTER_COMPONENT(Joystick);
+
+void Joystick::Reflect(FieldVisitor& visitor)
+{
+    Field(visitor, "kind", kind);
+    Field(visitor, "background", background);
+    Field(visitor, "handle", handle);
+    Field(visitor, "handleRange", handleRange);
+    Field(visitor, "deadZone", deadZone);
+    Field(visitor, "moveThreshold", moveThreshold);
+    Field(visitor, "hideWhenReleased", hideWhenReleased);
+}
+
+void Joystick::Start()
+{
+    if (hideWhenReleased && kind != EJoystickKind::Fixed && background.IsValid())
+        background->Owner().SetActive(false);
+}
+
+float Joystick::Magnitude() const
+{
+    return glm::length(mInput);
+}
+
+float Joystick::CanvasScale() const
+{
+    // Screen pixels per unit of the ring's own space.
+    return background.IsValid() ? background->GetTransform().LossyScale().x : 1.0f;
+}
+
+void Joystick::OnPointerDown(PointerEventData& data)
+{
+    RectTransform* ring = background.Get();
+    if (!ring)
+        return;
+    mHeld = true;
+    if (kind != EJoystickKind::Fixed)
+    {
+        // Centre the ring under the finger: move its pivot there, then put
+        // the ring's centre on it.
+        glm::vec3 world;
+        if (RectTransformUtility::ScreenPointToWorldPointInRectangle(*ring, data.position, nullptr, world))
+        {
+            const glm::vec2 centreOffset = ring->Rect().Center(); // pivot to centre, own space
+            const glm::vec3 centreWorld = ring->GetTransform().TransformVector({centreOffset, 0.0f});
+            ring->SetWorldPosition(world - centreWorld);
+        }
+        ring->Owner().SetActive(true);
+    }
+    OnDrag(data);
+}
+
+void Joystick::OnDrag(PointerEventData& data)
+{
+    RectTransform* ring = background.Get();
+    if (!ring || !mHeld)
+        return;
+    const UiRect rect = ring->Rect();
+    const float radius = rect.Width() * 0.5f;
+    if (radius <= 0.0f)
+        return;
+    const glm::vec2 centre = RectTransformUtility::WorldToScreenPoint(
+        nullptr, ring->GetTransform().TransformPoint({rect.Center(), 0.0f}));
+    const float radiusPixels = radius * CanvasScale();
+    glm::vec2 input = (data.position - centre) / radiusPixels;
+    const float magnitude = glm::length(input);
+    if (kind == EJoystickKind::Dynamic && magnitude > moveThreshold)
+    {
+        // Drag the ring along so the finger stays at its edge.
+        const glm::vec2 pull = input / magnitude * (magnitude - moveThreshold) * radius;
+        ring->SetAnchoredPosition(ring->AnchoredPosition() + pull);
+    }
+    if (magnitude <= deadZone)
+        input = glm::vec2(0.0f);
+    else if (magnitude > 1.0f)
+        input /= magnitude;
+    mInput = input;
+    if (RectTransform* knob = handle.Get())
+        knob->SetAnchoredPosition(mInput * radius * handleRange);
+}
+
+void Joystick::OnPointerUp(PointerEventData& /*data*/)
+{
+    mHeld = false;
+    mInput = glm::vec2(0.0f);
+    if (RectTransform* knob = handle.Get())
+        knob->SetAnchoredPosition(glm::vec2(0.0f));
+    if (hideWhenReleased && kind != EJoystickKind::Fixed && background.IsValid())
+        background->Owner().SetActive(false);
+}
+
+} // namespace Engine

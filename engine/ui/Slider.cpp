@@ -1,0 +1,85 @@
+#include "engine/ui/Slider.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scenes/ComponentRegistry.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+
+VL_REGISTER_COMPONENT(Slider);
+
+void Slider::Reflect(FieldVisitor& visitor)
+{
+    Selectable::Reflect(visitor);
+    Field(visitor, "fillRect", fillRect);
+    Field(visitor, "handleRect", handleRect);
+    Field(visitor, "minValue", minValue);
+    Field(visitor, "maxValue", maxValue);
+    Field(visitor, "value", mValue);
+}
+
+void Slider::OnEnable()
+{
+    Selectable::OnEnable();
+    UpdateVisuals();
+}
+
+float Slider::NormalizedValue() const
+{
+    return maxValue > minValue ? (mValue - minValue) / (maxValue - minValue) : 0.0f;
+}
+
+void Slider::SetValue(float value)
+{
+    const float before = mValue;
+    SetValueWithoutNotify(value);
+    if (mValue != before)
+        onValueChanged.Invoke(mValue);
+}
+
+void Slider::SetValueWithoutNotify(float value)
+{
+    mValue = std::clamp(value, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    UpdateVisuals();
+}
+
+void Slider::UpdateVisuals()
+{
+    const float t = NormalizedValue();
+    if (RectTransform* fill = fillRect.Get())
+        fill->SetAnchors({0.0f, fill->AnchorMin().y}, {t, fill->AnchorMax().y});
+    if (RectTransform* handle = handleRect.Get())
+        handle->SetAnchors({t, handle->AnchorMin().y}, {t, handle->AnchorMax().y});
+}
+
+void Slider::SetFromPointer(const PointerEventData& data)
+{
+    RectTransform* area = Owner().GetComponent<RectTransform>();
+    if (!area || !IsInteractable())
+        return;
+    // Overlay canvases: world space is the screen.
+    const glm::vec3 local =
+        GetTransform().InverseTransformPoint({data.position, GetTransform().Position().z});
+    const UiRect rect = area->Rect();
+    if (rect.Width() <= 0.0f)
+        return;
+    const float t = std::clamp((local.x - rect.XMin()) / rect.Width(), 0.0f, 1.0f);
+    SetValue(minValue + (maxValue - minValue) * t);
+}
+
+void Slider::OnPointerDown(PointerEventData& data)
+{
+    Selectable::OnPointerDown(data);
+    SetFromPointer(data);
+}
+
+void Slider::OnDrag(PointerEventData& data)
+{
+    SetFromPointer(data);
+}
+
+} // namespace Engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/render/IOverlayPass.h"
+#include "engine/ui/EventSystem.h"
+
+namespace Engine
+{
+
+class InputState;
+
+// The interface's place in the frame. As the render system's overlay pass
+// it tells every root canvas the size of the target, refreshes its layout,
+// composes its batches (reused when nothing changed) and draws them over
+// the cameras' image: camera and world canvases first, overlays last, each
+// group by sorting order. World-space canvases draw through their camera
+// on top of the scene (no depth test: hints stay readable behind walls).
+class UiSystem final : public IOverlayPass
+{
+public:
+    void Draw(World& world, IRenderer& renderer) override;
+    // Layout and batching without drawing (tests, benchmarks, headless runs).
+    static void Prepare(World& world, glm::ivec2 screenSize);
+};
+
+// The platform's touch state as the event system's pointer: the first
+// finger down (the mouse's left button on desktop).
+class InputStatePointerSource final : public IPointerSource
+{
+public:
+    explicit InputStatePointerSource(const InputState& input) : mInput(input) {}
+    PointerSample Sample() override;
+
+private:
+    const InputState& mInput;
+};
+
+} // namespace Engine

@@ -1,0 +1,121 @@
+// The interface drawn by the GL renderer over the sample scene: a Chinese
+// label and a radial fill, read back from the frame.
+
+#include "tests/engine/render/pixels/PixelFixture.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+
+namespace
+{
+
+class UiPixelTest : public TestSupport::PixelFixture
+{
+protected:
+    void SetUp() override
+    {
+        PixelFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        renderSystem->AddOverlayPass(&ui);
+        Engine::World& world = runtime->GetWorld();
+        Engine::GameObject& root = world.CreateObject("Canvas");
+        root.AddComponent<Engine::RectTransform>();
+        canvas = root.AddComponent<Engine::Canvas>();
+        root.AddComponent<Engine::CanvasScaler>(); // 1080x1920 reference, match width
+    }
+    void TearDown() override
+    {
+        if (renderSystem)
+            renderSystem->RemoveOverlayPass(&ui);
+        PixelFixture::TearDown();
+    }
+
+    Engine::RectTransform& Element(const char* name, glm::vec2 anchored, glm::vec2 size)
+    {
+        Engine::GameObject& object = runtime->GetWorld().CreateObject(name, &canvas->Owner().GetTransform());
+        auto* rect = object.AddComponent<Engine::RectTransform>();
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(anchored);
+        return *rect;
+    }
+
+    // The frame's pixel at a screen point (origin bottom-left).
+    Engine::Color Screen(glm::vec2 p) const
+    {
+        return frame.PixelAt(static_cast<int>(p.x), frame.height - 1 - static_cast<int>(p.y));
+    }
+
+    Engine::UiSystem ui;
+    Engine::Canvas* canvas = nullptr;
+};
+
+TEST_F(UiPixelTest, ChineseLabelShowsEveryGlyph)
+{
+    if (!Engine::Font::Default())
+        GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    // A black panel under the label so ink is easy to tell from the scene.
+    Engine::RectTransform& panelRect = Element("panel", {0, 400}, {1000, 200});
+    panelRect.Owner().AddComponent<Engine::UiImage>()->SetColor({0, 0, 0, 1});
+    Engine::RectTransform& labelRect = Element("label", {0, 400}, {1000, 200});
+    auto* label = labelRect.Owner().AddComponent<Engine::Text>();
+    label->SetText("正在加载中......(42%)");
+    label->SetFontSize(64);
+    label->SetAlignment(Engine::ETextAnchor::MiddleCenter);
+    label->SetColor({1, 1, 1, 1});
+    Frames(3);
+    ASSERT_FALSE(frame.IsEmpty());
+
+    const Engine::TextLayout& layout = label->Layout();
+    ASSERT_EQ(layout.VisibleCount(), 16u);
+    // Every glyph's box on screen holds bright pixels, and the panel
+    // between the lines of text stays dark.
+    const glm::mat4& toWorld = labelRect.GetTransform().LocalToWorld();
+    int glyphsWithInk = 0;
+    for (const Engine::TextCharacter& c : layout.Characters())
+    {
+        const glm::vec2 lo(toWorld * glm::vec4(c.quad.Min(), 0, 1));
+        const glm::vec2 hi(toWorld * glm::vec4(c.quad.Max(), 0, 1));
+        int bright = 0;
+        for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y)
+            for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x)
+                bright += Luminance(Screen({x, y})) > 0.6f ? 1 : 0;
+        glyphsWithInk += bright > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(glyphsWithInk, 16);
+    const glm::vec2 panelCorner(panelRect.GetTransform().TransformPoint({-490, -90, 0}));
+    EXPECT_LT(Luminance(Screen(panelCorner)), 0.05f);
+    EXPECT_GT(renderer->Stats().drawCalls, 0);
+}
+
+TEST_F(UiPixelTest, RadialFillCoversItsQuarterOnly)
+{
+    Engine::RectTransform& ringRect = Element("ring", {0, -300}, {400, 400});
+    auto* ring = ringRect.Owner().AddComponent<Engine::UiImage>();
+    ring->SetColor({1, 0, 0, 1});
+    ring->SetType(Engine::EImageType::Filled);
+    ring->SetFillMethod(Engine::EFillMethod::Radial360);
+    ring->SetFillOrigin(static_cast<int>(Engine::EFillOrigin::Top));
+    ring->SetFillAmount(0.25f); // clockwise from the top: the top-right quarter
+    Frames(2);
+    ASSERT_FALSE(frame.IsEmpty());
+    const glm::vec2 centre(ringRect.WorldPosition());
+    const float q = 100.0f * canvas->ScaleFactor(); // half a quarter, in pixels
+    const Engine::Color topRight = Screen(centre + glm::vec2(q, q));
+    EXPECT_GT(topRight.r, 0.9f);
+    EXPECT_LT(topRight.g, 0.1f);
+    for (glm::vec2 away : {glm::vec2(-q, q), glm::vec2(-q, -q), glm::vec2(q, -q)})
+        EXPECT_LT(Screen(centre + away).r - Screen(centre + away).g, 0.5f) << away.x << "," << away.y;
+
+    ring->SetFillAmount(0.75f); // now three quarters; the bottom-left stays empty
+    Frames(1);
+    EXPECT_GT(Screen(centre + glm::vec2(q, -q)).r, 0.9f);
+    EXPECT_GT(Screen(centre + glm::vec2(-q, -q)).r - Screen(centre + glm::vec2(-q, -q)).g, 0.9f);
+    EXPECT_LT(Screen(centre + glm::vec2(-q, q)).r - Screen(centre + glm::vec2(-q, q)).g, 0.5f);
+}
+
+} // namespace

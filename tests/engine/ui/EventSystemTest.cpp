@@ -1,0 +1,221 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Records the events that reach its object, by name.
+class Probe final : public Engine::Component,
+                    public Engine::IPointerDownHandler,
+                    public Engine::IPointerUpHandler,
+                    public Engine::IPointerClickHandler
+{
+    VL_COMPONENT(Probe)
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnPointerDown(Engine::PointerEventData&) override { log->push_back(Owner().Name() + " down"); }
+    void OnPointerUp(Engine::PointerEventData&) override { log->push_back(Owner().Name() + " up"); }
+    void OnPointerClick(Engine::PointerEventData& data) override
+    {
+        log->push_back(Owner().Name() + " click over " + data.currentRaycast->Name());
+    }
+};
+
+class EventSystemTest : public UiTest::UiFixture
+{
+protected:
+    Engine::EventSystem* events = nullptr;
+    std::vector<std::string> log;
+
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        SetScreen({1080, 1920}); // scale 1: canvas units are pixels
+        events = world.CreateObject("EventSystem").AddComponent<Engine::EventSystem>();
+    }
+
+    // A 200x200 image centred at a canvas point (origin bottom-left).
+    Engine::RectTransform& Panel(const std::string& name, glm::vec2 centre,
+                                 Engine::GameObject* parent = nullptr)
+    {
+        Engine::RectTransform& rect = Element(name, parent, {200, 200});
+        if (!parent)
+        {
+            rect.SetAnchors({0, 0}, {0, 0});
+            rect.SetAnchoredPosition(centre);
+        }
+        else
+            rect.SetAnchoredPosition(centre);
+        Add<Engine::UiImage>(rect);
+        auto& probe = Add<Probe>(rect);
+        probe.log = &log;
+        return rect;
+    }
+
+    void Tap(glm::vec2 at) { Press(at), Release(at); }
+    void Press(glm::vec2 at) { events->ProcessPointer({true, at}); }
+    void Move(glm::vec2 at) { events->ProcessPointer({true, at}); }
+    void Release(glm::vec2 at) { events->ProcessPointer({false, at}); }
+};
+
+TEST_F(EventSystemTest, TheTopmostGraphicInDrawOrderTakesTheTouch)
+{
+    Panel("back", {500, 500});
+    Panel("front", {550, 550}); // drawn later, overlaps the back one's corner
+    Engine::RectTransform& parent = Panel("parent", {300, 1200});
+    Panel("child", {0, 0}, &parent.Owner()); // children draw over their parent
+
+    EXPECT_EQ(events->Raycast({420, 420})->Name(), "back");
+    EXPECT_EQ(events->Raycast({560, 560})->Name(), "front");
+    EXPECT_EQ(events->Raycast({300, 1200})->Name(), "child");
+    EXPECT_FALSE(events->Raycast({900, 100}).IsValid());
+
+    // Sibling order is draw order.
+    world.FindObjectsOfType<Probe>()[0]->GetTransform().SetAsLastSibling(); // "back" to the end
+    EXPECT_EQ(events->Raycast({560, 560})->Name(), "back");
+
+    // A later canvas (higher sorting order) is above.
+    Engine::GameObject& popupRoot = world.CreateObject("Popup");
+    popupRoot.AddComponent<Engine::RectTransform>();
+    auto* popup = popupRoot.AddComponent<Engine::Canvas>();
+    popup->sortingOrder = 5;
+    popup->SetScreenSize({1080, 1920});
+    Engine::GameObject& cover = world.CreateObject("cover", &popupRoot.GetTransform());
+    auto* coverRect = cover.AddComponent<Engine::RectTransform>();
+    coverRect->SetAnchors({0, 0}, {1, 1});
+    coverRect->SetSizeDelta({0, 0});
+    cover.AddComponent<Engine::UiImage>();
+    EXPECT_EQ(events->Raycast({560, 560})->Name(), "cover");
+    popup->sortingOrder = -5;
+    EXPECT_EQ(events->Raycast({560, 560})->Name(), "back");
+}
+
+TEST_F(EventSystemTest, GroupsAndRaycastTargetsLetTouchesThrough)
+{
+    Panel("under", {500, 500});
+    Engine::RectTransform& screen = Element("screen");
+    screen.SetAnchors({0, 0}, {1, 1});
+    screen.SetSizeDelta({0, 0});
+    auto& group = Add<Engine::CanvasGroup>(screen);
+    Panel("over", {0, 0}, &screen.Owner());
+    // "over" sits on the canvas centre (540, 960); move "under" there too.
+    world.FindObjectsOfType<Probe>()[0]->Owner().GetComponent<Engine::RectTransform>()->SetAnchoredPosition(
+        {540, 960});
+
+    EXPECT_EQ(events->Raycast({540, 960})->Name(), "over");
+    group.blocksRaycasts = false; // the screen is locked during its transition
+    EXPECT_EQ(events->Raycast({540, 960})->Name(), "under");
+    group.blocksRaycasts = true;
+    world.FindObjectsOfType<Engine::UiImage>()[1]->SetRaycastTarget(false);
+    EXPECT_EQ(events->Raycast({540, 960})->Name(), "under");
+
+    // An alpha of zero still takes touches (invisible hit areas).
+    world.FindObjectsOfType<Engine::UiImage>()[1]->SetRaycastTarget(true);
+    group.alpha = 0.0f;
+    EXPECT_EQ(events->Raycast({540, 960})->Name(), "over");
+    // An inactive object takes none.
+    screen.Owner().SetActive(false);
+    EXPECT_EQ(events->Raycast({540, 960})->Name(), "under");
+}
+
+TEST_F(EventSystemTest, PressCapturesThePointerAndClickNeedsReleaseOverIt)
+{
+    Panel("a", {300, 300});
+    Panel("b", {800, 300});
+    Tap({300, 300});
+    EXPECT_EQ(log, (std::vector<std::string>{"a down", "a up", "a click over a"}));
+
+    log.clear();
+    Press({300, 300});
+    Move({800, 300});
+    Release({800, 300}); // up goes to "a" (which took the press), no click
+    EXPECT_EQ(log, (std::vector<std::string>{"a down", "a up"}));
+
+    log.clear();
+    Press({1000, 1800}); // on nothing
+    Release({300, 300});
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EventSystemTest, ButtonsClickOnlyWhenInteractable)
+{
+    Engine::RectTransform& under = Panel("under", {540, 960});
+    (void)under;
+    Engine::RectTransform& screen = Element("screen");
+    auto& group = Add<Engine::CanvasGroup>(screen);
+    Engine::RectTransform& buttonRect = Element("button", &screen.Owner(), {300, 120});
+    auto& image = Add<Engine::UiImage>(buttonRect);
+    auto& button = Add<Engine::Button>(buttonRect);
+    int clicks = 0;
+    Engine::ScopedConnection c = button.onClick.Subscribe([&] { ++clicks; });
+
+    Tap({540, 960});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(log.empty()); // the button is above "under"
+
+    button.SetInteractable(false); // blocks, but does nothing
+    Tap({540, 960});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(log.empty());
+
+    button.SetInteractable(true);
+    group.interactable = false; // the group switches its controls off
+    Tap({540, 960});
+    EXPECT_EQ(clicks, 1);
+    group.interactable = true;
+
+    // The pressed tint shows while held and goes when released.
+    world.RunPendingStarts();
+    Press({540, 960});
+    world.GetTime().BeginFrame(1.0f);
+    world.DispatchUpdate();
+    EXPECT_LT(image.BatchTint().r, 1.0f);
+    Release({540, 960});
+    world.GetTime().BeginFrame(1.0f);
+    world.DispatchUpdate();
+    EXPECT_FLOAT_EQ(image.BatchTint().r, 1.0f);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(EventSystemTest, TogglesFlipAndReport)
+{
+    Engine::RectTransform& rect = Element("toggle", nullptr, {120, 60});
+    Add<Engine::UiImage>(rect);
+    Engine::RectTransform& markRect = Element("mark", &rect.Owner(), {40, 40});
+    auto& mark = Add<Engine::UiImage>(markRect);
+    auto& toggle = Add<Engine::Toggle>(rect);
+    toggle.graphic = Engine::Ref<Engine::Graphic>(&mark);
+    std::vector<bool> changes;
+    Engine::ScopedConnection c = toggle.onValueChanged.Subscribe([&](bool on) { changes.push_back(on); });
+
+    Tap({540, 960});
+    EXPECT_FALSE(toggle.IsOn());
+    EXPECT_FALSE(mark.IsEnabled());
+    Tap({540, 960});
+    EXPECT_TRUE(toggle.IsOn());
+    toggle.SetIsOnWithoutNotify(false);
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+}
+
+TEST_F(EventSystemTest, MasksClipTouches)
+{
+    Engine::RectTransform& view = Element("viewport", nullptr, {200, 200});
+    Add<Engine::RectMask>(view);
+    Engine::RectTransform& item = Panel("item", {150, 0}, &view.Owner()); // half outside the viewport
+    (void)item;
+    EXPECT_EQ(events->Raycast({540 + 80, 960})->Name(), "item");
+    EXPECT_FALSE(events->Raycast({540 + 180, 960}).IsValid());
+}
+
+} // namespace
