@@ -28,8 +28,11 @@ endfunction()
 # already in.
 function(vl_link_layers_whole target)
   set(options)
+  # One option per layer: CMake de-duplicates repeated link options, so
+  # separate "--whole-archive" / "--no-whole-archive" pairs would collapse
+  # into one and only the first layer would be taken whole.
   foreach(layer IN LISTS ARGN)
-    list(APPEND options "LINKER:--whole-archive" "$<TARGET_FILE:${layer}>" "LINKER:--no-whole-archive")
+    list(APPEND options "LINKER:--whole-archive,$<TARGET_FILE:${layer}>,--no-whole-archive")
   endforeach()
   target_link_options(${target} PRIVATE ${options})
   target_link_libraries(${target} PRIVATE ${ARGN})

@@ -110,6 +110,11 @@ bool DebugConsole::IsVisible() const
     return mRender != nullptr && mRender->Renderer().Overlay().IsVisible();
 }
 
+bool DebugConsole::WantsPointer() const
+{
+    return IsVisible() && mRender->Renderer().Overlay().WantsPointer();
+}
+
 void DebugConsole::SetVisible(bool visible)
 {
     if (mRender != nullptr)

@@ -52,6 +52,8 @@ public:
     bool IsVisible() const;
     void SetVisible(bool visible);
     bool IsAvailable() const;
+    // True while the console uses the pointer: the game should ignore it.
+    bool WantsPointer() const;
 
     bool PhysicsDebugDraw() const { return mPhysicsDraw; }
     void SetPhysicsDebugDraw(bool enabled) { mPhysicsDraw = enabled; }
