@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "game/Playground/Flingable.h"
+#include "game/Playground/FollowCamera.h"
 #include "game/Playground/PlaygroundCharacter.h"
 
 #include <glm/geometric.hpp>
@@ -50,18 +51,18 @@ void PlaygroundController::Update()
     Engine::Camera* view = camera.Get();
     if (runner == nullptr)
         return;
-    // Up the screen is away from the camera, on the ground plane.
+    // Up the screen is away from the camera, on the ground plane. A
+    // following camera's own offset gives the steady direction: its view
+    // swings while it catches up, and steering must not swing with it.
     glm::vec3 forward(0.0f, 0.0f, 1.0f);
-    glm::vec3 right(1.0f, 0.0f, 0.0f);
     if (view != nullptr)
     {
-        const glm::vec3 f = view->GetTransform().Forward();
+        const auto* follow = view->Owner().GetComponent<FollowCamera>();
+        const glm::vec3 f = follow ? -follow->offset : view->GetTransform().Forward();
         if (f.x * f.x + f.z * f.z > 1e-6f)
-        {
             forward = glm::normalize(glm::vec3(f.x, 0.0f, f.z));
-            right = glm::vec3(forward.z, 0.0f, -forward.x);
-        }
     }
+    const glm::vec3 right(forward.z, 0.0f, -forward.x);
     const glm::vec2 stick = mThumb.Stick();
     runner->SetMoveInput(right * stick.x + forward * stick.y);
 }
