@@ -119,7 +119,7 @@ int main(int argc, char** argv)
         frames += 1;
     }
     // Until the game's own scenes exist, a windowed start opens the playground.
-    if (scene.empty() && !headless)
+    if (scene.empty() && application.GetWindow())
         scene = Playground::cSceneAlias;
     if (scene == Playground::cSceneAlias)
         scene = Playground::cSceneResource;

@@ -177,7 +177,24 @@ public:
             Container& sub = owner.CreateSubContainer(name.empty() ? description : name);
             install(sub);
             sub.Start();
-            return sub.ResolveInstance(TypeId::Of<First>(), {}, TypeName<First>());
+            Instance resolved = sub.ResolveInstance(TypeId::Of<First>(), {}, TypeName<First>());
+            if (!resolved.object.IsNone())
+            {
+                owner.AnchorSubContainer(sub, resolved.object);
+                return resolved;
+            }
+            // A plain object keeps its context alive: the context (and what
+            // it made) goes when the last holder of the object lets go.
+            struct Keeper
+            {
+                std::unique_ptr<Container> context;
+                std::shared_ptr<void> object;
+                ~Keeper() { object.reset(); }
+            };
+            auto keeper = std::make_shared<Keeper>();
+            keeper->context = owner.ReleaseSubContainer(sub);
+            keeper->object = resolved.shared;
+            return Instance{std::shared_ptr<void>(keeper, keeper->object.get()), {}};
         };
         return *this;
     }

@@ -267,8 +267,42 @@ void Container::InstallSignalBus()
 
 Container& Container::CreateSubContainer(std::string name)
 {
-    mChildren.push_back(std::make_unique<Container>(*this, std::move(name)));
-    return *mChildren.back();
+    // Per-resolve contexts (a state made fresh at every start) would pile
+    // up: drop those whose anchor component is gone.
+    std::erase_if(mChildren, [](const Child& child)
+                  { return !child.anchor.IsNone() && !Object::Resolve(child.anchor); });
+    mChildren.push_back({std::make_unique<Container>(*this, std::move(name)), {}});
+    return *mChildren.back().context;
+}
+
+void Container::AnchorSubContainer(Container& child, ObjectId anchor)
+{
+    for (Child& entry : mChildren)
+        if (entry.context.get() == &child)
+            entry.anchor = anchor;
+}
+
+std::unique_ptr<Container> Container::ReleaseSubContainer(Container& child)
+{
+    for (auto it = mChildren.begin(); it != mChildren.end(); ++it)
+    {
+        if (it->context.get() != &child)
+            continue;
+        std::unique_ptr<Container> released = std::move(it->context);
+        mChildren.erase(it);
+        return released;
+    }
+    return nullptr;
+}
+
+void Container::Own(GameObject& object)
+{
+    if (mOwnedObjects.size() >= mPruneOwnedAt)
+    {
+        std::erase_if(mOwnedObjects, [](const Ref<GameObject>& owned) { return !owned.IsValid(); });
+        mPruneOwnedAt = std::max<std::size_t>(64, mOwnedObjects.size() * 2);
+    }
+    mOwnedObjects.push_back(object.GetRef());
 }
 
 } // namespace Engine

@@ -137,11 +137,17 @@ public:
 
     // A child context, owned by this one (destroyed with it).
     Container& CreateSubContainer(std::string name);
+    // Ties a child context to the component resolved from it: the context is
+    // dropped once that component is gone (checked when children are made).
+    void AnchorSubContainer(Container& child, ObjectId anchor);
+    // Hands a child context over to the caller (it lives as long as what was
+    // resolved from it).
+    std::unique_ptr<Container> ReleaseSubContainer(Container& child);
 
     // Internals used by BindingBuilder.
     void Register(const std::shared_ptr<Binding>& binding);
     GameObject& GroupObject(const std::string& name);
-    void Own(GameObject& object) { mOwnedObjects.push_back(object.GetRef()); }
+    void Own(GameObject& object);
     Transform* DefaultParent();
 
 private:
@@ -181,7 +187,13 @@ private:
     std::unordered_map<Key, std::vector<std::shared_ptr<Binding>>, KeyHash> mBindings;
     std::vector<std::shared_ptr<Binding>> mOrder;
     std::unordered_map<TypeId, Instance> mSingles;
-    std::vector<std::unique_ptr<Container>> mChildren;
+    struct Child
+    {
+        std::unique_ptr<Container> context;
+        ObjectId anchor;
+    };
+    std::vector<Child> mChildren;
+    std::size_t mPruneOwnedAt = 64;
     std::vector<Ref<GameObject>> mOwnedObjects;
     std::unordered_map<std::string, Ref<GameObject>> mGroups;
     std::unique_ptr<SignalBus> mBus;

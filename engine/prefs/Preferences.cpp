@@ -1,8 +1,8 @@
 #include "engine/prefs/Preferences.h"
 
 #include "engine/app/Platform.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/detail/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -125,23 +125,6 @@ std::filesystem::path AsideName(const std::filesystem::path& file)
     return candidate;
 }
 
-void RemoveLeftoverTemporaries(const std::filesystem::path& file)
-{
-    // A save killed half-way leaves its temporary file; it is never the real
-    // content. One install is used by one game process at a time.
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    const std::string prefix = Detail::TemporaryPrefix(file);
-    std::error_code code;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, code))
-    {
-        if (entry.path().filename().string().starts_with(prefix))
-        {
-            std::error_code ignored;
-            std::filesystem::remove(entry.path(), ignored);
-        }
-    }
-}
-
 } // namespace
 
 std::filesystem::path Preferences::DefaultDirectory()
@@ -165,7 +148,7 @@ Preferences::~Preferences()
 
 void Preferences::Load()
 {
-    RemoveLeftoverTemporaries(mFile);
+    AtomicFile::RemoveLeftovers(mFile);
     std::ifstream in(mFile, std::ios::binary);
     if (!in)
     {
@@ -307,10 +290,12 @@ bool Preferences::Save()
     // replacement characters rather than losing the whole save.
     const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
-    std::string error;
-    if (!Detail::WriteFileAtomically(mFile, text, error))
+    std::error_code folderError;
+    std::filesystem::create_directories(mFile.parent_path().empty() ? "." : mFile.parent_path(), folderError);
+    const AtomicWriteResult written = AtomicFile::Write(mFile, text);
+    if (!written)
     {
-        Log::ErrorFrom(cLogName, "Saving failed, the previous save is kept: {}", error);
+        Log::ErrorFrom(cLogName, "Saving failed, the previous save is kept: {}", written.mError);
         return false;
     }
     mDirty = false;

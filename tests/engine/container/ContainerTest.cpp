@@ -254,6 +254,29 @@ TEST_F(ContainerTest, SubContainerPerResolveAndListsAndGroups)
     EXPECT_EQ(all[1].Get(), a);
 }
 
+TEST_F(ContainerTest, PerResolveContextsLiveAsLongAsWhatWasResolvedFromThem)
+{
+    struct State
+    {
+        Ref<Countdown> helper;
+        void Inject(Engine::Injection& in) { in.Get(helper); }
+    };
+    main.Bind<State>()
+        .FromSubContainerResolve(
+            [](Container& sub)
+            {
+                sub.Bind<Countdown>().FromNewComponentOnNewObject().AsSingle();
+                sub.Bind<State>().FromNew().AsSingle();
+            })
+        .AsTransient();
+    auto state = main.Resolve<std::shared_ptr<State>>();
+    Ref<Countdown> helper = state->helper;
+    ASSERT_TRUE(helper.IsValid());
+    state.reset();
+    world.FlushDestroyed();
+    EXPECT_FALSE(helper.IsValid()) << "dropping the state drops its context and what the context made";
+}
+
 TEST_F(ContainerTest, InstantiatedTemplatesAreInjectedInactiveObjectsToo)
 {
     main.BindValue(5, "LevelIndex");

@@ -30,7 +30,8 @@ std::string PayloadFor(int round)
 }
 
 // Continues from the stored round, so every save changes the content.
-// Writes one byte to `ready` once it is about to start saving.
+// Writes one byte to `ready` once it is about to start saving, and one more
+// after every finished save.
 [[noreturn]] void FlushForever(const std::filesystem::path& file, int ready)
 {
     Preferences prefs(file);
@@ -42,6 +43,7 @@ std::string PayloadFor(int round)
         prefs.SetString("payload", PayloadFor(round));
         prefs.SetFloat("half", static_cast<float>(round) / 2.0f);
         prefs.Save();
+        (void)!::write(ready, &byte, 1);
     }
 }
 
@@ -59,7 +61,8 @@ TEST(PreferencesCrashTest, AKilledSaveLeavesTheOldOrTheNewContent)
     }
 
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<int> killAfterMicroseconds(0, 3000);
+    std::uniform_int_distribution<int> killAfterMicroseconds(0, 1500);
+    std::uniform_int_distribution<int> savesBeforeKill(0, 2);
     constexpr int cRuns = 300;
     int lastRound = 0;
     int advanced = 0;
@@ -84,10 +87,13 @@ TEST(PreferencesCrashTest, AKilledSaveLeavesTheOldOrTheNewContent)
         ::close(pipeEnds[1]);
         char byte = 0;
         ASSERT_EQ(::read(pipeEnds[0], &byte, 1), 1);
-        ::close(pipeEnds[0]);
-        // Saves take about a millisecond: this lands anywhere in the first few.
+        // Let a few saves finish first, whatever the machine's load, then
+        // kill at a random moment: saves take about a millisecond.
+        for (int saves = savesBeforeKill(random); saves > 0; --saves)
+            ASSERT_EQ(::read(pipeEnds[0], &byte, 1), 1);
         std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
         ::kill(child, SIGKILL);
+        ::close(pipeEnds[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << status;

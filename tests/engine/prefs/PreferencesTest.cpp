@@ -146,7 +146,7 @@ TEST(PreferencesTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsFromDefaults)
 TEST(PreferencesTest, LeftoversOfAKilledSaveAreRemovedAtOpen)
 {
     Folder folder;
-    Folder::Write(folder.Path() / "prefs.json.tmp.a1B2c3", "{\"half");
+    Folder::Write(folder.Path() / ".prefs.json.tmp-a1B2c3", "{\"half");
     Folder::Write(folder.Path() / "keep.txt", "other");
     Preferences prefs(folder.File());
     EXPECT_EQ(folder.Others(), (std::vector<std::string>{"keep.txt"}));

@@ -178,6 +178,33 @@ TEST_F(SceneLoadingTest, UnloadDestroysTheScenesObjectsAndContextAtAFrameBoundar
     EXPECT_FALSE(scenes.IsLoaded(again->Scene()));
 }
 
+TEST_F(SceneLoadingTest, TwoLoadsInFlightAndAFullLoadKeepingSurvivors)
+{
+    auto first = scenes.LoadScene("Main", Engine::ELoadMode::Additive);
+    auto second = scenes.LoadScene(1, Engine::ELoadMode::Additive);
+    Frames(3);
+    ASSERT_TRUE(first->IsDone() && second->IsDone());
+    EXPECT_FALSE(first->Failed() || second->Failed());
+    EXPECT_NE(first->Scene(), second->Scene());
+    EXPECT_EQ(scenes.LoadedScenes().size(), 2u);
+    EXPECT_EQ(scenes.ActiveScene(), first->Scene()) << "the first scene loaded becomes the active one";
+
+    Engine::GameObject& keeper = runtime.GetWorld().CreateObject("Keeper");
+    keeper.SetSurvivesSceneLoads(true);
+    Engine::Ref<Engine::GameObject> keeperRef = keeper.GetRef();
+    Engine::Ref<Engine::GameObject> camera = scenes.RootsOf(first->Scene()).front()->GetRef();
+
+    auto full = scenes.LoadScene("Main", Engine::ELoadMode::Single);
+    Frames(3);
+    ASSERT_TRUE(full->IsDone() && !full->Failed());
+    EXPECT_EQ(scenes.LoadedScenes(), std::vector<Engine::SceneId>{full->Scene()});
+    EXPECT_FALSE(camera.IsValid()) << "the old scenes' objects are gone";
+    EXPECT_TRUE(keeperRef.IsValid()) << "objects marked to survive scene loads stay";
+
+    auto missing = scenes.LoadScene(7, Engine::ELoadMode::Additive);
+    EXPECT_TRUE(missing->IsDone() && missing->Failed());
+}
+
 struct BrokenCase
 {
     const char* scene;
