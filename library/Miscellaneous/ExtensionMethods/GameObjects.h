@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/render/Bounds.h"
 #include "engine/scene/GameObject.h"
+
+#include <optional>
 
 #include <string_view>
 #include <vector>
@@ -40,6 +43,11 @@ std::vector<T*> FindComponentsInChildrenWithTag(Engine::GameObject& parent, std:
     }
     return found;
 }
+
+// The union of the world bounds of every renderer (mesh, sprite, line) that
+// is drawn on the object and its active descendants; particle systems are
+// left out (their bounds follow the particles). None when nothing renders.
+std::optional<Engine::Bounds> CalculateBounds(Engine::GameObject& object);
 
 // `layer` on the object and every descendant, inactive ones included, depth
 // first. Refuses (and reports) a number outside 0..31.

@@ -114,6 +114,19 @@ TEST_F(LevelLoadingTest, TwoLoadsOfOneLevelInTheSameFrameAreToldApart)
     EXPECT_FALSE(first.IsValid() || second.IsValid());
 }
 
+TEST_F(LevelLoadingTest, TheCallbackFormCallsBackOnlyOnSuccess)
+{
+    DefaultLevelManagementController& c = Open();
+    std::vector<std::string> loaded;
+    c.LoadCurrentLevel([&](Engine::Ref<AbstractLevel> level) { loaded.push_back(level->LevelName()); });
+    c.SetLevelIndex(1);
+    c.LoadCurrentLevel([&](Engine::Ref<AbstractLevel> level) { loaded.push_back(level->LevelName()); });
+    for (int i = 0; i < 10; ++i)
+        runtime.RunFrame(0.0f);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Good"});
+    EXPECT_EQ(c.FirstLoadedLevel()->LevelName(), "Good");
+}
+
 TEST_F(LevelLoadingTest, ALoadOfTheWrongTypeAndAnUnloadOfAGoneLevelAreRejected)
 {
     DefaultLevelManagementController& c = Open();

@@ -1,5 +1,9 @@
 #include "library/Miscellaneous/ExtensionMethods/GameObjects.h"
 
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
 #include "engine/scene/World.h"
 #include "library/Miscellaneous/ExtensionMethods/Collections.h"
 #include "library/Miscellaneous/ExtensionMethods/ObjectTools.h"
@@ -132,6 +136,30 @@ TEST_F(GameObjectsTest, InstantiatePlacesTheCopy)
     EXPECT_EQ(object->GetTransform().ChildCount(), b->GetTransform().ChildCount())
         << "the subtree comes along";
     EXPECT_NEAR(object->GetTransform().Position().y, 5.0f, 1e-5f);
+}
+
+TEST_F(GameObjectsTest, CalculateBoundsUnitesTheDrawnRenderers)
+{
+    EXPECT_FALSE(GameObjects::CalculateBounds(*root).has_value()) << "nothing renders yet";
+    auto box = [&](Engine::GameObject& parent, const char* name, glm::vec3 position)
+    {
+        Engine::GameObject& object = world.CreateObject(name, &parent.GetTransform());
+        object.GetTransform().SetPosition(position);
+        object.AddComponent<Engine::MeshFilter>(Engine::Primitives::Box());
+        object.AddComponent<Engine::MeshRenderer>();
+        return &object;
+    };
+    box(*a, "box a", {0, 0, 0});
+    box(*b, "box b", {4, 0, 2});
+    box(*b1, "hidden box", {50, 0, 0}); // under an inactive object
+    Engine::GameObject& fx = world.CreateObject("fx", &root->GetTransform());
+    fx.GetTransform().SetPosition({-30, 0, 0});
+    fx.AddComponent<Engine::ParticleSystem>();
+
+    const std::optional<Engine::Bounds> bounds = GameObjects::CalculateBounds(*root);
+    ASSERT_TRUE(bounds.has_value());
+    EXPECT_EQ(bounds->Min(), glm::vec3(-0.5f, -0.5f, -0.5f));
+    EXPECT_EQ(bounds->Max(), glm::vec3(4.5f, 0.5f, 2.5f));
 }
 
 } // namespace
