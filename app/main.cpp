@@ -10,6 +10,7 @@
 #include "engine/scene/LayerTable.h"
 #include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/SceneManager.h"
+#include "game/Playground/PlaygroundScene.h"
 
 #include <CLI/CLI.hpp>
 
@@ -89,7 +90,8 @@ int main(int argc, char** argv)
         app.add_option("--validate", validate, "Check authored files (all of assets/ when no path is given)")
             ->expected(0, -1);
     app.add_option("--scene", scene,
-                   "Load this scene at start (a name or resource path; \"sample\" is the renderer's demo)");
+                   "Load this scene at start (a name or resource path; \"sample\" is the renderer's demo, "
+                   "\"playground\" the default with a window)");
     app.add_option("--screenshot", screenshot, "Write the frame after --frames N frames to this PNG file");
     CLI11_PARSE(app, argc, argv);
     validateAll = validateOption->count() > 0;
@@ -110,15 +112,18 @@ int main(int argc, char** argv)
     settings.headless = headless;
     Engine::Application application(settings);
     Engine::Runtime& runtime = application.GetRuntime();
-    // With a window and nothing asked for, show what the engine can draw.
-    if (scene.empty() && application.GetWindow())
-        scene = "sample";
     if (!screenshot.empty())
     {
         // "The frame after N frames": run one more and capture it.
         application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(frames));
         frames += 1;
     }
+    // Until the game's own scenes exist, a windowed start opens the playground.
+    if (scene.empty() && application.GetWindow())
+        scene = Playground::cSceneAlias;
+    if (scene == Playground::cSceneAlias)
+        scene = Playground::cSceneResource;
+
     if (scene == "sample")
         Engine::SampleScene::Build(application.GetWorld(), &application.Render());
     else if (!scene.empty())

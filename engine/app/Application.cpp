@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
+#include "engine/debug/DebugConsole.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/platform/Window.h"
@@ -39,6 +40,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
         mRuntime.SetInput(mInput.get());
     }
     mRuntime.SetRender(mRender.get());
+    mConsole = std::make_shared<DebugConsole>(mRuntime.GetWorld(), mRender.get(), mPhysics.get());
 
     mRuntime.SetScenes(mScenes.get());
     mRuntime.SetTweens(mTweens.get());
@@ -54,6 +56,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mProjectContext->BindInstance(mPreferences);
     mProjectContext->BindInstance(mPhysics);
     mProjectContext->BindInstance(mRender);
+    mProjectContext->BindInstance(mConsole);
     if (mInput)
         mProjectContext->BindInstance(mInput);
     mProjectContext->BindInstance(borrowed(mResources.get()));
@@ -80,6 +83,7 @@ Application::~Application()
     mRuntime.SetInput(nullptr);
     // The renderer's GL objects go before the window that owns the context.
     mRenderer->WaitForScreenshots();
+    mConsole.reset();
     mRender.reset();
     mRenderer.reset();
     mInput.reset();

@@ -9,6 +9,7 @@ namespace Engine
 {
 
 class AudioService;
+class DebugConsole;
 class IRenderer;
 class InputSystem;
 class RenderSystem;
@@ -33,7 +34,7 @@ struct ApplicationSettings
 // into its frame, and the project context, the root of every scene's
 // dependency context, where the facilities are bound for injection
 // (TweenManager, AudioService, PhysicsSystem, Preferences, Resources,
-// SceneManager, the application events and the clocks).
+// SceneManager, the debug console, the application events and the clocks).
 class Application
 {
 public:
@@ -52,6 +53,8 @@ public:
     Preferences& Prefs() { return *mPreferences; }
     PhysicsSystem& Physics() { return *mPhysics; }
     RenderSystem& Render() { return *mRender; }
+    // Shown over the game with F1 when there is a GL renderer.
+    DebugConsole& Console() { return *mConsole; }
     // Null when headless or when no window could be opened.
     Window* GetWindow() { return mWindow.get(); }
     InputSystem* Input() { return mInput.get(); }
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<IRenderer> mRenderer;
     std::shared_ptr<RenderSystem> mRender;
     std::shared_ptr<InputSystem> mInput;
+    std::shared_ptr<DebugConsole> mConsole;
     std::unique_ptr<Resources> mResources;
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<Container> mProjectContext;
