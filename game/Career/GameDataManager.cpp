@@ -57,7 +57,7 @@ bool ReadSaveFile(const fs::path& path, std::vector<std::byte>& bytes, std::stri
     std::error_code failure;
     if (!fs::is_regular_file(path, failure))
     {
-        error = "it is not a regular file";
+        error = failure ? "cannot look at it: " + failure.message() : "it is not a regular file";
         return false;
     }
     const std::uintmax_t size = fs::file_size(path, failure);
