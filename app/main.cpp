@@ -110,6 +110,9 @@ int main(int argc, char** argv)
     settings.headless = headless;
     Engine::Application application(settings);
     Engine::Runtime& runtime = application.GetRuntime();
+    // With a window and nothing asked for, show what the engine can draw.
+    if (scene.empty() && application.GetWindow())
+        scene = "sample";
     if (!screenshot.empty())
     {
         // "The frame after N frames": run one more and capture it.

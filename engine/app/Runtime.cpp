@@ -96,8 +96,12 @@ void Runtime::Run(std::uint64_t frames)
     for (std::uint64_t frame = 0; frames == 0 || frame < frames; ++frame)
     {
         RunFrame(last);
-        if (mEvents.IsQuitRequested())
+        if (mEvents.IsQuitRequested() || frame + 1 == frames)
             break;
+        // A deterministic run does not follow the wall clock: it runs as fast
+        // as it can (tests, replays, accelerated benchmarks).
+        if (GetTime().IsDeterministic())
+            continue;
         last = mLimiter.EndFrame();
     }
 }

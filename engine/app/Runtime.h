@@ -48,7 +48,8 @@ public:
     void RunFrame(float measuredSeconds);
 
     // Runs frames until `frames` have run (0 = until a quit is requested),
-    // timing them with the frame limiter.
+    // timing them with the frame limiter (not in the deterministic mode,
+    // which runs as fast as it can).
     void Run(std::uint64_t frames = 0);
 
     // Called between stages by tests and tools that need to observe a frame

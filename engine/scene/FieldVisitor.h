@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/resource/AssetRef.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scene/Ref.h"
 
 #include <glm/glm.hpp>
@@ -65,6 +66,8 @@ public:
     virtual void Visit(const char* /*name*/, glm::vec3& /*value*/) {}
     virtual void Visit(const char* /*name*/, glm::vec4& /*value*/) {}
     virtual void Visit(const char* /*name*/, glm::quat& /*value*/) {}
+    // Authored as a list of layer names.
+    virtual void Visit(const char* /*name*/, LayerMask& /*value*/) {}
     virtual void VisitRef(const char* /*name*/, RefBase& /*ref*/, const RefTarget& /*target*/) {}
     // Shared resources (templates, materials, clips, settings) by path.
     virtual void VisitAsset(const char* /*name*/, AssetRefBase& /*asset*/) {}

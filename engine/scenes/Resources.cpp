@@ -139,6 +139,7 @@ Ref<GameObject> Resources::Template(std::string_view resource, LoadErrors& error
         GameObject& holder = mWorld.CreateObject("Templates");
         holder.SetActive(false);
         holder.SetSurvivesSceneLoads(true);
+        holder.SetHiddenFromFinds(true);
         mTemplateHolder = holder.GetRef();
     }
     mTemplatesLoading.push_back(key);

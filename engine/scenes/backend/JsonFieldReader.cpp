@@ -198,6 +198,34 @@ void JsonFieldReader::Visit(const char* name, glm::quat& value)
     }
 }
 
+void JsonFieldReader::Visit(const char* name, LayerMask& value)
+{
+    std::string path;
+    const nlohmann::json* json = Take(name, path);
+    if (!json)
+        return;
+    if (!json->is_array())
+    {
+        Error(path, std::string("expected an array of layer names, got ") + KindOf(*json));
+        return;
+    }
+    LayerMask mask;
+    for (std::size_t i = 0; i < json->size(); ++i)
+    {
+        const nlohmann::json& entry = (*json)[i];
+        const int layer = entry.is_string() ? LayerTable::Project().FindLayer(entry.get<std::string>()) : -1;
+        if (layer < 0)
+        {
+            Error(fmt::format("{}[{}]", path, i),
+                  entry.is_string() ? "layer \"" + entry.get<std::string>() + "\" is not in the project's layer table"
+                                    : std::string("expected a layer name, got ") + KindOf(entry));
+            return;
+        }
+        mask.bits |= 1u << layer;
+    }
+    value = mask;
+}
+
 void JsonFieldReader::VisitRef(const char* name, RefBase& ref, const RefTarget& target)
 {
     std::string path;

@@ -38,6 +38,7 @@ public:
     void Visit(const char* name, glm::vec3& value) override;
     void Visit(const char* name, glm::vec4& value) override;
     void Visit(const char* name, glm::quat& value) override;
+    void Visit(const char* name, LayerMask& value) override;
     void VisitRef(const char* name, RefBase& ref, const RefTarget& target) override;
     void VisitAsset(const char* name, AssetRefBase& asset) override;
     void VisitEnum(const char* name, std::int32_t& value, EnumNames names) override;

@@ -1,6 +1,7 @@
 #include "engine/scenes/backend/JsonFieldWriter.h"
 
 #include "engine/math/Math.h"
+#include "engine/scene/LayerTable.h"
 
 namespace Engine
 {
@@ -38,6 +39,15 @@ void JsonFieldWriter::Visit(const char* name, glm::quat& value)
 {
     const glm::vec3 euler = Math::ToEuler(value);
     Put(name, nlohmann::json::array({euler.x, euler.y, euler.z}));
+}
+
+void JsonFieldWriter::Visit(const char* name, LayerMask& value)
+{
+    nlohmann::json names = nlohmann::json::array();
+    for (int layer = 0; layer < LayerTable::cCount; ++layer)
+        if (value.Contains(layer) && !LayerTable::Project().LayerToName(layer).empty())
+            names.push_back(LayerTable::Project().LayerToName(layer));
+    Put(name, std::move(names));
 }
 
 void JsonFieldWriter::VisitRef(const char* name, RefBase& ref, const RefTarget&)

@@ -32,6 +32,7 @@ TEST(FieldRoundTripTest, EveryFieldKindSurvivesWriteThenRead)
     source->target = other.GetRef();
     source->peer = peer;
     source->group = {other.GetRef(), object.GetRef()};
+    source->mask = Engine::LayerMask{(1u << 0) | (1u << 4)};
 
     auto name = [&](const Engine::RefBase& ref) -> std::string
     {
@@ -80,6 +81,7 @@ TEST(FieldRoundTripTest, EveryFieldKindSurvivesWriteThenRead)
     EXPECT_EQ(copy->peer.Get(), peer) << "a component reference finds the component on the named object";
     ASSERT_EQ(copy->group.size(), 2u);
     EXPECT_EQ(copy->group[1].Get(), &object);
+    EXPECT_EQ(copy->mask, source->mask) << "masks are written as layer names";
 }
 
 struct BadField

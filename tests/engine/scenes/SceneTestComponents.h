@@ -61,6 +61,7 @@ public:
     Engine::Ref<Everything> peer;
     std::vector<Engine::Ref<Engine::GameObject>> group;
     Engine::Ref<Engine::GameObject> prefab;
+    Engine::LayerMask mask;
 
     void Reflect(Engine::FieldVisitor& v) override
     {
@@ -80,6 +81,7 @@ public:
         Engine::Field(v, "peer", peer);
         Engine::Field(v, "group", group);
         Engine::Field(v, "prefab", prefab);
+        Engine::Field(v, "mask", mask);
     }
 };
 

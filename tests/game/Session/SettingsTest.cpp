@@ -1,0 +1,50 @@
+#include "engine/container/Container.h"
+#include "engine/scenes/InstallerRegistry.h"
+#include "engine/scenes/Resources.h"
+#include "game/Session/SettingsInstaller.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using DefaultNamespace::Settings;
+
+TEST(SettingsTest, AFreshRecordHoldsTheDocumentedDefaults)
+{
+    const Settings fresh;
+    EXPECT_EQ(fresh.levelsPerWorld, std::vector<int>{10}) << "exactly one element, 10";
+    EXPECT_FLOAT_EQ(fresh.coverColliderHeightMultiplier, 0.7f);
+    EXPECT_FLOAT_EQ(fresh.throwWeaponOnDeathForce, 500.0f);
+    EXPECT_FLOAT_EQ(fresh.computerSightDistance, 100.0f);
+    EXPECT_EQ(fresh.finishDefaultGemReward, 10);
+    EXPECT_EQ(fresh.bonusEnabledFromLevel, 4);
+    EXPECT_FLOAT_EQ(fresh.reviveRvDuration, 6.0f);
+}
+
+TEST(SettingsTest, TheShippedAssetBindsOneRecordWithItsValuesOverTheDefaults)
+{
+    std::string layerError;
+    ASSERT_TRUE(
+        Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", layerError))
+        << layerError;
+    Engine::World world;
+    Engine::Resources resources(world, VL_SOURCE_DIR "/assets");
+    Engine::LoadErrors errors;
+    std::unique_ptr<Engine::Installer> installer = resources.InstallerAsset("Settings/Settings", errors);
+    ASSERT_TRUE(installer) << (errors.empty() ? "" : errors.front().Text());
+    Engine::Container context(world, "Main Scene");
+    installer->InstallBindings(context);
+    auto settings = context.Resolve<std::shared_ptr<Settings>>();
+    EXPECT_EQ(settings, context.Resolve<std::shared_ptr<Settings>>()) << "one instance for the run";
+    EXPECT_FLOAT_EQ(settings->playerSpeed, 5.5f);
+    EXPECT_FLOAT_EQ(settings->upgradeBase, 1.5f);
+    EXPECT_EQ(settings->feverSettings.CurrencyPerPunch, 2);
+    EXPECT_FLOAT_EQ(settings->punchLevelForceCurve.Evaluate(0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(settings->coverColliderHeightMultiplier, 0.7f) << "not in the asset: the default stays";
+    const int player = Engine::LayerTable::Project().FindLayer("Player");
+    EXPECT_TRUE(settings->shootOnlyHumanMask.Contains(player));
+    EXPECT_FALSE(settings->shootOnlyHumanMask.Contains(0));
+}
+
+} // namespace
