@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
 #include "engine/debug/DebugConsole.h"
@@ -27,6 +28,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mAudio = std::make_shared<AudioService>(audio);
     mPreferences = std::make_shared<Preferences>();
     mPhysics = std::make_shared<PhysicsSystem>(mRuntime.GetWorld());
+    mAnimation = std::make_shared<AnimationSystem>(mRuntime.GetWorld());
     mResources = std::make_unique<Resources>(mRuntime.GetWorld(), mSettings.assetRoot);
     mScenes = std::make_unique<SceneManager>(mRuntime.GetWorld(), *mResources);
 
@@ -46,6 +48,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mRuntime.SetTweens(mTweens.get());
     mRuntime.SetAudio(mAudio.get());
     mRuntime.SetPhysics(mPhysics.get());
+    mRuntime.SetAnimation(mAnimation.get());
 
     // Not owning: the application outlives every context below this one.
     auto borrowed = [](auto* pointer)
@@ -55,6 +58,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mProjectContext->BindInstance(mAudio);
     mProjectContext->BindInstance(mPreferences);
     mProjectContext->BindInstance(mPhysics);
+    mProjectContext->BindInstance(mAnimation);
     mProjectContext->BindInstance(mRender);
     mProjectContext->BindInstance(mConsole);
     if (mInput)
@@ -79,6 +83,7 @@ Application::~Application()
     mRuntime.SetTweens(nullptr);
     mRuntime.SetAudio(nullptr);
     mRuntime.SetPhysics(nullptr);
+    mRuntime.SetAnimation(nullptr);
     mRuntime.SetRender(nullptr);
     mRuntime.SetInput(nullptr);
     // The renderer's GL objects go before the window that owns the context.

@@ -8,6 +8,7 @@
 namespace Engine
 {
 
+class AnimationSystem;
 class AudioService;
 class DebugConsole;
 class IRenderer;
@@ -33,7 +34,7 @@ struct ApplicationSettings
 // The engine as the game runs it: the runtime with every facility plugged
 // into its frame, and the project context, the root of every scene's
 // dependency context, where the facilities are bound for injection
-// (TweenManager, AudioService, PhysicsSystem, Preferences, Resources,
+// (TweenManager, AudioService, PhysicsSystem, AnimationSystem, Preferences, Resources,
 // SceneManager, the debug console, the application events and the clocks).
 class Application
 {
@@ -53,6 +54,7 @@ public:
     Preferences& Prefs() { return *mPreferences; }
     PhysicsSystem& Physics() { return *mPhysics; }
     RenderSystem& Render() { return *mRender; }
+    AnimationSystem& Animation() { return *mAnimation; }
     // Shown over the game with F1 when there is a GL renderer.
     DebugConsole& Console() { return *mConsole; }
     // Null when headless or when no window could be opened.
@@ -66,6 +68,7 @@ private:
     std::shared_ptr<AudioService> mAudio;
     std::shared_ptr<Preferences> mPreferences;
     std::shared_ptr<PhysicsSystem> mPhysics;
+    std::shared_ptr<AnimationSystem> mAnimation;
     std::unique_ptr<Window> mWindow;
     std::unique_ptr<IRenderer> mRenderer;
     std::shared_ptr<RenderSystem> mRender;

@@ -571,11 +571,12 @@ namespace
 // `vaultline --validate` loads clips and controllers the way the game does.
 void CheckAsset(TypeId type, Resources& resources, const std::string& resource, LoadErrors& errors)
 {
-    RegisterAnimationAssets(resources);
     std::string error;
     if (!resources.LoadAsset(type, resource, error))
         errors.push_back({resource, "$", error});
 }
+// Every Resources can load clips and controllers.
+const bool gLoadersRegistered = Resources::AddLoaderSetup(&RegisterAnimationAssets);
 const bool gKindsRegistered = []
 {
     AssetValidator::RegisterKind("animationClip",

@@ -214,12 +214,13 @@ void RegisterRigAssets(Resources& resources)
 
 namespace
 {
+// Every Resources can load rigs.
+const bool gLoadersRegistered = Engine::Resources::AddLoaderSetup(&Engine::RegisterRigAssets);
 const bool gKindRegistered = []
 {
     AssetValidator::RegisterKind("rig",
                                  [](Resources& resources, const std::string& resource, LoadErrors& errors)
                                  {
-                                     RegisterRigAssets(resources);
                                      std::string error;
                                      if (!resources.LoadAsset(TypeId::Of<RigDefinition>(), resource, error))
                                          errors.push_back({resource, "$", error});
