@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
+#include "engine/localization/Localization.h"
+#include "engine/log/Log.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/platform/Window.h"
@@ -11,6 +13,8 @@
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiAssets.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Engine
 {
@@ -39,6 +43,16 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
         mRuntime.SetInput(mInput.get());
     }
     mRuntime.SetRender(mRender.get());
+    mUi = std::make_shared<UiSystem>();
+    mRender->AddOverlayPass(mUi.get());
+    if (mInput)
+        mPointer = std::make_shared<InputStatePointerSource>(mInput->State());
+    RegisterUiAssetLoaders(*mResources);
+    mLocalization = std::make_shared<Localization>();
+    std::vector<std::string> phraseErrors;
+    mLocalization->LoadFolder(mSettings.assetRoot + "/Localization", phraseErrors);
+    for (const std::string& error : phraseErrors)
+        Log::ErrorFrom("Localization", "{}", error);
 
     mRuntime.SetScenes(mScenes.get());
     mRuntime.SetTweens(mTweens.get());
@@ -56,6 +70,9 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mProjectContext->BindInstance(mRender);
     if (mInput)
         mProjectContext->BindInstance(mInput);
+    if (mPointer)
+        mProjectContext->BindInstance(mPointer);
+    mProjectContext->BindInstance(mLocalization);
     mProjectContext->BindInstance(borrowed(mResources.get()));
     mProjectContext->BindInstance(borrowed(mScenes.get()));
     mProjectContext->BindInstance(borrowed(&mRuntime.Events()));
@@ -78,6 +95,7 @@ Application::~Application()
     mRuntime.SetPhysics(nullptr);
     mRuntime.SetRender(nullptr);
     mRuntime.SetInput(nullptr);
+    mRender->RemoveOverlayPass(mUi.get());
     // The renderer's GL objects go before the window that owns the context.
     mRenderer->WaitForScreenshots();
     mRender.reset();

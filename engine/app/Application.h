@@ -19,6 +19,9 @@ class Preferences;
 class Resources;
 class SceneManager;
 class TweenManager;
+class IPointerSource;
+class Localization;
+class UiSystem;
 
 struct ApplicationSettings
 {
@@ -52,6 +55,12 @@ public:
     Preferences& Prefs() { return *mPreferences; }
     PhysicsSystem& Physics() { return *mPhysics; }
     RenderSystem& Render() { return *mRender; }
+    // The interface: drawn over the cameras; its texts from assets/Localization.
+    UiSystem& Ui() { return *mUi; }
+    Localization& Texts() { return *mLocalization; }
+    // The first finger of the window's input as the event system's pointer
+    // (null without a window).
+    const std::shared_ptr<IPointerSource>& Pointer() const { return mPointer; }
     // Null when headless or when no window could be opened.
     Window* GetWindow() { return mWindow.get(); }
     InputSystem* Input() { return mInput.get(); }
@@ -67,6 +76,9 @@ private:
     std::unique_ptr<IRenderer> mRenderer;
     std::shared_ptr<RenderSystem> mRender;
     std::shared_ptr<InputSystem> mInput;
+    std::shared_ptr<UiSystem> mUi;
+    std::shared_ptr<Localization> mLocalization;
+    std::shared_ptr<IPointerSource> mPointer;
     std::unique_ptr<Resources> mResources;
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<Container> mProjectContext;
