@@ -1,12 +1,15 @@
 #include "engine/ui/UiAssets.h"
 
 #include "engine/container/TypeId.h"
+#include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/Resources.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteAtlas.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
 
 namespace Engine
 {
@@ -36,6 +39,49 @@ std::shared_ptr<Font> LoadFontAsset(std::string_view json, const std::string& or
         error = fmt::format("{}: {}; {}", origin, lookupError, error);
     return font;
 }
+
+namespace
+{
+// --validate checks font assets and the art manifest the way the game and
+// the build read them.
+const bool cKindsRegistered = []
+{
+    AssetValidator::RegisterKind("font",
+                                 [](Resources& resources, const std::string& resource, LoadErrors& errors)
+                                 {
+                                     std::string error;
+                                     std::shared_ptr<const std::string> text =
+                                         resources.Text(resource, ".json", error);
+                                     if (!text || !LoadFontAsset(*text, resource, error))
+                                         errors.push_back({resource + ".json", "$", error});
+                                 });
+    AssetValidator::RegisterKind(
+        "ui-art",
+        [](Resources& resources, const std::string& resource, LoadErrors& errors)
+        {
+            std::string error;
+            std::shared_ptr<const std::string> text = resources.Text(resource, ".json", error);
+            const nlohmann::json document =
+                text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nullptr);
+            const std::string file = resource + ".json";
+            if (!document.is_object())
+            {
+                errors.push_back({file, "$", text ? "not a JSON object" : error});
+                return;
+            }
+            const std::filesystem::path folder = std::filesystem::path(resources.Root()) / resource;
+            const nlohmann::json borders = document.value("borders", nlohmann::json::object());
+            for (const auto& [name, border] : borders.items())
+            {
+                if (!std::filesystem::exists(folder.parent_path() / (name + ".svg")))
+                    errors.push_back({file, "$.borders." + name, "no " + name + ".svg beside the manifest"});
+                if (!border.is_array() || border.size() != 4)
+                    errors.push_back({file, "$.borders." + name, "a border is [left, bottom, right, top]"});
+            }
+        });
+    return true;
+}();
+} // namespace
 
 void RegisterUiAssetLoaders(Resources& resources)
 {
