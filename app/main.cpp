@@ -10,6 +10,8 @@
 #include "engine/scene/LayerTable.h"
 #include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSampleCanvas.h"
 #include "game/Playground/PlaygroundScene.h"
 
 #include <CLI/CLI.hpp>
@@ -91,7 +93,7 @@ int main(int argc, char** argv)
             ->expected(0, -1);
     app.add_option("--scene", scene,
                    "Load this scene at start (a name or resource path; \"sample\" is the renderer's demo, "
-                   "\"playground\" the default with a window)");
+                   "\"playground\" the default with a window, \"ui-sample\" the interface's)");
     app.add_option("--screenshot", screenshot, "Write the frame after --frames N frames to this PNG file");
     CLI11_PARSE(app, argc, argv);
     validateAll = validateOption->count() > 0;
@@ -126,6 +128,13 @@ int main(int argc, char** argv)
 
     if (scene == "sample")
         Engine::SampleScene::Build(application.GetWorld(), &application.Render());
+    else if (scene == "ui-sample")
+    {
+        Engine::SampleScene::Build(application.GetWorld(), &application.Render());
+        const Engine::UiSampleCanvas ui = Engine::UiSampleCanvas::Build(
+            application.GetWorld(), &application.GetResources(), &application.Texts());
+        ui.events->SetPointerSource(application.Pointer());
+    }
     else if (!scene.empty())
     {
         auto load = application.Scenes().LoadScene(scene, Engine::ELoadMode::Additive);

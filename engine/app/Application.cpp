@@ -4,6 +4,8 @@
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
 #include "engine/debug/DebugConsole.h"
+#include "engine/localization/Localization.h"
+#include "engine/log/Log.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/platform/Window.h"
@@ -13,6 +15,8 @@
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiAssets.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Engine
 {
@@ -43,6 +47,15 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     }
     mRuntime.SetRender(mRender.get());
     mConsole = std::make_shared<DebugConsole>(mRuntime.GetWorld(), mRender.get(), mPhysics.get());
+    mUi = std::make_shared<UiSystem>();
+    mRender->AddOverlayPass(mUi.get());
+    if (mInput)
+        mPointer = std::make_shared<InputStatePointerSource>(mInput->State());
+    mLocalization = std::make_shared<Localization>();
+    std::vector<std::string> phraseErrors;
+    mLocalization->LoadFolder(mSettings.assetRoot + "/Localization", phraseErrors);
+    for (const std::string& error : phraseErrors)
+        Log::ErrorFrom("Localization", "{}", error);
 
     mRuntime.SetScenes(mScenes.get());
     mRuntime.SetTweens(mTweens.get());
@@ -63,6 +76,9 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mProjectContext->BindInstance(mConsole);
     if (mInput)
         mProjectContext->BindInstance(mInput);
+    if (mPointer)
+        mProjectContext->BindInstance(mPointer);
+    mProjectContext->BindInstance(mLocalization);
     mProjectContext->BindInstance(borrowed(mResources.get()));
     mProjectContext->BindInstance(borrowed(mScenes.get()));
     mProjectContext->BindInstance(borrowed(&mRuntime.Events()));
@@ -86,6 +102,7 @@ Application::~Application()
     mRuntime.SetAnimation(nullptr);
     mRuntime.SetRender(nullptr);
     mRuntime.SetInput(nullptr);
+    mRender->RemoveOverlayPass(mUi.get());
     // The renderer's GL objects go before the window that owns the context.
     mRenderer->WaitForScreenshots();
     mConsole.reset();

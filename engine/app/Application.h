@@ -21,6 +21,9 @@ class Preferences;
 class Resources;
 class SceneManager;
 class TweenManager;
+class IPointerSource;
+class Localization;
+class UiSystem;
 
 struct ApplicationSettings
 {
@@ -57,6 +60,12 @@ public:
     AnimationSystem& Animation() { return *mAnimation; }
     // Shown over the game with F1 when there is a GL renderer.
     DebugConsole& Console() { return *mConsole; }
+    // The interface: drawn over the cameras; its texts from assets/Localization.
+    UiSystem& Ui() { return *mUi; }
+    Localization& Texts() { return *mLocalization; }
+    // The first finger of the window's input as the event system's pointer
+    // (null without a window).
+    const std::shared_ptr<IPointerSource>& Pointer() const { return mPointer; }
     // Null when headless or when no window could be opened.
     Window* GetWindow() { return mWindow.get(); }
     InputSystem* Input() { return mInput.get(); }
@@ -74,6 +83,9 @@ private:
     std::shared_ptr<RenderSystem> mRender;
     std::shared_ptr<InputSystem> mInput;
     std::shared_ptr<DebugConsole> mConsole;
+    std::shared_ptr<UiSystem> mUi;
+    std::shared_ptr<Localization> mLocalization;
+    std::shared_ptr<IPointerSource> mPointer;
     std::unique_ptr<Resources> mResources;
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<Container> mProjectContext;

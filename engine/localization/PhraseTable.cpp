@@ -1,5 +1,8 @@
 #include "engine/localization/PhraseTable.h"
 
+#include "engine/scenes/AssetValidator.h"
+#include "engine/scenes/Resources.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +11,24 @@
 
 namespace Engine
 {
+
+namespace
+{
+const bool cKindRegistered = []
+{
+    AssetValidator::RegisterKind("phrases",
+                                 [](Resources& resources, const std::string& resource, LoadErrors& errors)
+                                 {
+                                     std::string error;
+                                     PhraseTable table;
+                                     std::shared_ptr<const std::string> text =
+                                         resources.Text(resource, ".json", error);
+                                     if (!text || !table.LoadText(*text, resource + ".json", error))
+                                         errors.push_back({resource + ".json", "$", error});
+                                 });
+    return true;
+}();
+} // namespace
 
 bool PhraseTable::LoadFile(const std::string& path, std::string& error)
 {

@@ -182,13 +182,10 @@ void Canvas::Walk(GameObject& object, RectTransform* rect, const UiRect& ownRect
             layout->Arrange(*rect);
             arranged = true;
         }
-        else if (!graphic)
-        {
-            if (auto* g = dynamic_cast<Graphic*>(c))
-                graphic = g;
-            else if (dynamic_cast<RectMask*>(c))
-                masks = true;
-        }
+        else if (dynamic_cast<RectMask*>(c))
+            masks = true;
+        else if (auto* g = dynamic_cast<Graphic*>(c); g && !graphic)
+            graphic = g;
     }
 
     // A group that fits its content has just resized its own rect.

@@ -211,6 +211,7 @@ TEST_F(EventSystemTest, TogglesFlipAndReport)
 TEST_F(EventSystemTest, MasksClipTouches)
 {
     Engine::RectTransform& view = Element("viewport", nullptr, {200, 200});
+    Add<Engine::UiImage>(view).SetRaycastTarget(false);
     Add<Engine::RectMask>(view);
     Engine::RectTransform& item = Panel("item", {150, 0}, &view.Owner()); // half outside the viewport
     (void)item;

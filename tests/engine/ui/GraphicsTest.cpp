@@ -150,6 +150,7 @@ TEST_F(GraphicsTest, BatchesFollowDrawOrderAndAreReusedWhenNothingChanged)
 TEST_F(GraphicsTest, MasksCutGeometryAtTheirEdge)
 {
     Engine::RectTransform& view = Element("view", nullptr, {100, 100});
+    Add<Engine::UiImage>(view).SetAlpha(0.0f); // the viewport's own (invisible) graphic
     Add<Engine::RectMask>(view);
     Engine::UiImage& item = MakeImage("item", {100, 100}, &view.Owner());
     item.Rect()->SetAnchoredPosition({50, 0}); // half outside on the right
