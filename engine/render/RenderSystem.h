@@ -6,6 +6,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderEnvironment.h"
+#include "engine/render/StaticBatcher.h"
 
 #include <string>
 
@@ -31,6 +32,12 @@ public:
     // Switches level and hands what may change now to the renderer.
     void SetQualityLevel(int index, bool applyExpensiveChanges = true);
 
+    // Static mesh renderers are drawn merged (on by default). Off, each
+    // draws on its own, as the others do.
+    void SetStaticBatching(bool enabled) { mStaticBatching = enabled; }
+    bool StaticBatching() const { return mStaticBatching; }
+    StaticBatcher& Batcher() { return mBatcher; }
+
     // Writes the frame after `frames` more rendered frames as a PNG
     // (`--screenshot FILE --frames N`).
     void ScreenshotAfterFrames(std::string path, int frames);
@@ -48,6 +55,8 @@ private:
     RenderEnvironment mEnvironment;
     QualitySettings mQuality;
     DrawList mList;
+    StaticBatcher mBatcher;
+    bool mStaticBatching = true;
     std::string mScreenshotPath;
     std::int64_t mScreenshotFrame = -1;
     std::uint64_t mFrames = 0;
