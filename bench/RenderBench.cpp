@@ -55,8 +55,11 @@ void BuildLevel(World& world, RenderSystem& system)
     MeshRenderer* dome = add(Primitives::Sphere(400.0f, 24, 12), sky, {0, 0, 60}, glm::vec3(1.0f), 0.0f);
     dome->castShadows = false;
     dome->receiveShadows = false;
-    add(Primitives::Plane({30.0f, 160.0f}, 8), ground, {0, 0, 70}, glm::vec3(1.0f), 0.0f)->castShadows =
-        false;
+    // The level's geometry is static, as the game's level pieces are.
+    MeshRenderer* floor =
+        add(Primitives::Plane({30.0f, 160.0f}, 8), ground, {0, 0, 70}, glm::vec3(1.0f), 0.0f);
+    floor->castShadows = false;
+    floor->isStatic = true;
 
     const MeshPtr box = Primitives::Box();
     const MeshPtr rounded = Primitives::RoundedBox({1, 1, 1}, 0.12f, 2);
@@ -82,7 +85,8 @@ void BuildLevel(World& world, RenderSystem& system)
             const float s = size(random);
             const glm::vec3 scale(s, size(random), s);
             add(*kind.mesh, index % 3 == 0 ? accent : object, {x(random), scale.y * 0.5f, z(random)}, scale,
-                yaw(random));
+                yaw(random))
+                ->isStatic = true;
         }
     }
 
@@ -138,25 +142,29 @@ VL_BENCH(render, "Level-like scene (300 objects, shadows, fog, sky, 500 particle
     Camera* camera = cameraObject.AddComponent<Camera>();
     camera->farClipPlane = 600.0f;
 
-    auto frame = [&](int i)
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point from, Clock::time_point to)
+    { return std::chrono::duration<double, std::milli>(to - from).count(); };
+    // The whole frame, and the part of it the main thread spends before it
+    // waits for the rasteriser threads (simulation, gathering, submitting).
+    std::vector<double> samples;
+    std::vector<double> submitted;
+    for (int i = 0; i < 420; ++i)
     {
         cameraObject.GetTransform().SetLocalPosition({0.0f, 9.0f, -4.0f + 0.01f * static_cast<float>(i)});
+        const Clock::time_point start = Clock::now();
         runtime.RunFrame(1.0f / 60.0f);
+        const Clock::time_point submit = Clock::now();
         renderer->Finish();
-    };
-    for (int i = 0; i < 120; ++i) // particles reach their steady count
-        frame(i);
-    std::vector<double> samples;
-    for (int i = 120; i < 420; ++i)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        frame(i);
-        samples.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (i < 120) // particles reach their steady count first
+            continue;
+        samples.push_back(ms(start, Clock::now()));
+        submitted.push_back(ms(start, submit));
     }
     const RenderStats& stats = renderer->Stats();
     out.Add("median_ms", Bench::Median(samples));
     out.Add("p95_ms", Bench::Percentile(samples, 0.95));
+    out.Add("submit_median_ms", Bench::Median(submitted));
     out.Add("draw_calls", stats.drawCalls);
     out.Add("triangles_drawn", stats.triangles);
     out.Add("particles", stats.particles);

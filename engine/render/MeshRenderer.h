@@ -39,7 +39,8 @@ public:
 
     bool castShadows = true;
     bool receiveShadows = true;
-    // Level geometry that never moves; StaticBatching merges it.
+    // Level geometry that never moves: the render system draws it merged
+    // with other static geometry of the same material (StaticBatcher).
     bool isStatic = false;
 
     void Reflect(FieldVisitor& visitor) override;

@@ -9,9 +9,12 @@ namespace Engine
 
 std::vector<QualityLevel> QualitySettings::DefaultLevels()
 {
+    // Medium takes the one-tap filter: on a two-core software rasteriser the
+    // four-tap one alone costs about 9 ms of a 16.6 ms frame (every pixel of
+    // the portrait view is ground or level within the shadow distance).
     return {
         {"Low", 512, 40.0f, false, 0},
-        {"Medium", 1024, 60.0f, true, 0},
+        {"Medium", 1024, 60.0f, false, 0},
         {"High", 2048, 80.0f, true, 4},
     };
 }

@@ -11,8 +11,10 @@ struct QualityLevel
     std::string name;
     int shadowResolution = 1024; // 0: no shadows
     float shadowDistance = 60.0f;
-    bool softShadows = true; // several filtered taps instead of one
-    int msaaSamples = 0;     // 0, 2, 4 or 8
+    // Four filtered taps (a 3x3 tent, wide smooth edges) instead of one (a
+    // bilinear 2x2 filter: smooth but one texel wide).
+    bool softShadows = true;
+    int msaaSamples = 0; // 0, 2, 4 or 8
 };
 
 // The named quality levels the settings screen cycles through. Changing the

@@ -69,6 +69,7 @@ void RenderSystem::Gather(World& world)
         directional.shadowStrength = light->shadowStrength;
     }
 
+    mBatcher.Begin();
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>())
     {
         if (!renderer->IsActiveAndEnabled())
@@ -77,6 +78,11 @@ void RenderSystem::Gather(World& world)
         if (mesh == nullptr || mesh->Vertices().empty())
             continue;
         const glm::mat4& localToWorld = renderer->GetTransform().LocalToWorld();
+        if (renderer->isStatic && mStaticBatching)
+        {
+            mBatcher.Add(*renderer, *mesh, localToWorld);
+            continue;
+        }
         const Bounds bounds = mesh->LocalBounds().Transformed(localToWorld);
         const std::vector<MaterialPtr>& materials = renderer->SharedMaterials();
         // Extra sub-meshes without a material are not drawn.
@@ -97,6 +103,7 @@ void RenderSystem::Gather(World& world)
             mList.meshes.push_back(draw);
         }
     }
+    mBatcher.End(mList.meshes);
     for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>())
     {
         if (!line->IsActiveAndEnabled())

@@ -6,6 +6,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderEnvironment.h"
+#include "engine/render/StaticBatcher.h"
 
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ public:
     void AddOverlayPass(IOverlayPass* pass);
     void RemoveOverlayPass(IOverlayPass* pass);
 
+    // Static mesh renderers are drawn merged (on by default). Off, each
+    // draws on its own, as the others do.
+    void SetStaticBatching(bool enabled) { mStaticBatching = enabled; }
+    bool StaticBatching() const { return mStaticBatching; }
+    StaticBatcher& Batcher() { return mBatcher; }
+
     // Writes the frame after `frames` more rendered frames as a PNG
     // (`--screenshot FILE --frames N`).
     void ScreenshotAfterFrames(std::string path, int frames);
@@ -60,6 +67,9 @@ private:
     QualitySettings mQuality;
     DrawList mList;
     std::vector<IOverlayPass*> mOverlays;
+
+    StaticBatcher mBatcher;
+    bool mStaticBatching = true;
     std::string mScreenshotPath;
     std::int64_t mScreenshotFrame = -1;
     std::uint64_t mFrames = 0;

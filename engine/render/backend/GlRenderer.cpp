@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace Engine
 {
@@ -28,6 +30,9 @@ namespace
 {
 // Casters this far beyond the shadowed region (towards the light) still cast.
 constexpr float cCasterMargin = 60.0f;
+// Opaque triangles handed to a software rasteriser per flush: measured on
+// llvmpipe with two threads, 4k and 16k were both slower than 10k.
+constexpr std::uint32_t cFlushTriangles = 10000;
 // World-space depth bias of the shadow lookup, on top of the slope offset.
 constexpr float cShadowBiasWorld = 0.04f;
 
@@ -131,6 +136,10 @@ bool GlRenderer::Initialise()
     };
     mDescription =
         fmt::format("{} {} ({})", mGles ? "OpenGL ES" : "OpenGL", text(GL_VERSION), text(GL_RENDERER));
+    const std::string device = text(GL_RENDERER);
+    mSoftwareRasteriser = device.find("llvmpipe") != std::string::npos ||
+                          device.find("softpipe") != std::string::npos ||
+                          device.find("SWR") != std::string::npos;
     const GlShaderSources::Stages error = GlShaderSources::Error(mGles);
     mErrorProgram = GlProgram::Build("Error", error.vertex, error.fragment);
     const GlShaderSources::Stages depth = GlShaderSources::ShadowDepth(mGles);
@@ -219,31 +228,41 @@ GlRenderer::ShadowSetup GlRenderer::RenderShadows(const DrawList& list, const Ca
         return {};
     const int size = mTargets.ShadowMapSize();
 
-    // Fit the light's box around the part of the view that gets shadows.
+    // Fit the light's box tightly around the part of the view that gets
+    // shadows, in a light space without translation. Its size changes only
+    // when the camera turns (moving leaves it alone) and its edges sit on
+    // whole texels, so static shadows neither shimmer nor crawl as the
+    // camera follows the player.
     const float distance = std::min(camera.farClip, mQuality.shadowDistance);
-    glm::vec3 corners[8];
-    glm::vec3 center(0.0f);
-    for (int i = 0; i < 8; ++i)
-    {
-        corners[i] = camera.ViewportToWorldPoint({static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1),
-                                                  (i & 4) != 0 ? distance : camera.nearClip});
-        center += corners[i] * 0.125f;
-    }
-    float radius = 0.0f;
-    for (const glm::vec3& corner : corners)
-        radius = std::max(radius, glm::length(corner - center));
-    radius = std::ceil(radius); // a steady size keeps edges from crawling as the camera turns
-
     const glm::vec3 direction = glm::normalize(light.direction);
     const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 view = glm::lookAtRH(center - direction * (radius + cCasterMargin), center, up);
-    const float depthRange = 2.0f * radius + cCasterMargin;
-    glm::mat4 projection = glm::orthoRH_NO(-radius, radius, -radius, radius, 0.0f, depthRange);
-    // Snap to whole texels so static shadows do not shimmer while the camera moves.
-    glm::vec4 origin = projection * view * glm::vec4(0, 0, 0, 1);
-    const float half = static_cast<float>(size) * 0.5f;
-    projection[3][0] += (std::round(origin.x * half) - origin.x * half) / half;
-    projection[3][1] += (std::round(origin.y * half) - origin.y * half) / half;
+    // Left-handed like the cameras, so windings (and face culling) agree.
+    const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), direction, up);
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(-std::numeric_limits<float>::max());
+    for (int i = 0; i < 8; ++i)
+    {
+        const glm::vec3 corner =
+            camera.ViewportToWorldPoint({static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1),
+                                         (i & 4) != 0 ? distance : camera.nearClip});
+        const glm::vec3 p(view * glm::vec4(corner, 1.0f));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    // Whole units with a margin of one (more than a texel); a size that still
+    // fits is kept so float noise cannot make it flicker between two values.
+    const glm::vec2 needed = glm::vec2(high - low) + 1.0f;
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        if (mShadowExtent[axis] < needed[axis] || mShadowExtent[axis] > needed[axis] + 2.0f)
+            mShadowExtent[axis] = std::ceil(needed[axis]);
+    }
+    const glm::vec2 texel = mShadowExtent / static_cast<float>(size);
+    const glm::vec2 start = glm::floor(glm::vec2(low) / texel) * texel;
+    const float nearPlane = low.z - cCasterMargin;
+    const float depthRange = high.z - nearPlane;
+    const glm::mat4 projection = glm::orthoLH_NO(start.x, start.x + mShadowExtent.x, start.y,
+                                                 start.y + mShadowExtent.y, nearPlane, high.z);
     ShadowSetup setup;
     setup.viewProjection = projection * view;
 
@@ -264,22 +283,39 @@ GlRenderer::ShadowSetup GlRenderer::RenderShadows(const DrawList& list, const Ca
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(mShadowProgram.id);
     Uniform(mShadowProgram.uniforms.viewProjection, setup.viewProjection);
+    // Casters cull as their materials do: a closed mesh writes only the faces
+    // towards the light (the nearest anyway), half the triangles to fill.
+    int cull = -1;
     for (const MeshDraw* draw : mCasters)
     {
-        Uniform(mShadowProgram.uniforms.model, draw->localToWorld);
-        mResources.BindMesh(*draw->mesh, mFrame);
         if (draw->subMesh < 0 || draw->subMesh >= draw->mesh->SubMeshCount())
             continue;
+        const int mode = static_cast<int>(draw->material->CullMode());
+        if (mode != cull)
+        {
+            cull = mode;
+            if (draw->material->CullMode() == ECullMode::Off)
+            {
+                glDisable(GL_CULL_FACE);
+            }
+            else
+            {
+                glEnable(GL_CULL_FACE);
+                glCullFace(draw->material->CullMode() == ECullMode::Back ? GL_BACK : GL_FRONT);
+            }
+        }
+        Uniform(mShadowProgram.uniforms.model, draw->localToWorld);
+        mResources.BindMesh(*draw->mesh, mFrame);
         const SubMesh& sub = draw->mesh->SubMeshes()[static_cast<std::size_t>(draw->subMesh)];
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * 4));
         ++mStats.drawCalls;
     }
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     const glm::mat4 bias =
@@ -287,7 +323,7 @@ GlRenderer::ShadowSetup GlRenderer::RenderShadows(const DrawList& list, const Ca
         glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     setup.textureMatrix = bias * setup.viewProjection;
     setup.texel = 1.0f / static_cast<float>(size);
-    setup.texelWorld = 2.0f * radius / static_cast<float>(size);
+    setup.texelWorld = std::max(texel.x, texel.y);
     setup.active = true;
     return setup;
 }
@@ -447,6 +483,12 @@ void GlRenderer::Render(const DrawList& list, const CameraView& cameraIn)
     mTargets.BindShadowTexture();
 
     const Frustum frustum(camera.ViewProjection());
+    // Receivers wholly outside the light's box are lit everywhere: they take
+    // the variant without the shadow lookups, the costliest part of a pixel.
+    const std::optional<Frustum> shadowRegion =
+        shadow.active ? std::optional<Frustum>(Frustum(shadow.viewProjection)) : std::nullopt;
+    auto receives = [&](const MeshDraw& draw)
+    { return draw.receiveShadows && shadowRegion && shadowRegion->Intersects(draw.worldBounds); };
     const glm::vec3 eye = camera.position;
     mOpaque.clear();
     mTransparent.clear();
@@ -487,10 +529,21 @@ void GlRenderer::Render(const DrawList& list, const CameraView& cameraIn)
     state.list = &list;
     state.camera = &camera;
     state.shadow = &shadow;
+    // A software rasteriser starts on what it has been given only at a
+    // flush: handing over the opaque pass in parts lets its threads fill
+    // pixels while this thread still shades vertices. (A GPU that bins by
+    // tiles would pay a reload of its tiles per flush, so only there.)
+    std::uint32_t sinceFlush = 0;
     for (const MeshDraw* draw : mOpaque)
     {
-        UseMaterial(state, *draw->material, draw->receiveShadows);
+        UseMaterial(state, *draw->material, receives(*draw));
         DrawMesh(state, *draw);
+        sinceFlush += draw->mesh->SubMeshes()[static_cast<std::size_t>(draw->subMesh)].indexCount / 3;
+        if (mSoftwareRasteriser && sinceFlush >= cFlushTriangles)
+        {
+            glFlush();
+            sinceFlush = 0;
+        }
     }
 
     // Camera-facing geometry goes into one stream, drawn among the
@@ -543,7 +596,7 @@ void GlRenderer::Render(const DrawList& list, const CameraView& cameraIn)
     for (const TransparentItem& item : mTransparent)
     {
         state.dynamic = item.mesh == nullptr;
-        UseMaterial(state, *item.material, item.mesh != nullptr && item.mesh->receiveShadows);
+        UseMaterial(state, *item.material, item.mesh != nullptr && receives(*item.mesh));
         if (item.mesh != nullptr)
         {
             DrawMesh(state, *item.mesh);

@@ -8,6 +8,8 @@
 #include "engine/render/backend/GlResources.h"
 #include "engine/render/backend/GlTargets.h"
 
+#include <glm/vec2.hpp>
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +72,7 @@ private:
 
     Window& mWindow;
     bool mGles;
+    bool mSoftwareRasteriser = false; // Mesa's llvmpipe and kin: see the flushes in Render
     std::string mDescription;
     GlResources mResources;
     GlTargets mTargets;
@@ -78,6 +81,7 @@ private:
     GlProgram mErrorProgram;
     GlProgram mShadowProgram;
     QualityLevel mQuality;
+    glm::vec2 mShadowExtent{0.0f}; // the light box's width and height, held while they fit
     RenderStats mStats;
     DebugOverlay mOverlay;
     std::unique_ptr<GlOverlayBackend> mOverlayBackend;

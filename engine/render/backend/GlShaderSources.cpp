@@ -28,7 +28,7 @@ out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vShadowPosition;
+out vec3 vShadowPosition; // the light's projection is orthographic: no w
 out float vFogKeep; // 1: no fog, 0: all fog
 void VlTransform()
 {
@@ -39,7 +39,7 @@ void VlTransform()
     vColor = aColor;
     // Looked up a little off the surface: no self-shadowing speckles where
     // the light grazes it.
-    vShadowPosition = uShadowMatrix * (world + vec4(vNormal * uShadowNormalOffset, 0.0));
+    vShadowPosition = (uShadowMatrix * (world + vec4(vNormal * uShadowNormalOffset, 0.0))).xyz;
     // Fog per vertex, as mobile shaders do: the level's triangles are small
     // enough and a software rasteriser saves a square root per pixel.
     float d = length(world.xyz - uCameraPosition);
@@ -53,7 +53,7 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShadowPosition;
+in vec3 vShadowPosition;
 in float vFogKeep;
 layout(location = 0) out vec4 oColor;
 
@@ -104,7 +104,7 @@ vec3 VlFog(vec3 color)
 float VlShadow()
 {
 #ifdef VL_SHADOWS
-    vec3 p = vShadowPosition.xyz / vShadowPosition.w;
+    vec3 p = vShadowPosition;
     float lit;
 #ifdef VL_SOFT_SHADOWS
     // Four bilinear-filtered comparisons: a 4x4 texel footprint, smooth edges.
@@ -130,33 +130,39 @@ float VlShadow()
 
 const char* const cMainVertex = "void main() { VlTransform(); }\n";
 
-// Diffuse and ambient per vertex (the level is low-poly and flat-shaded);
-// shadows, emission and rim per pixel.
+// Diffuse and ambient per vertex (the level is low-poly and flat-shaded),
+// folded with the colours into two values so a triangle carries few
+// interpolants (a software rasteriser sets up and bins each one per
+// triangle); shadows, texture, emission and rim per pixel.
 const char* const cLitVertex = R"(
-out float vDiffuse;
-out vec3 vAmbient;
+uniform vec4 uColor;
+uniform vec3 uLightColor;
+out vec4 vAmbientAlbedo; // albedo * ambient, albedo alpha
+out vec3 vLitAlbedo;     // albedo * light * diffuse
 void main()
 {
     VlTransform();
-    vDiffuse = max(dot(vNormal, uToLight), 0.0);
-    vAmbient = mix(uAmbientGround, uAmbientSky, vNormal.y * 0.5 + 0.5);
+    vec4 albedo = uColor * aColor;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, vNormal.y * 0.5 + 0.5);
+    vAmbientAlbedo = vec4(albedo.rgb * ambient, albedo.a);
+    vLitAlbedo = albedo.rgb * uLightColor * max(dot(vNormal, uToLight), 0.0);
 }
 )";
 
 const char* const cLitFragment = R"(
-in float vDiffuse;
-in vec3 vAmbient;
+in vec4 vAmbientAlbedo;
+in vec3 vLitAlbedo;
 void main()
 {
-    vec4 albedo = VlMainTex() * uColor * vColor;
-    vec3 color = albedo.rgb * (vAmbient + uLightColor * (vDiffuse * VlShadow())) + uEmission.rgb;
+    vec4 texel = VlMainTex();
+    vec3 color = texel.rgb * (vAmbientAlbedo.rgb + vLitAlbedo * VlShadow()) + uEmission.rgb;
 #ifdef VL_RIM
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPosition - vWorldPosition);
     float rim = pow(1.0 - max(dot(n, v), 0.0), uRimPower);
     color += uRimColor.rgb * (rim * uRimColor.a);
 #endif
-    oColor = vec4(VlFog(color), albedo.a);
+    oColor = vec4(VlFog(color), texel.a * vAmbientAlbedo.a);
 }
 )";
 
