@@ -7,6 +7,7 @@
 #include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/backend/JsonDocument.h"
+#include "engine/scenes/backend/JsonFormatError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,24 +23,13 @@ namespace
 
 using Json = nlohmann::json;
 
-// Thrown with the JSON path of the problem; caught at the entry points.
-struct FormatError : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Fail(const std::string& path, const std::string& message)
-{
-    throw FormatError(path + ": " + message);
-}
-
 float Number(const Json& json, const std::string& path)
 {
     if (!json.is_number())
-        Fail(path, "expected a number");
+        FailJson(path, "expected a number");
     const float value = json.get<float>();
     if (!std::isfinite(value))
-        Fail(path, "expected a finite number");
+        FailJson(path, "expected a finite number");
     return value;
 }
 
@@ -55,7 +45,7 @@ bool BoolOr(const Json& object, const char* key, bool fallback, const std::strin
     if (it == object.end())
         return fallback;
     if (!it->is_boolean())
-        Fail(path + "." + key, "expected true or false");
+        FailJson(path + "." + key, "expected true or false");
     return it->get<bool>();
 }
 
@@ -65,7 +55,7 @@ std::string StringOr(const Json& object, const char* key, std::string fallback, 
     if (it == object.end())
         return fallback;
     if (!it->is_string())
-        Fail(path + "." + key, "expected a string");
+        FailJson(path + "." + key, "expected a string");
     return it->get<std::string>();
 }
 
@@ -73,7 +63,7 @@ const Json& Member(const Json& object, const char* key, const std::string& path)
 {
     auto it = object.find(key);
     if (it == object.end())
-        Fail(path, std::string("\"") + key + "\" is missing");
+        FailJson(path, std::string("\"") + key + "\" is missing");
     return *it;
 }
 
@@ -84,7 +74,7 @@ const Json& ArrayOf(const Json& object, const char* key, const std::string& path
     if (it == object.end())
         return empty;
     if (!it->is_array())
-        Fail(path + "." + key, "expected a list");
+        FailJson(path + "." + key, "expected a list");
     return *it;
 }
 
@@ -97,14 +87,14 @@ EInterpolation Interpolation(const Json& object, const std::string& path)
         return EInterpolation::Step;
     if (name == "smooth")
         return EInterpolation::Smooth;
-    Fail(path + ".interpolation", "expected \"linear\", \"step\" or \"smooth\", not \"" + name + "\"");
+    FailJson(path + ".interpolation", "expected \"linear\", \"step\" or \"smooth\", not \"" + name + "\"");
 }
 
 // Keys are rows: [time, value...]. Times must rise.
 std::vector<float> Row(const Json& key, std::size_t minCount, std::size_t maxCount, const std::string& path)
 {
     if (!key.is_array() || key.size() < minCount || key.size() > maxCount)
-        Fail(path, "expected a key [time, " + std::to_string(minCount - 1) + " value(s)]");
+        FailJson(path, "expected a key [time, " + std::to_string(minCount - 1) + " value(s)]");
     std::vector<float> row;
     for (std::size_t i = 0; i < key.size(); ++i)
         row.push_back(Number(key[i], path + "[" + std::to_string(i) + "]"));
@@ -114,9 +104,9 @@ std::vector<float> Row(const Json& key, std::size_t minCount, std::size_t maxCou
 void CheckTime(float time, float previous, bool first, const std::string& path)
 {
     if (time < 0.0f)
-        Fail(path, "a key time may not be negative");
+        FailJson(path, "a key time may not be negative");
     if (!first && time <= previous)
-        Fail(path, "key times must rise");
+        FailJson(path, "key times must rise");
 }
 
 AnimationCurve Curve(const Json& object, const std::string& path)
@@ -124,7 +114,7 @@ AnimationCurve Curve(const Json& object, const std::string& path)
     const EInterpolation interpolation = Interpolation(object, path);
     const Json& keys = Member(object, "keys", path);
     if (!keys.is_array() || keys.empty())
-        Fail(path + ".keys", "expected a list of at least one key");
+        FailJson(path + ".keys", "expected a list of at least one key");
     std::vector<Keyframe> frames;
     std::vector<bool> explicitTangents;
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -132,7 +122,7 @@ AnimationCurve Curve(const Json& object, const std::string& path)
         const std::string at = path + ".keys[" + std::to_string(i) + "]";
         const std::vector<float> row = Row(keys[i], 2, 4, at);
         if (row.size() == 3)
-            Fail(at, "give both tangents or none");
+            FailJson(at, "give both tangents or none");
         CheckTime(row[0], frames.empty() ? 0.0f : frames.back().time, frames.empty(), at);
         Keyframe key{row[0], row[1], 0.0f, 0.0f};
         if (row.size() == 4)
@@ -181,7 +171,7 @@ AnimationCurve Curve(const Json& object, const std::string& path)
 NodeTrack Track(const Json& object, const std::string& path)
 {
     if (!object.is_object())
-        Fail(path, "expected a track object");
+        FailJson(path, "expected a track object");
     NodeTrack track;
     track.node = StringOr(object, "node", "", path);
     const std::string property = StringOr(object, "property", "", path);
@@ -194,12 +184,12 @@ NodeTrack Track(const Json& object, const std::string& path)
     else if (property == "active")
         track.property = ENodeProperty::Active;
     else
-        Fail(path + ".property",
-             "expected \"position\", \"rotation\", \"scale\" or \"active\", not \"" + property + "\"");
+        FailJson(path + ".property",
+                 "expected \"position\", \"rotation\", \"scale\" or \"active\", not \"" + property + "\"");
     track.interpolation = Interpolation(object, path);
     const Json& keys = Member(object, "keys", path);
     if (!keys.is_array() || keys.empty())
-        Fail(path + ".keys", "expected a list of at least one key");
+        FailJson(path + ".keys", "expected a list of at least one key");
     float previous = 0.0f;
     for (std::size_t i = 0; i < keys.size(); ++i)
     {
@@ -229,12 +219,12 @@ NodeTrack Track(const Json& object, const std::string& path)
 std::shared_ptr<AnimationClip> Clip(const Json& root, std::string_view name, const std::string& path)
 {
     if (!root.is_object())
-        Fail(path, "a clip is a JSON object");
+        FailJson(path, "a clip is a JSON object");
     auto clip = std::make_shared<AnimationClip>();
     clip->name = StringOr(root, "name", std::string(name), path);
     clip->length = NumberOr(root, "length", 0.0f, path);
     if (clip->length < 0.0f)
-        Fail(path + ".length", "a clip cannot be shorter than 0 s");
+        FailJson(path + ".length", "a clip cannot be shorter than 0 s");
     clip->loop = BoolOr(root, "loop", false, path);
     const Json& tracks = ArrayOf(root, "tracks", path);
     for (std::size_t i = 0; i < tracks.size(); ++i)
@@ -245,7 +235,7 @@ std::shared_ptr<AnimationClip> Clip(const Json& root, std::string_view name, con
         const std::string at = path + ".parameters[" + std::to_string(i) + "]";
         clip->parameterCurves.push_back({StringOr(parameters[i], "name", "", at), Curve(parameters[i], at)});
         if (clip->parameterCurves.back().parameter.empty())
-            Fail(at + ".name", "a parameter curve names its parameter");
+            FailJson(at + ".name", "a parameter curve names its parameter");
     }
     const Json& properties = ArrayOf(root, "properties", path);
     for (std::size_t i = 0; i < properties.size(); ++i)
@@ -263,23 +253,23 @@ std::shared_ptr<AnimationClip> Clip(const Json& root, std::string_view name, con
         event.time = Number(Member(events[i], "time", at), at + ".time");
         event.function = StringOr(events[i], "function", "", at);
         if (event.function.empty())
-            Fail(at + ".function", "an event names the function it calls");
+            FailJson(at + ".function", "an event names the function it calls");
         event.hasArgument = events[i].contains("argument");
         event.argument = StringOr(events[i], "argument", "", at);
         clip->events.push_back(std::move(event));
     }
     if (std::string problem = clip->Finish(); !problem.empty())
-        Fail(path, problem);
+        FailJson(path, problem);
     return clip;
 }
 
 int ParameterIndex(const AnimatorController& controller, const Json& json, const std::string& path)
 {
     if (!json.is_string())
-        Fail(path, "expected a parameter name");
+        FailJson(path, "expected a parameter name");
     const int index = controller.FindParameter(json.get<std::string>());
     if (index < 0)
-        Fail(path, "no parameter \"" + json.get<std::string>() + "\" is declared");
+        FailJson(path, "no parameter \"" + json.get<std::string>() + "\" is declared");
     return index;
 }
 
@@ -289,22 +279,22 @@ AnimationClipPtr StateClip(const Json& json, const std::string& path, const Anim
     if (json.is_object())
         return Clip(json, "", path);
     if (!json.is_string())
-        Fail(path, "expected a clip's resource path or an inline clip");
+        FailJson(path, "expected a clip's resource path or an inline clip");
     clipPath = json.get<std::string>();
     std::string error;
     AnimationClipPtr clip = resolve ? resolve(clipPath, error) : nullptr;
     if (!clip)
-        Fail(path, "clip \"" + clipPath + "\" could not be loaded" + (error.empty() ? "" : ": " + error));
+        FailJson(path, "clip \"" + clipPath + "\" could not be loaded" + (error.empty() ? "" : ": " + error));
     return clip;
 }
 
 int StateIndex(const AnimatorController& controller, const Json& json, const std::string& path)
 {
     if (!json.is_string())
-        Fail(path, "expected a state name");
+        FailJson(path, "expected a state name");
     const int index = controller.FindState(json.get<std::string>());
     if (index < 0)
-        Fail(path, "no state \"" + json.get<std::string>() + "\"");
+        FailJson(path, "no state \"" + json.get<std::string>() + "\"");
     return index;
 }
 
@@ -312,7 +302,7 @@ std::shared_ptr<AnimatorController> Controller(const Json& root, std::string_vie
                                                const AnimationClipResolver& resolve, const std::string& path)
 {
     if (!root.is_object())
-        Fail(path, "a controller is a JSON object");
+        FailJson(path, "a controller is a JSON object");
     auto controller = std::make_shared<AnimatorController>();
     controller->name = StringOr(root, "name", std::string(name), path);
 
@@ -323,7 +313,7 @@ std::shared_ptr<AnimatorController> Controller(const Json& root, std::string_vie
         AnimatorParameterDesc parameter;
         parameter.name = StringOr(parameters[i], "name", "", at);
         if (parameter.name.empty())
-            Fail(at + ".name", "a parameter needs a name");
+            FailJson(at + ".name", "a parameter needs a name");
         const std::string type = StringOr(parameters[i], "type", "", at);
         if (type == "float")
         {
@@ -343,10 +333,11 @@ std::shared_ptr<AnimatorController> Controller(const Json& root, std::string_vie
         else if (type == "trigger")
             parameter.type = EAnimatorParameterType::Trigger;
         else
-            Fail(at + ".type", "expected \"float\", \"int\", \"bool\" or \"trigger\", not \"" + type + "\"");
+            FailJson(at + ".type",
+                     "expected \"float\", \"int\", \"bool\" or \"trigger\", not \"" + type + "\"");
         parameter.hash = AnimatorHash(parameter.name);
         if (controller->FindParameter(parameter.hash) >= 0)
-            Fail(at + ".name", "parameter \"" + parameter.name + "\" is declared twice");
+            FailJson(at + ".name", "parameter \"" + parameter.name + "\" is declared twice");
         controller->parameters.push_back(std::move(parameter));
     }
 
@@ -358,9 +349,9 @@ std::shared_ptr<AnimatorController> Controller(const Json& root, std::string_vie
         AnimatorStateDesc state;
         state.name = StringOr(json, "name", "", at);
         if (state.name.empty() || state.name == cAnyStateName)
-            Fail(at + ".name", "a state needs a name (other than \"Any State\")");
+            FailJson(at + ".name", "a state needs a name (other than \"Any State\")");
         if (controller->FindState(state.name) >= 0)
-            Fail(at + ".name", "state \"" + state.name + "\" is declared twice");
+            FailJson(at + ".name", "state \"" + state.name + "\" is declared twice");
         state.tag = StringOr(json, "tag", "", at);
         state.speed = NumberOr(json, "speed", 1.0f, at);
         if (auto it = json.find("speedParameter"); it != json.end())
@@ -387,11 +378,11 @@ std::shared_ptr<AnimatorController> Controller(const Json& root, std::string_vie
             }
         }
         else
-            Fail(at, "a state plays a \"clip\" or a \"blend\"");
+            FailJson(at, "a state plays a \"clip\" or a \"blend\"");
         controller->states.push_back(std::move(state));
     }
     if (controller->states.empty())
-        Fail(path + ".states", "a controller needs at least one state");
+        FailJson(path + ".states", "a controller needs at least one state");
     controller->defaultState = root.contains("defaultState")
                                    ? StateIndex(*controller, root["defaultState"], path + ".defaultState")
                                    : 0;
@@ -414,7 +405,7 @@ std::shared_ptr<AnimatorController> Controller(const Json& root, std::string_vie
         }
         transition.duration = NumberOr(json, "duration", transition.duration, at);
         if (transition.duration < 0.0f)
-            Fail(at + ".duration", "a crossfade cannot last less than 0 s");
+            FailJson(at + ".duration", "a crossfade cannot last less than 0 s");
         transition.offset = NumberOr(json, "offset", 0.0f, at);
         transition.canTransitionToSelf = BoolOr(json, "canTransitionToSelf", false, at);
         transition.interruptible = BoolOr(json, "interruptible", false, at);
@@ -438,15 +429,15 @@ std::shared_ptr<AnimatorController> Controller(const Json& root, std::string_vie
                     known = true;
                 }
             if (!known)
-                Fail(cat + ".mode",
-                     "expected if, ifNot, greater, less, equals or notEqual, not \"" + mode + "\"");
+                FailJson(cat + ".mode",
+                         "expected if, ifNot, greater, less, equals or notEqual, not \"" + mode + "\"");
             condition.threshold = NumberOr(conditions[c], "threshold", 0.0f, cat);
             transition.conditions.push_back(condition);
         }
         controller->transitions.push_back(std::move(transition));
     }
     if (std::string problem = controller->Finish(); !problem.empty())
-        Fail(path, problem);
+        FailJson(path, problem);
     return controller;
 }
 
@@ -454,7 +445,7 @@ Json ParseText(std::string_view text)
 {
     Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded())
-        Fail("$", "not valid JSON");
+        FailJson("$", "not valid JSON");
     return root;
 }
 

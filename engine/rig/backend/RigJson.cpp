@@ -2,6 +2,7 @@
 #include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/backend/JsonDocument.h"
+#include "engine/scenes/backend/JsonFormatError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,23 +16,13 @@ namespace
 
 using Json = nlohmann::json;
 
-struct FormatError : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Fail(const std::string& path, const std::string& message)
-{
-    throw FormatError(path + ": " + message);
-}
-
 float Number(const Json& object, const char* key, float fallback, const std::string& path)
 {
     auto it = object.find(key);
     if (it == object.end())
         return fallback;
     if (!it->is_number())
-        Fail(path + "." + key, "expected a number");
+        FailJson(path + "." + key, "expected a number");
     return it->get<float>();
 }
 
@@ -42,7 +33,7 @@ glm::vec3 Vec3(const Json& object, const char* key, glm::vec3 fallback, const st
         return fallback;
     if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
         !(*it)[2].is_number())
-        Fail(path + "." + key, "expected [x, y, z]");
+        FailJson(path + "." + key, "expected [x, y, z]");
     return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
@@ -52,7 +43,7 @@ glm::vec4 Colour(const Json& object, const char* key, const std::string& path)
     if (it == object.end())
         return glm::vec4(1.0f);
     if (!it->is_array() || (it->size() != 3 && it->size() != 4))
-        Fail(path + "." + key, "expected [r, g, b] or [r, g, b, a]");
+        FailJson(path + "." + key, "expected [r, g, b] or [r, g, b, a]");
     glm::vec4 c(1.0f);
     for (std::size_t i = 0; i < it->size(); ++i)
         c[static_cast<int>(i)] = (*it)[i].get<float>();
@@ -65,7 +56,7 @@ std::string Text(const Json& object, const char* key, const std::string& path)
     if (it == object.end())
         return {};
     if (!it->is_string())
-        Fail(path + "." + key, "expected a string");
+        FailJson(path + "." + key, "expected a string");
     return it->get<std::string>();
 }
 
@@ -80,7 +71,7 @@ RigSegment Segment(const Json& object, const std::string& path)
     else if (shape == "sphere")
         segment.shape = RigSegment::EShape::Sphere;
     else
-        Fail(path + ".shape", "expected \"capsule\", \"box\" or \"sphere\"");
+        FailJson(path + ".shape", "expected \"capsule\", \"box\" or \"sphere\"");
     segment.from = Vec3(object, "from", segment.from, path);
     segment.to = Vec3(object, "to", segment.to, path);
     segment.centre = Vec3(object, "centre", segment.centre, path);
@@ -94,14 +85,14 @@ int BoneIndex(const RigDefinition& rig, const Json& object, const char* key, con
     const std::string name = Text(object, key, path);
     const int index = rig.FindBone(name);
     if (index < 0)
-        Fail(path + "." + key, "no bone \"" + name + "\" is declared before this");
+        FailJson(path + "." + key, "no bone \"" + name + "\" is declared before this");
     return index;
 }
 
 std::shared_ptr<RigDefinition> Rig(const Json& root, std::string_view name)
 {
     if (!root.is_object())
-        Fail("$", "a rig is a JSON object");
+        FailJson("$", "a rig is a JSON object");
     auto rig = std::make_shared<RigDefinition>();
     rig->name = root.contains("name") ? Text(root, "name", "$") : std::string(name);
     const Json& bones = root.value("bones", Json::array());
@@ -112,7 +103,7 @@ std::shared_ptr<RigDefinition> Rig(const Json& root, std::string_view name)
         RigBone bone;
         bone.name = Text(json, "name", at);
         if (bone.name.empty() || rig->FindBone(bone.name) >= 0)
-            Fail(at + ".name", "every bone needs a name of its own");
+            FailJson(at + ".name", "every bone needs a name of its own");
         bone.parent = json.contains("parent") ? BoneIndex(*rig, json, "parent", at) : -1;
         bone.position = Vec3(json, "position", bone.position, at);
         if (json.contains("segment"))
@@ -160,7 +151,7 @@ std::shared_ptr<RigDefinition> Rig(const Json& root, std::string_view name)
         rig->skins.push_back(std::move(skin));
     }
     if (std::string problem = rig->Validate(); !problem.empty())
-        Fail("$", problem);
+        FailJson("$", problem);
     return rig;
 }
 
