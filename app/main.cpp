@@ -12,6 +12,7 @@
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSampleCanvas.h"
+#include "game/Playground/PlaygroundScene.h"
 
 #include <CLI/CLI.hpp>
 
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
             ->expected(0, -1);
     app.add_option("--scene", scene,
                    "Load this scene at start (a name or resource path; \"sample\" is the renderer's demo, "
-                   "\"ui-sample\" the interface's)");
+                   "\"playground\" the default with a window, \"ui-sample\" the interface's)");
     app.add_option("--screenshot", screenshot, "Write the frame after --frames N frames to this PNG file");
     CLI11_PARSE(app, argc, argv);
     validateAll = validateOption->count() > 0;
@@ -113,15 +114,18 @@ int main(int argc, char** argv)
     settings.headless = headless;
     Engine::Application application(settings);
     Engine::Runtime& runtime = application.GetRuntime();
-    // With a window and nothing asked for, show what the engine can draw.
-    if (scene.empty() && application.GetWindow())
-        scene = "sample";
     if (!screenshot.empty())
     {
         // "The frame after N frames": run one more and capture it.
         application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(frames));
         frames += 1;
     }
+    // Until the game's own scenes exist, a windowed start opens the playground.
+    if (scene.empty() && application.GetWindow())
+        scene = Playground::cSceneAlias;
+    if (scene == Playground::cSceneAlias)
+        scene = Playground::cSceneResource;
+
     if (scene == "sample")
         Engine::SampleScene::Build(application.GetWorld(), &application.Render());
     else if (scene == "ui-sample")

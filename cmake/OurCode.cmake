@@ -25,11 +25,13 @@ endfunction()
 # initialisers in their own files; a plain static-library link would drop
 # any file nothing else refers to. Executables therefore take the layers
 # whole. The regular link that follows adds nothing twice: every member is
-# already in.
+# already in. One SHELL: group per layer, because CMake drops repeated
+# options: separate "LINKER:--whole-archive" items would survive only for the
+# first layer, and the others would lose their self-registered types.
 function(vl_link_layers_whole target)
   set(options)
   foreach(layer IN LISTS ARGN)
-    list(APPEND options "LINKER:--whole-archive" "$<TARGET_FILE:${layer}>" "LINKER:--no-whole-archive")
+    list(APPEND options "SHELL:-Wl,--whole-archive $<TARGET_FILE:${layer}> -Wl,--no-whole-archive")
   endforeach()
   target_link_options(${target} PRIVATE ${options})
   target_link_libraries(${target} PRIVATE ${ARGN})

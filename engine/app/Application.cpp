@@ -1,7 +1,9 @@
 #include "engine/app/Application.h"
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
+#include "engine/debug/DebugConsole.h"
 #include "engine/localization/Localization.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -30,6 +32,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mAudio = std::make_shared<AudioService>(audio);
     mPreferences = std::make_shared<Preferences>();
     mPhysics = std::make_shared<PhysicsSystem>(mRuntime.GetWorld());
+    mAnimation = std::make_shared<AnimationSystem>(mRuntime.GetWorld());
     mResources = std::make_unique<Resources>(mRuntime.GetWorld(), mSettings.assetRoot);
     mScenes = std::make_unique<SceneManager>(mRuntime.GetWorld(), *mResources);
 
@@ -43,11 +46,11 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
         mRuntime.SetInput(mInput.get());
     }
     mRuntime.SetRender(mRender.get());
+    mConsole = std::make_shared<DebugConsole>(mRuntime.GetWorld(), mRender.get(), mPhysics.get());
     mUi = std::make_shared<UiSystem>();
     mRender->AddOverlayPass(mUi.get());
     if (mInput)
         mPointer = std::make_shared<InputStatePointerSource>(mInput->State());
-    RegisterUiAssetLoaders(*mResources);
     mLocalization = std::make_shared<Localization>();
     std::vector<std::string> phraseErrors;
     mLocalization->LoadFolder(mSettings.assetRoot + "/Localization", phraseErrors);
@@ -58,6 +61,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mRuntime.SetTweens(mTweens.get());
     mRuntime.SetAudio(mAudio.get());
     mRuntime.SetPhysics(mPhysics.get());
+    mRuntime.SetAnimation(mAnimation.get());
 
     // Not owning: the application outlives every context below this one.
     auto borrowed = [](auto* pointer)
@@ -67,7 +71,9 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mProjectContext->BindInstance(mAudio);
     mProjectContext->BindInstance(mPreferences);
     mProjectContext->BindInstance(mPhysics);
+    mProjectContext->BindInstance(mAnimation);
     mProjectContext->BindInstance(mRender);
+    mProjectContext->BindInstance(mConsole);
     if (mInput)
         mProjectContext->BindInstance(mInput);
     if (mPointer)
@@ -93,11 +99,13 @@ Application::~Application()
     mRuntime.SetTweens(nullptr);
     mRuntime.SetAudio(nullptr);
     mRuntime.SetPhysics(nullptr);
+    mRuntime.SetAnimation(nullptr);
     mRuntime.SetRender(nullptr);
     mRuntime.SetInput(nullptr);
     mRender->RemoveOverlayPass(mUi.get());
     // The renderer's GL objects go before the window that owns the context.
     mRenderer->WaitForScreenshots();
+    mConsole.reset();
     mRender.reset();
     mRenderer.reset();
     mInput.reset();

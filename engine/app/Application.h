@@ -8,7 +8,9 @@
 namespace Engine
 {
 
+class AnimationSystem;
 class AudioService;
+class DebugConsole;
 class IRenderer;
 class InputSystem;
 class RenderSystem;
@@ -35,8 +37,8 @@ struct ApplicationSettings
 // The engine as the game runs it: the runtime with every facility plugged
 // into its frame, and the project context, the root of every scene's
 // dependency context, where the facilities are bound for injection
-// (TweenManager, AudioService, PhysicsSystem, Preferences, Resources,
-// SceneManager, the application events and the clocks).
+// (TweenManager, AudioService, PhysicsSystem, AnimationSystem, Preferences, Resources,
+// SceneManager, the debug console, the application events and the clocks).
 class Application
 {
 public:
@@ -55,6 +57,9 @@ public:
     Preferences& Prefs() { return *mPreferences; }
     PhysicsSystem& Physics() { return *mPhysics; }
     RenderSystem& Render() { return *mRender; }
+    AnimationSystem& Animation() { return *mAnimation; }
+    // Shown over the game with F1 when there is a GL renderer.
+    DebugConsole& Console() { return *mConsole; }
     // The interface: drawn over the cameras; its texts from assets/Localization.
     UiSystem& Ui() { return *mUi; }
     Localization& Texts() { return *mLocalization; }
@@ -72,10 +77,12 @@ private:
     std::shared_ptr<AudioService> mAudio;
     std::shared_ptr<Preferences> mPreferences;
     std::shared_ptr<PhysicsSystem> mPhysics;
+    std::shared_ptr<AnimationSystem> mAnimation;
     std::unique_ptr<Window> mWindow;
     std::unique_ptr<IRenderer> mRenderer;
     std::shared_ptr<RenderSystem> mRender;
     std::shared_ptr<InputSystem> mInput;
+    std::shared_ptr<DebugConsole> mConsole;
     std::shared_ptr<UiSystem> mUi;
     std::shared_ptr<Localization> mLocalization;
     std::shared_ptr<IPointerSource> mPointer;

@@ -143,6 +143,7 @@ void RenderSystem::Gather(World& world)
 void RenderSystem::Render(World& world)
 {
     Gather(world);
+    Gathered.Invoke(mList);
     mRenderer.BeginFrame();
     const glm::ivec2 target = mRenderer.TargetSize();
     for (Camera* camera : Camera::AllCameras(world))

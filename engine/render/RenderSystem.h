@@ -42,6 +42,10 @@ public:
     // (`--screenshot FILE --frames N`).
     void ScreenshotAfterFrames(std::string path, int frames);
 
+    // Raised once per frame after the scene was gathered and before any
+    // camera draws: debug tools add draws of their own here (the physics
+    // wireframe of the debug console).
+    Event<DrawList&> Gathered;
     // Raised after every camera has drawn and before the frame is shown:
     // the place to read pixels back.
     Event<> FrameDrawn;

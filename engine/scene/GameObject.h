@@ -56,6 +56,10 @@ public:
     // The loaded scene the object belongs to: its root's. An object that is
     // unparented keeps the scene it was in.
     SceneId Scene() const;
+    // Holders of templates and of scenes still loading: their subtrees are
+    // not part of the game yet, so finds across the world skip them.
+    bool IsHiddenFromFinds() const { return mHiddenFromFinds; }
+    void SetHiddenFromFinds(bool hidden) { mHiddenFromFinds = hidden; }
     // Objects marked so are kept when the scenes are replaced by a full load.
     bool SurvivesSceneLoads() const { return mSurvivesSceneLoads; }
     void SetSurvivesSceneLoads(bool survive);
@@ -110,6 +114,7 @@ private:
     bool mActiveInHierarchy = true;
     bool mSurvivesSceneLoads = false;
     bool mDeleting = false;
+    bool mHiddenFromFinds = false;
     bool mInRootList = false;
 };
 

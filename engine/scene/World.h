@@ -71,6 +71,8 @@ public:
     const std::vector<GameObject*>& Roots();
     std::size_t ObjectCount() const { return mObjects.size(); }
 
+    // Every component of type T under the roots, in root order and depth
+    // first; template and loading holders are skipped.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false);
     template <class T>
@@ -146,8 +148,9 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive)
 {
     std::vector<T*> found;
     for (GameObject* root : Roots())
-        for (T* typed : root->GetComponentsInChildren<T>(includeInactive))
-            found.push_back(typed);
+        if (!root->IsHiddenFromFinds())
+            for (T* typed : root->GetComponentsInChildren<T>(includeInactive))
+                found.push_back(typed);
     return found;
 }
 
@@ -155,8 +158,9 @@ template <class T>
 T* World::FindObjectOfType(bool includeInactive)
 {
     for (GameObject* root : Roots())
-        if (T* typed = root->GetComponentInChildren<T>(includeInactive))
-            return typed;
+        if (!root->IsHiddenFromFinds())
+            if (T* typed = root->GetComponentInChildren<T>(includeInactive))
+                return typed;
     return nullptr;
 }
 

@@ -28,7 +28,26 @@ bool ReadFile(const std::string& file, std::string& text)
 }
 } // namespace
 
-Resources::Resources(World& world, std::string root) : mWorld(world), mRoot(std::move(root)) {}
+namespace
+{
+std::vector<Resources::LoaderSetup>& LoaderSetups()
+{
+    static std::vector<Resources::LoaderSetup> setups;
+    return setups;
+}
+} // namespace
+
+bool Resources::AddLoaderSetup(LoaderSetup setup)
+{
+    LoaderSetups().push_back(setup);
+    return true;
+}
+
+Resources::Resources(World& world, std::string root) : mWorld(world), mRoot(std::move(root))
+{
+    for (LoaderSetup setup : LoaderSetups())
+        setup(*this);
+}
 
 Resources::~Resources()
 {
@@ -139,6 +158,7 @@ Ref<GameObject> Resources::Template(std::string_view resource, LoadErrors& error
         GameObject& holder = mWorld.CreateObject("Templates");
         holder.SetActive(false);
         holder.SetSurvivesSceneLoads(true);
+        holder.SetHiddenFromFinds(true);
         mTemplateHolder = holder.GetRef();
     }
     mTemplatesLoading.push_back(key);

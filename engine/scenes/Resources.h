@@ -58,6 +58,11 @@ public:
     using Loader =
         std::function<std::shared_ptr<void>(Resources& resources, std::string_view path, std::string& error)>;
     void RegisterLoader(TypeId type, Loader loader);
+    // Facilities register their loaders for every Resources made from then
+    // on (the game's, the validator's, a test's), from a static initialiser:
+    //   static const bool gRegistered = Resources::AddLoaderSetup(&RegisterClipLoaders);
+    using LoaderSetup = void (*)(Resources& resources);
+    static bool AddLoaderSetup(LoaderSetup setup);
     std::shared_ptr<void> LoadAsset(TypeId type, std::string_view path, std::string& error);
 
     // Drops parsed files and text (templates and assets stay).

@@ -149,6 +149,7 @@ void SceneManager::Step(Pending& pending)
         // exists and every component is injected.
         GameObject& holder = mWorld.CreateObject("Loading " + operation.mName);
         holder.SetActive(false);
+        holder.SetHiddenFromFinds(true);
         mWorld.SetObjectScene(holder, operation.mScene);
         pending.holder = holder.GetRef();
         SceneBuilder builder(mWorld, mResources, operation.mErrors);

@@ -97,8 +97,8 @@ struct Settings
     float finishGemForce = 0.0f;
     glm::vec3 finishCameraOffset{0.0f};
     int finishDefaultGemReward = 10;
-    float upgradeInitialCost = 0.0f;
-    float upgradeBase = 0.0f;
+    float upgradeInitialCost = 100.0f;
+    float upgradeBase = 1.5f;
     Curve punchLevelForceCurve;
     int bonusEnabledFromLevel = 4;
 

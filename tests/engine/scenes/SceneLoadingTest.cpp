@@ -113,6 +113,9 @@ TEST_F(SceneLoadingTest, TemplateCopiesHaveTheirOwnReferencesAndOverrides)
     EXPECT_EQ(pairA->GetTransform().Position(), glm::vec3(5, 0, 0));
     EXPECT_EQ(secondA.GetTransform().Position(), glm::vec3(5, 1, 0));
 
+    EXPECT_EQ(runtime.GetWorld().FindObjectsOfType<Everything>(true).size(), 5u)
+        << "two pairs and the pointer; the stored template is not part of the game";
+
     auto* pointing = pointer->GetComponent<Everything>();
     EXPECT_EQ(pointing->target.Get(), &secondA) << "a reference into an instance by id and child path";
     ASSERT_TRUE(pointing->prefab.IsValid());

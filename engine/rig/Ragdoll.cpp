@@ -1,0 +1,141 @@
+#include "engine/rig/Ragdoll.h"
+
+#include "engine/core/Assert.h"
+#include "engine/log/Log.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/GameObject.h"
+
+namespace Engine
+{
+
+Ragdoll::Ragdoll(std::shared_ptr<const RagdollSettings> settings, std::vector<Ref<GameObject>> limbs)
+    : mSettings(std::move(settings)), mLimbs(std::move(limbs))
+{
+    VL_VERIFY(mSettings && mSettings->bones.size() == mLimbs.size(),
+              "Ragdoll: every limb of the settings needs its bone");
+}
+
+Ragdoll::Ragdoll(const Ragdoll& other) : Component(other), mSettings(other.mSettings), mLimbs(other.mLimbs) {}
+
+Ragdoll::~Ragdoll() = default;
+
+PhysicsWorld* Ragdoll::Physics() const
+{
+    PhysicsSystem* system = PhysicsSystem::Of(GetWorld());
+    return system ? &system->GetPhysicsWorld() : nullptr;
+}
+
+void Ragdoll::GatherBonePoses()
+{
+    mPoses.resize(mLimbs.size());
+    for (std::size_t i = 0; i < mLimbs.size(); ++i)
+        if (GameObject* bone = mLimbs[i].Get())
+            mPoses[i] = {bone->GetTransform().Position(), bone->GetTransform().Rotation()};
+}
+
+void Ragdoll::Awake()
+{
+    PhysicsWorld* physics = Physics();
+    if (!mSettings || mSettings->bones.size() != mLimbs.size())
+        return;
+    if (!physics)
+    {
+        Log::WarningFrom("Ragdoll", "{} has no physics in its world; it stays animated",
+                         Owner().Description());
+        return;
+    }
+    if (std::string problem = mSettings->Validate(); !VL_VERIFY(problem.empty(), "Ragdoll: {}", problem))
+        return;
+    // Created at the bones' current pose: limbs are placed in ragdoll space
+    // relative to the character root, whose pose is that of the first limb's
+    // rest offset removed.
+    const Transform& root = GetTransform();
+    const Pose pose{root.Position(), root.Rotation()};
+    mRagdoll = physics->CreateRagdoll(mSettings, pose, 1.0f, EBodyType::Dynamic);
+    physics->SetRagdollSimulated(mRagdoll, false);
+    GatherBonePoses();
+    for (int i = 0; i < LimbCount(); ++i)
+        physics->SetBodyPose(LimbBody(i), mPoses[static_cast<std::size_t>(i)]);
+}
+
+void Ragdoll::OnDestroy()
+{
+    if (PhysicsWorld* physics = Physics(); physics && physics->IsValid(mRagdoll))
+        physics->DestroyRagdoll(mRagdoll);
+    mRagdoll = {};
+}
+
+BodyId Ragdoll::LimbBody(int index) const
+{
+    PhysicsWorld* physics = Physics();
+    return physics && physics->IsValid(mRagdoll) ? physics->GetRagdollBody(mRagdoll, index) : BodyId{};
+}
+
+ColliderId Ragdoll::LimbCollider(int index) const
+{
+    PhysicsWorld* physics = Physics();
+    return physics && physics->IsValid(mRagdoll) ? physics->GetRagdollCollider(mRagdoll, index)
+                                                 : ColliderId{};
+}
+
+void Ragdoll::SetSimulated(bool simulated)
+{
+    if (simulated == mSimulated)
+        return;
+    mSimulated = simulated;
+    PhysicsWorld* physics = Physics();
+    if (!physics || !physics->IsValid(mRagdoll))
+        return;
+    if (simulated)
+    {
+        // Start exactly where the animation left the bones: kinematic limbs
+        // lag one step behind their targets.
+        GatherBonePoses();
+        for (int i = 0; i < LimbCount(); ++i)
+            physics->SetBodyPose(LimbBody(i), mPoses[static_cast<std::size_t>(i)]);
+    }
+    physics->SetRagdollSimulated(mRagdoll, simulated);
+}
+
+void Ragdoll::AddImpulse(const glm::vec3& impulse)
+{
+    if (PhysicsWorld* physics = Physics(); physics && physics->IsValid(mRagdoll))
+        physics->AddRagdollImpulse(mRagdoll, impulse);
+}
+
+void Ragdoll::AddLimbImpulse(int limb, const glm::vec3& impulse)
+{
+    if (!VL_VERIFY(limb >= 0 && limb < LimbCount(), "Ragdoll: no limb {}", limb))
+        return;
+    if (PhysicsWorld* physics = Physics(); physics && physics->IsValid(mRagdoll))
+        physics->AddForce(LimbBody(limb), impulse, EForceMode::Impulse);
+}
+
+void Ragdoll::FixedUpdate()
+{
+    if (mSimulated)
+        return;
+    PhysicsWorld* physics = Physics();
+    if (!physics || !physics->IsValid(mRagdoll))
+        return;
+    GatherBonePoses();
+    physics->MoveRagdoll(mRagdoll, mPoses);
+}
+
+void Ragdoll::LateUpdate()
+{
+    if (!mSimulated)
+        return;
+    PhysicsWorld* physics = Physics();
+    if (!physics || !physics->IsValid(mRagdoll))
+        return;
+    physics->GetRagdollPoses(mRagdoll, mPoses);
+    // Parents first (limbs are in skeleton order), so a child's world pose
+    // is not moved again by its parent's write.
+    for (std::size_t i = 0; i < mLimbs.size() && i < mPoses.size(); ++i)
+        if (GameObject* bone = mLimbs[i].Get())
+            bone->GetTransform().SetPositionAndRotation(mPoses[i].position, mPoses[i].rotation);
+}
+
+} // namespace Engine

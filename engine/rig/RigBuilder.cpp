@@ -1,0 +1,143 @@
+#include "engine/rig/RigBuilder.h"
+
+#include "engine/math/Math.h"
+#include "engine/render/Color.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/rig/RigSkin.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace Engine
+{
+
+namespace
+{
+// Low-poly on purpose: the look is faceted, and 30 characters stay cheap.
+constexpr int cSegments = 8;
+constexpr int cRings = 4;
+
+Color ToColor(const glm::vec4& c)
+{
+    return Color(c.r, c.g, c.b, c.a);
+}
+} // namespace
+
+RigBuilder::RigBuilder(RigDefinitionPtr definition) : mDefinition(std::move(definition))
+{
+    const RigDefinition& def = *mDefinition;
+    for (const RigBone& bone : def.bones)
+    {
+        glm::vec3 position(0.0f);
+        glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+        mBoneMeshes.push_back(SegmentMesh(bone.segment, position, rotation));
+        mBoneMeshPositions.push_back(position);
+        mBoneMeshRotations.push_back(rotation);
+    }
+    for (const RigSkinDesc& skin : def.skins)
+    {
+        auto body = std::make_shared<Material>(def.name + " " + skin.name + " body");
+        body->SetColor(ToColor(skin.bodyColor));
+        body->SetColor(Material::EmissionColorId(), Color(0.0f, 0.0f, 0.0f, 1.0f));
+        mBodyMaterials.push_back(body);
+        std::vector<MaterialPtr> materials;
+        std::vector<MeshPtr> meshes;
+        std::vector<std::pair<glm::vec3, glm::quat>> poses;
+        for (const RigAccessory& accessory : skin.accessories)
+        {
+            auto material = std::make_shared<Material>(def.name + " " + skin.name + " accessory");
+            material->SetColor(ToColor(accessory.color));
+            materials.push_back(material);
+            glm::vec3 position(0.0f);
+            glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+            meshes.push_back(SegmentMesh(accessory.segment, position, rotation));
+            poses.emplace_back(position, rotation);
+        }
+        mAccessoryMaterials.push_back(std::move(materials));
+        mAccessoryMeshes.push_back(std::move(meshes));
+        mAccessoryPoses.push_back(std::move(poses));
+    }
+}
+
+MeshPtr RigBuilder::SegmentMesh(const RigSegment& segment, glm::vec3& position, glm::quat& rotation) const
+{
+    switch (segment.shape)
+    {
+    case RigSegment::EShape::Capsule:
+    {
+        const glm::vec3 d = segment.to - segment.from;
+        const float length = glm::length(d);
+        position = (segment.from + segment.to) * 0.5f;
+        rotation = length > 0.0f ? Math::FromToRotation(Math::cUp, d / length) : rotation;
+        return Primitives::Capsule(segment.radius, length + 2.0f * segment.radius, cSegments, cRings);
+    }
+    case RigSegment::EShape::Box:
+        position = segment.centre;
+        return Primitives::RoundedBox(segment.size, segment.radius, 1);
+    case RigSegment::EShape::Sphere:
+        position = segment.centre;
+        return Primitives::Sphere(segment.radius, cSegments, cRings + 2);
+    case RigSegment::EShape::None:
+        break;
+    }
+    return nullptr;
+}
+
+RigInstance RigBuilder::Build(GameObject& character, int activeSkin) const
+{
+    const RigDefinition& def = *mDefinition;
+    World& world = character.GetWorld();
+    RigInstance rig;
+    GameObject& visuals = world.CreateObject("Visuals", &character.GetTransform());
+    rig.visuals = visuals.GetRef();
+    for (const RigBone& bone : def.bones)
+    {
+        Transform* parent =
+            bone.parent < 0 ? &visuals.GetTransform() : &rig.bones[bone.parent]->GetTransform();
+        GameObject& object = world.CreateObject(bone.name, parent);
+        object.GetTransform().SetLocalPosition(bone.position);
+        rig.bones.push_back(object.GetRef());
+    }
+    for (const RigNode& node : def.nodes)
+    {
+        GameObject& object = world.CreateObject(node.name, &rig.bones[node.bone]->GetTransform());
+        object.GetTransform().SetLocalPosition(node.position);
+        rig.nodes.push_back(object.GetRef());
+    }
+    for (std::size_t s = 0; s < def.skins.size(); ++s)
+    {
+        const RigSkinDesc& desc = def.skins[s];
+        const bool active = static_cast<int>(s) == activeSkin;
+        GameObject& skinObject = world.CreateObject("Skin " + desc.name, &visuals.GetTransform());
+        skinObject.SetActive(false);
+        RigSkin* skin = skinObject.AddComponent<RigSkin>();
+        skin->bones = rig.bones;
+        const auto addPiece = [&](int bone, const MeshPtr& mesh, const glm::vec3& position,
+                                  const glm::quat& rotation, const MaterialPtr& material,
+                                  const std::string& name)
+        {
+            GameObject& piece = world.CreateObject(name, &rig.bones[bone]->GetTransform());
+            piece.GetTransform().SetLocalPositionAndRotation(position, rotation);
+            piece.AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+            MeshRenderer* renderer = piece.AddComponent<MeshRenderer>(material);
+            piece.SetActive(false);
+            return Ref<MeshRenderer>(renderer);
+        };
+        for (std::size_t b = 0; b < def.bones.size(); ++b)
+            if (mBoneMeshes[b])
+                skin->bodySegments.push_back(
+                    addPiece(static_cast<int>(b), mBoneMeshes[b], mBoneMeshPositions[b],
+                             mBoneMeshRotations[b], mBodyMaterials[s], def.bones[b].name + " " + desc.name));
+        for (std::size_t a = 0; a < desc.accessories.size(); ++a)
+            if (mAccessoryMeshes[s][a])
+                skin->accessories.push_back(addPiece(
+                    desc.accessories[a].bone, mAccessoryMeshes[s][a], mAccessoryPoses[s][a].first,
+                    mAccessoryPoses[s][a].second, mAccessoryMaterials[s][a], "Accessory " + desc.name));
+        skinObject.SetActive(active);
+        rig.skins.push_back(Ref<RigSkin>(skin));
+    }
+    return rig;
+}
+
+} // namespace Engine

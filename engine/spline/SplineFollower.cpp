@@ -1,0 +1,127 @@
+#include "engine/spline/SplineFollower.h"
+
+#include "engine/core/Assert.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/scenes/ComponentRegistry.h"
+#include "engine/spline/SplinePath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine
+{
+
+VL_REGISTER_COMPONENT(SplineFollower);
+
+SplineFollower::SplineFollower(const SplineFollower& other)
+    : Component(other), mPath(other.mPath), mSpeed(other.mSpeed), mDirection(other.mDirection),
+      mEndMode(other.mEndMode), mRelative(other.mRelative), mMoving(other.mMoving),
+      mRotateObject(other.mRotateObject)
+{
+}
+
+void SplineFollower::SetPath(SplinePath* path)
+{
+    mPath = Ref<SplinePath>(path);
+    mAtEnd = false;
+    if (path)
+        Place();
+}
+
+SplinePath* SplineFollower::Path() const
+{
+    return mPath.Get();
+}
+
+void SplineFollower::SetSpeed(float unitsPerSecond)
+{
+    if (VL_VERIFY(std::isfinite(unitsPerSecond) && unitsPerSecond >= 0.0f,
+                  "SplineFollower: speed {} must be finite and not negative (use the direction to go back)",
+                  unitsPerSecond))
+        mSpeed = unitsPerSecond;
+}
+
+void SplineFollower::SetRelativePosition(float relative)
+{
+    mRelative = std::clamp(relative, 0.0f, 1.0f);
+    mAtEnd = false;
+    Place();
+}
+
+glm::quat SplineFollower::OrientationAt(float relative) const
+{
+    const SplinePath* path = Path();
+    if (!path)
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat facing = path->WorldOrientationAt(relative);
+    if (mDirection == ESplineDirection::Forward)
+        return facing;
+    return glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f)) * facing;
+}
+
+void SplineFollower::Place()
+{
+    const SplinePath* path = Path();
+    if (!path)
+        return;
+    Transform& transform = GetTransform();
+    if (mRotateObject)
+        transform.SetPositionAndRotation(path->WorldPointAt(mRelative), OrientationAt(mRelative));
+    else
+        transform.SetPosition(path->WorldPointAt(mRelative));
+}
+
+void SplineFollower::OnEnable()
+{
+    Place();
+}
+
+void SplineFollower::Update()
+{
+    SplinePath* path = Path();
+    if (!mMoving || !path)
+        return;
+    const float length = path->WorldLength();
+    if (length <= 0.0f)
+        return;
+    const float step = mSpeed * GetWorld().GetTime().DeltaTime() / length;
+    const bool forward = mDirection == ESplineDirection::Forward;
+    const float target = forward ? 1.0f : 0.0f;
+    float next = mRelative + (forward ? step : -step);
+    bool arrived = false;
+    const bool closed = path->Closed();
+    if (mEndMode == ESplineEndMode::Loop || closed)
+    {
+        if (next > 1.0f || next < 0.0f)
+        {
+            next -= std::floor(next);
+            arrived = true;
+        }
+    }
+    else if (forward ? next >= 1.0f : next <= 0.0f)
+    {
+        next = target;
+        arrived = !mAtEnd;
+        mAtEnd = true;
+    }
+    else
+        mAtEnd = false;
+    mRelative = next;
+    Place();
+    if (arrived)
+        EndReached.Invoke();
+}
+
+void SplineFollower::Reflect(FieldVisitor& visitor)
+{
+    Field(visitor, "path", mPath);
+    Field(visitor, "speed", mSpeed);
+    Field(visitor, "direction", mDirection);
+    Field(visitor, "endMode", mEndMode);
+    Field(visitor, "relativePosition", mRelative);
+    Field(visitor, "moving", mMoving);
+    Field(visitor, "rotateObject", mRotateObject);
+}
+
+} // namespace Engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "game/Playground/ThumbInput.h"
+
+#include <memory>
+
+namespace Engine
+{
+class Camera;
+class DebugConsole;
+class InputState;
+} // namespace Engine
+
+namespace Playground
+{
+
+class PlaygroundCharacter;
+
+// Turns the player's thumb into play: a drag steers the character relative
+// to the camera's view, a tap on a box flings it, Space (or the ragdoll
+// button) drops the character as a ragdoll and stands it up again. Input is
+// ignored while the debug console uses the pointer.
+class PlaygroundController final : public Engine::Component
+{
+    VL_COMPONENT(PlaygroundController)
+public:
+    static constexpr Engine::ETick cTicks = Engine::ETick::Update;
+
+    Engine::Ref<PlaygroundCharacter> character;
+    Engine::Ref<Engine::Camera> camera;
+    float tapRange = 60.0f;
+
+    PlaygroundController() = default;
+    void Reflect(Engine::FieldVisitor& visitor) override;
+    void Inject(Engine::Injection& injection) override;
+
+    const ThumbInput& Thumb() const { return mThumb; }
+    // Flings a box under the screen point (pixels, bottom-left origin).
+    bool TapAt(const glm::vec2& screen);
+    void ToggleRagdoll();
+
+protected:
+    PlaygroundController(const PlaygroundController& other);
+    void Update() override;
+
+private:
+    std::shared_ptr<Engine::InputState> mInput;
+    std::shared_ptr<Engine::DebugConsole> mConsole;
+    ThumbInput mThumb;
+};
+
+} // namespace Playground

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <optional>
+
+namespace Engine
+{
+class InputState;
+}
+
+namespace Playground
+{
+
+// One thumb as a game reads it: a floating stick that appears where the
+// thumb goes down and points towards where it is dragged, and taps (a short
+// touch that hardly moved). The mouse's left button is a thumb too; without
+// a touch, the gamepad's left stick and then the keyboard (arrows / WASD)
+// steer.
+class ThumbInput
+{
+public:
+    // Full deflection at this drag distance, and the most a tap may travel.
+    static constexpr float cStickRadiusInches = 0.45f;
+    static constexpr float cTapTravelInches = 0.08f;
+    static constexpr float cTapSeconds = 0.3f;
+
+    // Once per frame. `ignorePointer` while a debug panel uses the mouse.
+    void Sample(const Engine::InputState& input, float deltaSeconds, bool ignorePointer = false);
+
+    // In [-1, 1]^2, +y up the screen (away from the player's view).
+    glm::vec2 Stick() const { return mStick; }
+    bool IsDragging() const { return mDragging; }
+    // Screen position (pixels, bottom-left origin) of a tap that ended this frame.
+    std::optional<glm::vec2> Tap() const { return mTap; }
+
+private:
+    std::int64_t mTouchId = 0;
+    bool mDown = false;
+    bool mDragging = false;
+    glm::vec2 mOrigin{0.0f};
+    glm::vec2 mLast{0.0f};
+    float mHeldSeconds = 0.0f;
+    glm::vec2 mStick{0.0f};
+    std::optional<glm::vec2> mTap;
+};
+
+} // namespace Playground

@@ -1,0 +1,100 @@
+#include "library/Publisher/LocalPublisherServices.h"
+
+#include "engine/app/Platform.h"
+#include "engine/log/Log.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+
+namespace LibraryOrlix::Publisher
+{
+
+namespace
+{
+// JSON string text: names come from level data and code, so quote and
+// escape everything that could break the line.
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char ch : text)
+    {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '"')
+            out += "\\\"";
+        else if (ch == '\\')
+            out += "\\\\";
+        else if (byte < 0x20)
+            out += fmt::format("\\u{:04x}", byte);
+        else
+            out += ch;
+    }
+    return out + "\"";
+}
+
+std::string Number(float value)
+{
+    return std::isfinite(value) ? fmt::format("{}", value) : "null";
+}
+
+std::string PropertiesText(const IPublisherServices::Properties& properties)
+{
+    std::string out = "{";
+    for (std::size_t i = 0; i < properties.size(); ++i)
+        out += (i ? ", " : "") + Quoted(properties[i].first) + ": " + Number(properties[i].second);
+    return out + "}";
+}
+
+std::string Now()
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    return std::to_string(ms);
+}
+} // namespace
+
+LocalPublisherServices::LocalPublisherServices()
+    : LocalPublisherServices(std::filesystem::path(Engine::Platform::PersistentDataPath()) / cFileName)
+{
+}
+
+LocalPublisherServices::LocalPublisherServices(std::filesystem::path file) : mFile(std::move(file)) {}
+
+void LocalPublisherServices::GameStarted(const std::string& levelNumber)
+{
+    Append("{\"time\": " + Now() + ", \"event\": \"game_started\", \"level\": " + Quoted(levelNumber) + "}");
+}
+
+void LocalPublisherServices::GameFinished(bool levelComplete, float score, const std::string& levelNumber,
+                                          const Properties& properties)
+{
+    Append("{\"time\": " + Now() + ", \"event\": \"game_finished\", \"level\": " + Quoted(levelNumber) +
+           ", \"complete\": " + (levelComplete ? "true" : "false") + ", \"score\": " + Number(score) +
+           ", \"properties\": " + PropertiesText(properties) + "}");
+}
+
+void LocalPublisherServices::TrackCustomEvent(const std::string& eventName, const Properties& properties)
+{
+    Append("{\"time\": " + Now() + ", \"event\": \"custom\", \"name\": " + Quoted(eventName) +
+           ", \"properties\": " + PropertiesText(properties) + "}");
+}
+
+void LocalPublisherServices::Append(const std::string& line)
+{
+    std::error_code ignored;
+    if (mFile.has_parent_path())
+        std::filesystem::create_directories(mFile.parent_path(), ignored);
+    std::ofstream out(mFile, std::ios::app | std::ios::binary);
+    out << line << '\n';
+    out.flush();
+    if (!out && !mFailureReported)
+    {
+        mFailureReported = true;
+        Engine::Log::Warning("[LocalPublisherServices] Cannot write analytics events to {}", mFile.string());
+    }
+}
+
+} // namespace LibraryOrlix::Publisher

@@ -1,0 +1,247 @@
+#include "engine/animation/AnimationAssets.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/IAnimationEventReceiver.h"
+#include "engine/app/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/rig/Ragdoll.h"
+#include "engine/rig/RigAssets.h"
+#include "engine/rig/RigBuilder.h"
+#include "engine/rig/RigSkin.h"
+#include "engine/scenes/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class MeleeRelay final : public Engine::Component, public Engine::IAnimationEventReceiver
+{
+    VL_COMPONENT(MeleeRelay)
+public:
+    std::vector<std::string> limbs;
+    int slomos = 0;
+    void OnAnimationEvent(std::string_view function, std::string_view argument, bool) override
+    {
+        if (function == "OnMelee")
+            limbs.emplace_back(argument);
+        else if (function == "OnSlomo")
+            ++slomos;
+    }
+};
+
+// The authored player: the rig and the controller from assets/, in a
+// runtime with animation and physics.
+class RigTest : public ::testing::Test
+{
+protected:
+    static constexpr float cFrame = 1.0f / 50.0f;
+
+    void SetUp() override
+    {
+        runtime.GetTime().SetFixedFrameDelta(cFrame);
+        runtime.SetAnimation(&animation);
+        runtime.SetPhysics(&physics);
+        Engine::RegisterAnimationAssets(resources);
+        Engine::RegisterRigAssets(resources);
+        std::string error;
+        rig = std::static_pointer_cast<const Engine::RigDefinition>(
+            resources.LoadAsset(Engine::TypeId::Of<Engine::RigDefinition>(), "Characters/Humanoid", error));
+        ASSERT_TRUE(rig) << error;
+        controller = std::static_pointer_cast<const Engine::AnimatorController>(resources.LoadAsset(
+            Engine::TypeId::Of<Engine::AnimatorController>(), "Animation/Player/Player", error));
+        ASSERT_TRUE(controller) << error;
+
+        Engine::GameObject& ground = world().CreateObject("Ground");
+        ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        ground.AddComponent<Engine::BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
+    }
+
+    Engine::World& world() { return runtime.GetWorld(); }
+
+    Engine::GameObject& MakeCharacter(Engine::RigInstance& instance, bool withRagdoll)
+    {
+        if (!mBuilder)
+            mBuilder = std::make_unique<Engine::RigBuilder>(rig);
+        Engine::GameObject& character = world().CreateObject("Player");
+        instance = mBuilder->Build(character, 0);
+        character.AddComponent<MeleeRelay>();
+        character.AddComponent<Engine::Animator>(controller);
+        if (withRagdoll)
+        {
+            std::vector<Engine::Ref<Engine::GameObject>> limbs;
+            for (int bone : rig->RagdollBones())
+                limbs.push_back(instance.bones[static_cast<std::size_t>(bone)]);
+            character.AddComponent<Engine::Ragdoll>(
+                std::make_shared<const Engine::RagdollSettings>(rig->Ragdoll()), limbs);
+        }
+        return character;
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            runtime.RunFrame(cFrame);
+    }
+
+    Engine::Runtime runtime;
+    Engine::AnimationSystem animation{runtime.GetWorld()};
+    Engine::PhysicsSystem physics{runtime.GetWorld()};
+    Engine::Resources resources{runtime.GetWorld(), std::string(VL_SOURCE_DIR) + "/assets"};
+    Engine::RigDefinitionPtr rig;
+    Engine::AnimatorControllerPtr controller;
+    std::unique_ptr<Engine::RigBuilder> mBuilder;
+};
+
+TEST_F(RigTest, HumanoidHasItsBonesNodesAndOneActiveSkin)
+{
+    Engine::RigInstance instance;
+    MakeCharacter(instance, false);
+    EXPECT_EQ(instance.bones.size(), 18u);
+    for (const char* node : {"LeftHandPoint", "RightHandPoint", "LeftFootPoint", "RightFootPoint", "Eye",
+                             "AimTarget", "WeaponHand"})
+        EXPECT_NE(rig->nodes.end(), std::find_if(rig->nodes.begin(), rig->nodes.end(),
+                                                 [&](const Engine::RigNode& n) { return n.name == node; }))
+            << node;
+    ASSERT_EQ(instance.skins.size(), 3u);
+    EXPECT_TRUE(instance.skins[0]->Owner().ActiveSelf());
+    EXPECT_FALSE(instance.skins[1]->Owner().ActiveSelf());
+    // One material for the whole body: tinting it tints every segment.
+    const Engine::MaterialPtr body = instance.skins[0]->SharedMaterial();
+    ASSERT_TRUE(body);
+    for (const auto& segment : instance.skins[0]->bodySegments)
+    {
+        EXPECT_EQ(segment->SharedMaterial(), body);
+        EXPECT_TRUE(segment->Owner().IsActiveInHierarchy());
+    }
+    for (const auto& segment : instance.skins[1]->bodySegments)
+        EXPECT_FALSE(segment->Owner().IsActiveInHierarchy());
+
+    // Switching skins the way the game does: one object per skin.
+    instance.skins[0]->Owner().SetActive(false);
+    instance.skins[1]->Owner().SetActive(true);
+    EXPECT_FALSE(instance.skins[0]->bodySegments[0]->Owner().IsActiveInHierarchy());
+    EXPECT_TRUE(instance.skins[1]->bodySegments[0]->Owner().IsActiveInHierarchy());
+    EXPECT_TRUE(instance.skins[1]->accessories[0]->Owner().IsActiveInHierarchy());
+}
+
+TEST_F(RigTest, PunchStrikesWithTheNamedHandAndHandsOverToIdle)
+{
+    Engine::RigInstance instance;
+    Engine::GameObject& character = MakeCharacter(instance, false);
+    auto* animator = character.GetComponent<Engine::Animator>();
+    Frames(10);
+    const glm::vec3 idleHand = instance.nodes[1]->GetTransform().Position();
+    animator->SetTrigger("melee2");
+    float peakKick = 0.0f;
+    bool sawTag = false, handedOver = false;
+    glm::vec3 strikeHand{0.0f};
+    auto* relay = character.GetComponent<MeleeRelay>();
+    for (int i = 0; i < 50; ++i)
+    {
+        Frames(1);
+        peakKick = std::max(peakKick, animator->GetFloat("kickVelocity"));
+        sawTag |= !animator->IsInTransition() && animator->GetCurrentAnimatorStateInfo().IsTag("Punch 1");
+        handedOver |=
+            sawTag && animator->IsInTransition() && animator->GetNextAnimatorStateInfo().IsName("Idle");
+        if (relay->limbs.size() == 1 && strikeHand == glm::vec3(0.0f))
+            strikeHand = instance.nodes[1]->GetTransform().Position();
+    }
+    ASSERT_EQ(relay->limbs.size(), 1u);
+    EXPECT_EQ(relay->limbs[0], "RightHandPoint");
+    EXPECT_EQ(relay->slomos, 1);
+    EXPECT_TRUE(sawTag);
+    EXPECT_TRUE(handedOver);
+    EXPECT_GT(peakKick, 0.9f);
+    EXPECT_GT(strikeHand.z - idleHand.z, 0.3f) << "the fist is out in front at the impact frame";
+}
+
+TEST_F(RigTest, RagdollTakesOverWithoutASnapAndKeepsItsLimbsJointed)
+{
+    Engine::RigInstance instance;
+    Engine::GameObject& character = MakeCharacter(instance, true);
+    auto* ragdoll = character.GetComponent<Engine::Ragdoll>();
+    auto* animator = character.GetComponent<Engine::Animator>();
+    animator->SetFloat("speed", 1.0f);
+    Frames(30);
+    ASSERT_TRUE(ragdoll->IsCreated());
+    // Animated: the kinematic limbs follow the bones.
+    const auto limbBodyGap = [&](int limb)
+    {
+        const Engine::Pose body = physics.GetPhysicsWorld().GetBodyPose(ragdoll->LimbBody(limb));
+        return glm::distance(body.position, ragdoll->Limb(limb)->GetTransform().Position());
+    };
+    EXPECT_LT(limbBodyGap(3), 0.08f) << "one step behind at most";
+
+    std::vector<glm::vec3> before;
+    for (int i = 0; i < ragdoll->LimbCount(); ++i)
+        before.push_back(ragdoll->Limb(i)->GetTransform().Position());
+    animator->SetEnabled(false);
+    ragdoll->SetSimulated(true);
+    Frames(1);
+    for (int i = 0; i < ragdoll->LimbCount(); ++i)
+        EXPECT_LT(
+            glm::distance(ragdoll->Limb(i)->GetTransform().Position(), before[static_cast<std::size_t>(i)]),
+            0.05f)
+            << "limb " << i << " snapped when the ragdoll took over";
+
+    Frames(150);
+    const Engine::RagdollSettings& settings = *ragdoll->Settings();
+    EXPECT_LT(ragdoll->Limb(0)->GetTransform().Position().y, 0.5f) << "the body fell";
+    for (int i = 1; i < ragdoll->LimbCount(); ++i)
+    {
+        const int parent = settings.bones[static_cast<std::size_t>(i)].parent;
+        const Engine::Transform& p = ragdoll->Limb(parent)->GetTransform();
+        const glm::vec3 restOffset = settings.bones[static_cast<std::size_t>(i)].pose.position -
+                                     settings.bones[static_cast<std::size_t>(parent)].pose.position;
+        const glm::vec3 joint = p.Position() + p.Rotation() * restOffset;
+        EXPECT_LT(glm::distance(joint, ragdoll->Limb(i)->GetTransform().Position()), 0.05f)
+            << settings.bones[static_cast<std::size_t>(i)].name << " came off its joint";
+    }
+
+    // Off again: the bones stay where the bodies left them.
+    std::vector<glm::vec3> fallen;
+    for (int i = 0; i < ragdoll->LimbCount(); ++i)
+        fallen.push_back(ragdoll->Limb(i)->GetTransform().Position());
+    ragdoll->SetSimulated(false);
+    Frames(2);
+    for (int i = 0; i < ragdoll->LimbCount(); ++i)
+        EXPECT_LT(
+            glm::distance(ragdoll->Limb(i)->GetTransform().Position(), fallen[static_cast<std::size_t>(i)]),
+            1e-4f);
+    // The revive: the animator back on and rebound puts the default pose back.
+    animator->SetEnabled(true);
+    animator->Rebind();
+    EXPECT_NEAR(instance.bones[1]->GetTransform().LocalPosition().y, 0.95f, 1e-4f);
+}
+
+TEST(RigFormatTest, BrokenRigsNameTheProblem)
+{
+    struct Case
+    {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"bones": []})", "needs bones"},
+        {R"({"bones": [{"name": "A"}, {"name": "B", "parent": "C"}], "skins": [{}]})", "no bone \"C\""},
+        {R"({"bones": [{"name": "A", "segment": {"shape": "cone"}}], "skins": [{}]})",
+         "$.bones[0].segment.shape"},
+        {R"({"bones": [{"name": "A"}]})", "at least one skin"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(Engine::ParseRigDefinition(c.json, "rig", error)) << c.json;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "engine/app/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/Image.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/LayerTable.h"
+#include "engine/scenes/SceneManager.h"
+#include "game/Playground/LaserTurret.h"
+#include "game/Playground/PlaygroundCharacter.h"
+#include "game/Playground/PlaygroundScene.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+// The playground in a real (hidden, offscreen) window, as ./play shows it.
+class PlaygroundScreenshotTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(
+            Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", error));
+        Engine::ApplicationSettings settings;
+        settings.assetRoot = VL_SOURCE_DIR "/assets";
+        app = std::make_unique<Engine::Application>(settings);
+        ASSERT_FALSE(app->Render().Renderer().IsNull()) << "no GL context";
+        app->GetRuntime().GetTime().SetFixedFrameDelta(1.0f / 60.0f);
+        auto load = app->Scenes().LoadScene(Playground::cSceneResource, Engine::ELoadMode::Additive);
+        for (int i = 0; i < 10 && !load->IsDone(); ++i)
+            app->GetRuntime().RunFrame(0.0f);
+        ASSERT_TRUE(load->IsDone() && !load->Failed());
+    }
+
+    void TearDown() override { app.reset(); }
+
+    Engine::Image Screenshot()
+    {
+        const std::string path = ::testing::TempDir() + "playground_screenshot.png";
+        app->Render().Renderer().RequestScreenshot(path);
+        app->GetRuntime().RunFrame(0.0f);
+        app->Render().Renderer().WaitForScreenshots();
+        Engine::Image image = Engine::Image::LoadFile(path);
+        std::remove(path.c_str());
+        return image;
+    }
+
+    // Whether any pixel within `radius` of where `world` lands passes `test`.
+    bool Near(const Engine::Image& image, const glm::vec3& world, int radius,
+              const std::function<bool(const Engine::Color&)>& test)
+    {
+        const glm::vec3 screen =
+            app->GetWorld().FindObjectOfType<Engine::Camera>()->WorldToScreenPoint(world);
+        const int cx = static_cast<int>(screen.x);
+        const int cy = image.height - 1 - static_cast<int>(screen.y);
+        for (int y = cy - radius; y <= cy + radius; ++y)
+            for (int x = cx - radius; x <= cx + radius; ++x)
+                if (x >= 0 && y >= 0 && x < image.width && y < image.height && test(image.PixelAt(x, y)))
+                    return true;
+        return false;
+    }
+
+    std::unique_ptr<Engine::Application> app;
+};
+
+TEST_F(PlaygroundScreenshotTest, ShowsTheCharacterAndTheLaserOnIt)
+{
+    auto* turret = app->GetWorld().FindObjectOfType<Playground::LaserTurret>();
+    auto* character = app->GetWorld().FindObjectOfType<Playground::PlaygroundCharacter>();
+    ASSERT_TRUE(turret && character);
+    for (int i = 0; i < 300 && !turret->IsOnTarget(); ++i)
+        app->GetRuntime().RunFrame(0.0f);
+    ASSERT_TRUE(turret->IsOnTarget());
+    const Engine::Image image = Screenshot();
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+
+    // The runner's blue body where the character stands.
+    EXPECT_TRUE(Near(image, character->FocusPoint(), 2,
+                     [](const Engine::Color& c) { return c.b > 0.6f && c.b > c.r + 0.3f; }));
+    // The beam, red, a metre before it meets the character (the turret
+    // itself stands outside the portrait view).
+    auto* beam = turret->Owner().GetComponentInChildren<Engine::LineRenderer>();
+    const glm::vec3 end = beam->GetPosition(1);
+    const glm::vec3 onBeam = end + glm::normalize(beam->GetPosition(0) - end);
+    EXPECT_TRUE(Near(image, onBeam, 3,
+                     [](const Engine::Color& c) { return c.r > 0.7f && c.g < 0.35f && c.b < 0.35f; }));
+}
+
+} // namespace
