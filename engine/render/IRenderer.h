@@ -46,9 +46,11 @@ public:
     virtual void EndFrame() = 0;
 
     // Draws one interface canvas over what the cameras drew: its batches,
-    // alpha-blended, without depth, each vertex through `worldToClip` times
-    // the canvas's own matrix. Call after every camera's Render.
-    virtual void RenderCanvas(const UiCanvasDraw& canvas, const glm::mat4& worldToClip) = 0;
+    // alpha-blended, each vertex through `worldToClip` times the canvas's
+    // own matrix. Call after every camera's Render. With `depthTest` (world
+    // canvases) the scene's geometry hides it where it is nearer; that needs
+    // the scene's depth, so such canvases go before any without.
+    virtual void RenderCanvas(const UiCanvasDraw& canvas, const glm::mat4& worldToClip, bool depthTest) = 0;
 
     // Shadow resolution and MSAA are rebuilt at the next frame.
     virtual void ApplyQuality(const QualityLevel& level) = 0;

@@ -19,7 +19,7 @@ public:
     void BeginFrame() override { mStats = {}; }
     void Render(const DrawList& list, const CameraView& camera) override;
     void EndFrame() override {}
-    void RenderCanvas(const UiCanvasDraw&, const glm::mat4&) override {}
+    void RenderCanvas(const UiCanvasDraw&, const glm::mat4&, bool) override {}
     void ApplyQuality(const QualityLevel&) override {}
     Image ReadPixels() override { return {}; }
     void RequestScreenshot(std::string path) override;

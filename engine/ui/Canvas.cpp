@@ -71,10 +71,9 @@ std::vector<Canvas*> Canvas::RootCanvases(World& world)
     std::stable_sort(result.begin(), result.end(),
                      [](const Canvas* a, const Canvas* b)
                      {
-                         const bool overlayA = a->renderMode == ERenderMode::ScreenSpaceOverlay;
-                         const bool overlayB = b->renderMode == ERenderMode::ScreenSpaceOverlay;
-                         if (overlayA != overlayB)
-                             return !overlayA;
+                         // World, then camera, then overlay canvases (the enum's order).
+                         if (a->renderMode != b->renderMode)
+                             return static_cast<int>(a->renderMode) > static_cast<int>(b->renderMode);
                          return a->sortingOrder < b->sortingOrder;
                      });
     return result;

@@ -106,7 +106,7 @@ public:
     glm::vec3 ScreenToWorldPoint(const glm::vec2& screen) const;
 
     // Enabled root canvases of `world` on active objects, in draw order
-    // (camera and world canvases first, then overlays; by sorting order).
+    // (world, then camera, then overlay canvases; each by sorting order).
     static std::vector<Canvas*> RootCanvases(World& world);
 
     void Reflect(FieldVisitor& visitor) override;

@@ -36,9 +36,10 @@ void UiSystem::Draw(World& world, IRenderer& renderer)
         const UiCanvasDraw& draw = canvas->DrawData();
         ScreenProjection projection;
         if (canvas->Projection(projection))
-            renderer.RenderCanvas(draw, projection.viewProjection);
+            renderer.RenderCanvas(draw, projection.viewProjection,
+                                  canvas->renderMode == ERenderMode::WorldSpace);
         else if (canvas->renderMode != ERenderMode::WorldSpace)
-            renderer.RenderCanvas(draw, screen);
+            renderer.RenderCanvas(draw, screen, false);
     }
 }
 

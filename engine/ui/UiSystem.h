@@ -11,9 +11,9 @@ class InputState;
 // The interface's place in the frame. As the render system's overlay pass
 // it tells every root canvas the size of the target, refreshes its layout,
 // composes its batches (reused when nothing changed) and draws them over
-// the cameras' image: camera and world canvases first, overlays last, each
-// group by sorting order. World-space canvases draw through their camera
-// on top of the scene (no depth test: hints stay readable behind walls).
+// the cameras' image: world canvases first (through their camera, hidden
+// by nearer scene geometry), then camera canvases, then overlays, each by
+// sorting order.
 class UiSystem final : public IOverlayPass
 {
 public:

@@ -111,7 +111,7 @@ GlCanvasPass::~GlCanvasPass()
     glDeleteProgram(mProgram);
 }
 
-int GlCanvasPass::Draw(const UiCanvasDraw& canvas, const glm::mat4& worldToClip)
+int GlCanvasPass::Draw(const UiCanvasDraw& canvas, const glm::mat4& worldToClip, bool depthTest)
 {
     if (canvas.mesh.indices.empty() || mProgram == 0)
         return 0;
@@ -131,7 +131,13 @@ int GlCanvasPass::Draw(const UiCanvasDraw& canvas, const glm::mat4& worldToClip)
                  static_cast<GLsizeiptr>(canvas.mesh.indices.size() * sizeof(std::uint32_t)),
                  canvas.mesh.indices.data(), GL_STREAM_DRAW);
 
-    glDisable(GL_DEPTH_TEST);
+    if (depthTest)
+    {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -23,7 +23,7 @@ public:
     GlCanvasPass& operator=(const GlCanvasPass&) = delete;
 
     // Returns the number of draw calls made.
-    int Draw(const UiCanvasDraw& canvas, const glm::mat4& worldToClip);
+    int Draw(const UiCanvasDraw& canvas, const glm::mat4& worldToClip, bool depthTest);
 
 private:
     struct GpuTexture

@@ -616,17 +616,24 @@ void GlRenderer::Render(const DrawList& list, const CameraView& cameraIn)
     glBindVertexArray(0);
 }
 
-void GlRenderer::RenderCanvas(const UiCanvasDraw& canvas, const glm::mat4& worldToClip)
+void GlRenderer::RenderCanvas(const UiCanvasDraw& canvas, const glm::mat4& worldToClip, bool depthTest)
 {
-    // The interface is drawn on the resolved image: no multisampling, so
-    // glyph edges stay as the atlas has them.
-    ResolveIfNeeded();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Screen interface goes on the resolved image: no multisampling, so
+    // glyph edges stay as the atlas has them. World canvases still see the
+    // scene's depth while nothing has been resolved yet.
+    const bool withDepth = depthTest && !mResolved;
+    if (withDepth)
+        mTargets.BindSceneTarget();
+    else
+    {
+        ResolveIfNeeded();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     const glm::ivec2 size = TargetSize();
     glViewport(0, 0, size.x, size.y);
     if (!mCanvasPass)
         mCanvasPass = std::make_unique<GlCanvasPass>(mGles);
-    mStats.drawCalls += mCanvasPass->Draw(canvas, worldToClip);
+    mStats.drawCalls += mCanvasPass->Draw(canvas, worldToClip, withDepth);
 }
 
 void GlRenderer::ResolveIfNeeded()

@@ -33,7 +33,7 @@ public:
     glm::ivec2 TargetSize() const override;
     void BeginFrame() override;
     void Render(const DrawList& list, const CameraView& camera) override;
-    void RenderCanvas(const UiCanvasDraw& canvas, const glm::mat4& worldToClip) override;
+    void RenderCanvas(const UiCanvasDraw& canvas, const glm::mat4& worldToClip, bool depthTest) override;
     void EndFrame() override;
     void ApplyQuality(const QualityLevel& level) override;
     Image ReadPixels() override;

@@ -3,6 +3,10 @@
 
 #include "tests/engine/render/pixels/PixelFixture.h"
 
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -116,6 +120,53 @@ TEST_F(UiPixelTest, RadialFillCoversItsQuarterOnly)
     EXPECT_GT(Screen(centre + glm::vec2(q, -q)).r, 0.9f);
     EXPECT_GT(Screen(centre + glm::vec2(-q, -q)).r - Screen(centre + glm::vec2(-q, -q)).g, 0.9f);
     EXPECT_LT(Screen(centre + glm::vec2(-q, q)).r - Screen(centre + glm::vec2(-q, q)).g, 0.5f);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(UiPixelTest, WorldCanvasIsHiddenBehindNearerGeometry)
+{
+    Engine::World& world = runtime->GetWorld();
+    Engine::Camera& camera = *scene.camera;
+    const glm::vec3 eye = camera.GetTransform().Position();
+    const glm::vec3 forward = camera.GetTransform().Forward();
+
+    // A green sign 6 m ahead, 100 units = 1 m, and a box 3 m ahead covering its left half.
+    Engine::GameObject& signRoot = world.CreateObject("Sign");
+    auto* signRect = signRoot.AddComponent<Engine::RectTransform>();
+    signRect->SetSizeDelta({300, 300});
+    auto* sign = signRoot.AddComponent<Engine::Canvas>();
+    sign->renderMode = Engine::ERenderMode::WorldSpace;
+    sign->worldCamera = Engine::Ref<Engine::Camera>(&camera);
+    signRoot.GetTransform().SetPosition(eye + forward * 6.0f);
+    signRoot.GetTransform().SetRotation(camera.GetTransform().Rotation());
+    signRoot.GetTransform().SetLocalScale(glm::vec3(0.01f));
+    Engine::GameObject& face = world.CreateObject("Face", &signRoot.GetTransform());
+    auto* faceRect = face.AddComponent<Engine::RectTransform>();
+    faceRect->SetAnchors({0, 0}, {1, 1});
+    faceRect->SetSizeDelta({0, 0});
+    face.AddComponent<Engine::UiImage>()->SetColor({0, 1, 0, 1});
+
+    Engine::GameObject& box = world.CreateObject("Box");
+    box.AddComponent<Engine::MeshFilter>(Engine::Primitives::Box({1.0f, 3.0f, 0.2f}));
+    auto material = std::make_shared<Engine::Material>("Blocker");
+    material->SetColor(Engine::Color(0.1f, 0.1f, 0.8f));
+    box.AddComponent<Engine::MeshRenderer>()->SetSharedMaterials({material});
+    box.GetTransform().SetRotation(camera.GetTransform().Rotation());
+    box.GetTransform().SetPosition(eye + forward * 3.0f - camera.GetTransform().Right() * 0.5f);
+    Frames(2);
+    ASSERT_FALSE(frame.IsEmpty());
+
+    const glm::vec3 rightHalf = eye + forward * 6.0f + camera.GetTransform().Right() * 0.75f;
+    const glm::vec3 leftHalf = eye + forward * 6.0f - camera.GetTransform().Right() * 0.75f;
+    const Engine::Color shown = At(rightHalf);
+    const Engine::Color hidden = At(leftHalf);
+    EXPECT_GT(shown.g, 0.9f);
+    EXPECT_LT(shown.r + shown.b, 0.2f);
+    EXPECT_LT(hidden.g, 0.5f) << "the box is nearer and must hide the sign";
 }
 
 } // namespace
