@@ -94,9 +94,11 @@ TEST(PrimitivesTest, ShapesAreWellFormed)
 
 TEST(PrimitivesTest, FlatShapesFaceTheirDocumentedWay)
 {
-    for (const Vertex& vertex : Primitives::Plane()->Vertices())
+    const MeshPtr plane = Primitives::Plane();
+    for (const Vertex& vertex : plane->Vertices())
         EXPECT_NEAR(vertex.normal.y, 1.0f, 1e-5f); // a ground plane faces up
-    for (const Vertex& vertex : Primitives::Quad()->Vertices())
+    const MeshPtr quad = Primitives::Quad();
+    for (const Vertex& vertex : quad->Vertices())
         EXPECT_NEAR(vertex.normal.z, -1.0f, 1e-5f); // towards a default camera
     // Subdivisions add triangles, not area.
     EXPECT_EQ(Primitives::Plane({10, 10}, 4)->TriangleCount(), 4u * 4u * 2u);
