@@ -50,8 +50,9 @@ PointerSample InputStatePointerSource::Sample()
     if (mInput.TouchCount() > 0)
     {
         sample.down = true;
-        sample.position = mInput.Touch(0).position;
+        mLast = mInput.Touch(0).position;
     }
+    sample.position = mLast;
     return sample;
 }
 

@@ -23,7 +23,9 @@ public:
 };
 
 // The platform's touch state as the event system's pointer: the first
-// finger down (the mouse's left button on desktop).
+// finger down (the mouse's left button on desktop). The input drops a
+// finger when it lifts, so the release is reported where the finger was
+// last seen: a click lands on what was under it.
 class InputStatePointerSource final : public IPointerSource
 {
 public:
@@ -32,6 +34,7 @@ public:
 
 private:
     const InputState& mInput;
+    glm::vec2 mLast{0.0f};
 };
 
 } // namespace Engine

@@ -1,15 +1,16 @@
 #include "game/Playground/PlaygroundCharacter.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/log/Log.h"
 #include "engine/math/Math.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RagdollSettings.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/rig/Ragdoll.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/ComponentRegistry.h"
-#include "game/Playground/Shape.h"
 
 #include <glm/geometric.hpp>
 
@@ -28,11 +29,14 @@ Engine::PhysicsWorld* PhysicsOf(const Engine::Component& component)
     Engine::PhysicsSystem* system = Engine::PhysicsSystem::Of(component.GetWorld());
     return system ? &system->GetPhysicsWorld() : nullptr;
 }
+
+const int cSpeedParameter = Engine::Animator::StringToHash("speed");
 } // namespace
 
 PlaygroundCharacter::PlaygroundCharacter(const PlaygroundCharacter& other)
     : Component(other), maxSpeed(other.maxSpeed), acceleration(other.acceleration),
-      turnSpeed(other.turnSpeed), height(other.height), model(other.model)
+      turnSpeed(other.turnSpeed), height(other.height), runCycleSpeed(other.runCycleSpeed), rig(other.rig),
+      skin(other.skin)
 {
 }
 
@@ -43,7 +47,9 @@ void PlaygroundCharacter::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "acceleration", acceleration);
     Engine::Field(visitor, "turnSpeed", turnSpeed);
     Engine::Field(visitor, "height", height);
-    Engine::Field(visitor, "model", model);
+    Engine::Field(visitor, "runCycleSpeed", runCycleSpeed);
+    Engine::Field(visitor, "rig", rig);
+    Engine::Field(visitor, "skin", skin);
 }
 
 void PlaygroundCharacter::Awake()
@@ -55,9 +61,51 @@ void PlaygroundCharacter::Awake()
     if (!VL_VERIFY(body != nullptr, "{} needs a Rigidbody on the same object", Owner().Description()))
         return;
     body->SetFreezeRotation({true, true, true});
-    Engine::RagdollSettings settings = Engine::RagdollSettings::Humanoid(height, body->Mass());
-    settings.layer = Owner().Layer();
-    mRagdollSettings = std::make_shared<const Engine::RagdollSettings>(std::move(settings));
+    BuildRig();
+}
+
+void PlaygroundCharacter::BuildRig()
+{
+    if (!rig)
+    {
+        Engine::Log::WarningFrom("PlaygroundCharacter", "{} has no rig: nothing to see, no ragdoll",
+                                 Owner().Description());
+        return;
+    }
+    const Engine::RigDefinitionPtr definition = rig.Shared();
+    const int skins = static_cast<int>(definition->skins.size());
+    const Engine::RigBuilder builder(definition);
+    mParts = builder.Build(Owner(), skins > 0 ? std::clamp(skin, 0, skins - 1) : 0);
+
+    std::vector<Engine::Ref<Engine::GameObject>> limbs;
+    const std::vector<int> ragdollBones = definition->RagdollBones();
+    for (int bone : ragdollBones)
+        limbs.push_back(mParts.bones[static_cast<std::size_t>(bone)]);
+    if (limbs.empty())
+        return;
+    auto settings = std::make_shared<const Engine::RagdollSettings>(definition->Ragdoll(Owner().Layer()));
+    const int hips = settings->FindBone("Hips");
+    mPelvisLimb = hips >= 0 ? hips : 0;
+    mRagdoll = Owner().AddComponent<Engine::Ragdoll>(std::move(settings), std::move(limbs));
+    // The bones only exist now: an animator bound earlier looks them up again.
+    if (Engine::Animator* animator = GetAnimator())
+        animator->Rebind();
+}
+
+Engine::Animator* PlaygroundCharacter::GetAnimator() const
+{
+    return Owner().GetComponent<Engine::Animator>();
+}
+
+Engine::Ragdoll* PlaygroundCharacter::GetRagdoll() const
+{
+    return mRagdoll.Get();
+}
+
+Engine::GameObject* PlaygroundCharacter::Pelvis() const
+{
+    const Engine::Ragdoll* ragdoll = mRagdoll.Get();
+    return ragdoll && mPelvisLimb < ragdoll->LimbCount() ? ragdoll->Limb(mPelvisLimb) : nullptr;
 }
 
 void PlaygroundCharacter::SetMoveInput(const glm::vec3& direction)
@@ -75,11 +123,26 @@ float PlaygroundCharacter::Speed() const
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
 
+bool PlaygroundCharacter::IsRagdoll() const
+{
+    const Engine::Ragdoll* ragdoll = mRagdoll.Get();
+    return ragdoll != nullptr && ragdoll->IsSimulated();
+}
+
 glm::vec3 PlaygroundCharacter::FocusPoint() const
 {
-    if (IsRagdoll() && !mPoses.empty())
-        return mPoses.front().position;
+    if (IsRagdoll())
+        if (const Engine::GameObject* pelvis = Pelvis())
+            return pelvis->GetTransform().Position();
     return GetTransform().Position() + glm::vec3(0.0f, 0.55f * height, 0.0f);
+}
+
+void PlaygroundCharacter::Update()
+{
+    // Before the animation stage: the clip blends by this frame's speed.
+    Engine::Animator* animator = GetAnimator();
+    if (animator != nullptr && animator->IsActiveAndEnabled() && runCycleSpeed > 0.0f)
+        animator->SetFloat(cSpeedParameter, Speed() / runCycleSpeed);
 }
 
 void PlaygroundCharacter::FixedUpdate()
@@ -117,140 +180,95 @@ void PlaygroundCharacter::FixedUpdate()
     }
 }
 
-void PlaygroundCharacter::LateUpdate()
+bool PlaygroundCharacter::SetRagdoll(bool ragdoll)
 {
-    Engine::PhysicsWorld* physics = PhysicsOf(*this);
-    if (!IsRagdoll() || physics == nullptr)
-        return;
-    physics->GetRagdollPoses(mRagdoll, mPoses);
-    for (std::size_t i = 0; i < mLimbs.size() && i < mPoses.size(); ++i)
-        if (Engine::GameObject* limb = mLimbs[i].Get())
-            limb->GetTransform().SetPositionAndRotation(mPoses[i].position, mPoses[i].rotation);
-}
-
-void PlaygroundCharacter::SetRagdoll(bool ragdoll)
-{
-    if (ragdoll == IsRagdoll() || !mBody || !mRagdollSettings || PhysicsOf(*this) == nullptr)
-        return;
+    if (ragdoll == IsRagdoll())
+        return true;
+    Engine::Ragdoll* limbs = mRagdoll.Get();
+    if (!mBody || limbs == nullptr || !limbs->IsCreated() || PhysicsOf(*this) == nullptr)
+        return false;
     if (ragdoll)
         EnterRagdoll();
     else
         LeaveRagdoll();
     RagdollChanged.Invoke(ragdoll);
+    return true;
 }
 
 void PlaygroundCharacter::EnterRagdoll()
 {
-    Engine::PhysicsWorld& physics = *PhysicsOf(*this);
+    Engine::Ragdoll& ragdoll = *mRagdoll;
     Engine::Rigidbody& body = *mBody;
-    const Engine::Transform& transform = GetTransform();
     const glm::vec3 velocity = body.Velocity();
-    mRagdoll = physics.CreateRagdoll(mRagdollSettings, {transform.Position(), transform.Rotation()});
-    // The limbs carry on with the runner's momentum, and a little stumble.
-    const glm::vec3 kick = velocity + glm::vec3(0.0f, 1.5f, 0.0f) - transform.Forward() * 0.5f;
-    for (int bone = 0; bone < physics.GetRagdollBoneCount(mRagdoll); ++bone)
-        physics.AddForce(physics.GetRagdollBody(mRagdoll, bone), kick, Engine::EForceMode::VelocityChange);
+    // The animator would pull the bones back every frame.
+    if (Engine::Animator* animator = GetAnimator())
+        animator->SetEnabled(false);
     body.SetEnabled(false);
     if (mCollider)
         mCollider->SetEnabled(false);
-    if (model)
-        model->SetActive(false);
-    physics.GetRagdollPoses(mRagdoll, mPoses);
-    BuildLimbs();
-    LateUpdate();
+    ragdoll.SetSimulated(true);
+    // The limbs carry on with the runner's momentum, and a little stumble.
+    const glm::vec3 kick = velocity + glm::vec3(0.0f, 1.5f, 0.0f) - GetTransform().Forward() * 0.5f;
+    const Engine::RagdollSettings& settings = *ragdoll.Settings();
+    for (int limb = 0; limb < ragdoll.LimbCount(); ++limb)
+        ragdoll.AddLimbImpulse(limb, kick * settings.bones[static_cast<std::size_t>(limb)].mass);
 }
 
 void PlaygroundCharacter::LeaveRagdoll()
 {
     Engine::PhysicsWorld& physics = *PhysicsOf(*this);
-    physics.GetRagdollPoses(mRagdoll, mPoses);
-    const Engine::Pose pelvis = mPoses.front();
+    Engine::Ragdoll& ragdoll = *mRagdoll;
+    const Engine::Transform& hips = Pelvis()->GetTransform();
+    const glm::vec3 pelvis = hips.Position();
     // Stand up on whatever is under the pelvis (not on the ragdoll itself).
-    glm::vec3 feet = pelvis.position - glm::vec3(0.0f, 0.5f * height, 0.0f);
+    glm::vec3 feet = pelvis - glm::vec3(0.0f, 0.5f * height, 0.0f);
     Engine::RaycastHit hit;
     Engine::QueryFilter filter;
     filter.layerMask = ~(1u << static_cast<unsigned>(Owner().Layer()));
     filter.triggers = Engine::EQueryTriggers::Ignore;
-    if (physics.Raycast(pelvis.position + glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), 4.0f,
-                        hit, filter))
+    if (physics.Raycast(pelvis + glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), 4.0f, hit,
+                        filter))
         feet = hit.point;
-    const glm::vec3 facing = pelvis.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-    const float yaw = glm::degrees(std::atan2(facing.x, facing.z));
+    // Face where the body lay: the pelvis's forward, or along the spine when
+    // it lies on its back or front.
+    glm::vec3 facing = hips.Forward();
+    if (facing.x * facing.x + facing.z * facing.z < 0.1f)
+        facing = hips.Up();
+    const float yaw = facing.x * facing.x + facing.z * facing.z > 1e-6f
+                          ? glm::degrees(std::atan2(facing.x, facing.z))
+                          : Engine::Math::Yaw(GetTransform().Rotation());
 
-    physics.DestroyRagdoll(mRagdoll);
-    mRagdoll = {};
-    mPoses.clear();
-    if (Engine::GameObject* limbs = mLimbRoot.Get())
-        GetWorld().Destroy(*limbs);
-    mLimbRoot.Reset();
-    mLimbs.clear();
-
+    ragdoll.SetSimulated(false);
     GetTransform().SetPositionAndRotation(feet, Engine::Math::AngleAxis(yaw, Engine::Math::cUp));
     if (mCollider)
         mCollider->SetEnabled(true);
     mBody->SetEnabled(true);
     mBody->SetVelocity(glm::vec3(0.0f));
-    if (model)
-        model->SetActive(true);
+    // The bones are where the bodies left them: back to the animated pose.
+    if (Engine::Animator* animator = GetAnimator())
+    {
+        animator->SetEnabled(true);
+        animator->Rebind();
+    }
 }
 
-void PlaygroundCharacter::BuildLimbs()
+void PlaygroundCharacter::OnAnimationEvent(std::string_view function, std::string_view, bool)
 {
-    Engine::Color color(0.9f, 0.45f, 0.2f);
-    if (model)
-        if (auto* shape = model->GetComponentInChildren<Shape>(true))
-            color = Engine::Color(shape->color.r, shape->color.g, shape->color.b, shape->color.a);
-    Engine::World& world = GetWorld();
-    Engine::GameObject& root = world.CreateObject(Owner().Name() + " (Ragdoll)");
-    mLimbRoot = root.GetRef();
-    for (const Engine::RagdollBone& bone : mRagdollSettings->bones)
-    {
-        Engine::GameObject& limb = world.CreateObject(bone.name, &root.GetTransform());
-        Engine::GameObject& mesh = world.CreateObject("Mesh", &limb.GetTransform());
-        const Engine::ColliderGeometry& g = bone.shape;
-        mesh.GetTransform().SetLocalPosition(g.centre);
-        switch (g.shape)
-        {
-        case Engine::EColliderShape::Box:
-            Shape::Build(mesh, EShapeKind::Box, g.size, color, EShapeLook::Lit, 0.35f);
-            break;
-        case Engine::EColliderShape::Sphere:
-            Shape::Build(mesh, EShapeKind::Sphere, glm::vec3(2.0f * g.radius), color, EShapeLook::Lit, 0.35f);
-            break;
-        case Engine::EColliderShape::Capsule:
-            // Capsule meshes stand along +y; turn them onto the limb's axis.
-            if (g.axis == Engine::EAxis::X)
-                mesh.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
-            else if (g.axis == Engine::EAxis::Z)
-                mesh.GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-            Shape::Build(mesh, EShapeKind::Capsule, glm::vec3(2.0f * g.radius, g.height, 2.0f * g.radius),
-                         color, EShapeLook::Lit, 0.35f);
-            break;
-        }
-        mLimbs.push_back(limb.GetRef());
-    }
+    if (function == "OnStep")
+        ++mSteps;
 }
 
 bool PlaygroundCharacter::Owns(const Engine::RaycastHit& hit) const
 {
     if (hit.body.IsNull())
         return false;
-    if (!IsRagdoll())
-        return mBody && mBody->Body() == hit.body;
-    const Engine::PhysicsWorld* physics = PhysicsOf(*this);
-    if (physics == nullptr)
-        return false;
-    for (int bone = 0; bone < physics->GetRagdollBoneCount(mRagdoll); ++bone)
-        if (physics->GetRagdollBody(mRagdoll, bone) == hit.body)
-            return true;
+    if (mBody && mBody->Body() == hit.body)
+        return true;
+    if (const Engine::Ragdoll* ragdoll = mRagdoll.Get())
+        for (int limb = 0; limb < ragdoll->LimbCount(); ++limb)
+            if (ragdoll->LimbBody(limb) == hit.body)
+                return true;
     return false;
-}
-
-void PlaygroundCharacter::OnDestroy()
-{
-    if (Engine::PhysicsWorld* physics = PhysicsOf(*this); physics && IsRagdoll())
-        physics->DestroyRagdoll(mRagdoll);
-    mRagdoll = {};
 }
 
 } // namespace Playground

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scenes/ComponentRegistry.h"
+#include "engine/ui/EventSystem.h"
 #include "game/Playground/Flingable.h"
 #include "game/Playground/FollowCamera.h"
 #include "game/Playground/PlaygroundCharacter.h"
@@ -18,7 +19,8 @@ namespace Playground
 {
 
 PlaygroundController::PlaygroundController(const PlaygroundController& other)
-    : Component(other), character(other.character), camera(other.camera), tapRange(other.tapRange)
+    : Component(other), character(other.character), camera(other.camera), events(other.events),
+      tapRange(other.tapRange), flingCooldown(other.flingCooldown)
 {
 }
 
@@ -27,7 +29,9 @@ void PlaygroundController::Reflect(Engine::FieldVisitor& visitor)
     Component::Reflect(visitor);
     Engine::Field(visitor, "character", character);
     Engine::Field(visitor, "camera", camera);
+    Engine::Field(visitor, "events", events);
     Engine::Field(visitor, "tapRange", tapRange);
+    Engine::Field(visitor, "flingCooldown", flingCooldown);
 }
 
 void PlaygroundController::Inject(Engine::Injection& injection)
@@ -41,7 +45,15 @@ void PlaygroundController::Update()
     if (!mInput)
         return;
     const Engine::InputState& input = *mInput;
-    mThumb.Sample(input, GetWorld().GetTime().UnscaledDeltaTime(), mConsole && mConsole->WantsPointer());
+    // Asked at the moment a touch goes down, whatever order the event
+    // system and this controller update in.
+    const ThumbInput::PointerFilter overUi = [this](const glm::vec2& screen)
+    {
+        Engine::EventSystem* system = events.Get();
+        return system != nullptr && system->IsActiveAndEnabled() && system->Raycast(screen).IsValid();
+    };
+    mThumb.Sample(input, GetWorld().GetTime().UnscaledDeltaTime(), mConsole && mConsole->WantsPointer(),
+                  overUi);
     if (input.KeyPressedThisFrame(Engine::EKey::Space))
         ToggleRagdoll();
     if (const auto tap = mThumb.Tap())
@@ -71,7 +83,7 @@ bool PlaygroundController::TapAt(const glm::vec2& screen)
 {
     Engine::Camera* view = camera.Get();
     Engine::PhysicsSystem* physics = Engine::PhysicsSystem::Of(GetWorld());
-    if (view == nullptr || physics == nullptr)
+    if (view == nullptr || physics == nullptr || CooldownLeft() > 0.0f)
         return false;
     const glm::vec3 origin = view->ScreenToWorldPoint({screen.x, screen.y, view->nearClipPlane});
     const glm::vec3 through = view->ScreenToWorldPoint({screen.x, screen.y, view->nearClipPlane + 1.0f});
@@ -83,7 +95,14 @@ bool PlaygroundController::TapAt(const glm::vec2& screen)
     if (flingable == nullptr)
         return false;
     flingable->Fling(origin);
+    mNextFlingTime = GetWorld().GetTime().UnscaledTime() + flingCooldown;
     return true;
+}
+
+float PlaygroundController::CooldownLeft() const
+{
+    const double left = mNextFlingTime - GetWorld().GetTime().UnscaledTime();
+    return left > 0.0 ? static_cast<float>(left) : 0.0f;
 }
 
 void PlaygroundController::ToggleRagdoll()

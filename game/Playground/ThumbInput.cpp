@@ -7,7 +7,8 @@
 namespace Playground
 {
 
-void ThumbInput::Sample(const Engine::InputState& input, float deltaSeconds, bool ignorePointer)
+void ThumbInput::Sample(const Engine::InputState& input, float deltaSeconds, bool ignorePointer,
+                        const PointerFilter& overUi)
 {
     mTap.reset();
     const float dpi = input.Dpi();
@@ -20,10 +21,11 @@ void ThumbInput::Sample(const Engine::InputState& input, float deltaSeconds, boo
     if (mDown && touch == nullptr)
     {
         // Released (or cancelled): a short touch that stayed put is a tap.
-        if (!mDragging && mHeldSeconds <= cTapSeconds)
+        if (!mClaimedByUi && !mDragging && mHeldSeconds <= cTapSeconds)
             mTap = mLast;
         mDown = false;
         mDragging = false;
+        mClaimedByUi = false;
     }
     if (!mDown && !ignorePointer && input.TouchCount() > 0)
     {
@@ -32,9 +34,12 @@ void ThumbInput::Sample(const Engine::InputState& input, float deltaSeconds, boo
         mTouchId = touch->id;
         mOrigin = touch->position;
         mHeldSeconds = 0.0f;
+        mClaimedByUi = overUi && overUi(touch->position);
     }
 
     mStick = glm::vec2(0.0f);
+    if (mDown && mClaimedByUi)
+        return;
     if (mDown && touch != nullptr)
     {
         mLast = touch->position;

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace Engine
@@ -26,8 +27,14 @@ public:
     static constexpr float cTapTravelInches = 0.08f;
     static constexpr float cTapSeconds = 0.3f;
 
-    // Once per frame. `ignorePointer` while a debug panel uses the mouse.
-    void Sample(const Engine::InputState& input, float deltaSeconds, bool ignorePointer = false);
+    // Whether a screen point (pixels, bottom-left origin) is on the interface.
+    using PointerFilter = std::function<bool(const glm::vec2&)>;
+
+    // Once per frame. `ignorePointer` while a debug panel uses the mouse. A
+    // touch that goes down where `overUi` says the interface is belongs to
+    // the interface until it lifts: it neither steers nor taps.
+    void Sample(const Engine::InputState& input, float deltaSeconds, bool ignorePointer = false,
+                const PointerFilter& overUi = {});
 
     // In [-1, 1]^2, +y up the screen (away from the player's view).
     glm::vec2 Stick() const { return mStick; }
@@ -38,6 +45,8 @@ public:
 private:
     std::int64_t mTouchId = 0;
     bool mDown = false;
+    // The touch is the interface's, not the game's.
+    bool mClaimedByUi = false;
     bool mDragging = false;
     glm::vec2 mOrigin{0.0f};
     glm::vec2 mLast{0.0f};

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/platform/InputState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 
 #include <string>
 #include <vector>
@@ -186,6 +188,42 @@ TEST_F(EventSystemTest, ButtonsClickOnlyWhenInteractable)
     world.DispatchUpdate();
     EXPECT_FLOAT_EQ(image.BatchTint().r, 1.0f);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(EventSystemTest, AButtonClicksThroughThePlatformsTouchState)
+{
+    // The input forgets a finger as it lifts; the click must still land on
+    // the button it was released over.
+    Engine::InputState input;
+    input.SetScreen({1080, 1920}, 0.0f);
+    events->SetPointerSource(std::make_shared<Engine::InputStatePointerSource>(input));
+    Engine::RectTransform& buttonRect = Element("button", nullptr, {300, 120});
+    buttonRect.SetAnchors({0, 0}, {0, 0});
+    buttonRect.SetAnchoredPosition({700, 300});
+    Add<Engine::UiImage>(buttonRect);
+    auto& button = Add<Engine::Button>(buttonRect);
+    int clicks = 0;
+    Engine::ScopedConnection c = button.onClick.Subscribe([&] { ++clicks; });
+    world.RunPendingStarts();
+    auto frame = [&]
+    {
+        world.GetTime().BeginFrame(1.0f / 60.0f);
+        world.DispatchUpdate();
+    };
+
+    input.PointerDown(Engine::InputState::cMouseTouchId, {700, 300});
+    frame();
+    input.PointerUp(Engine::InputState::cMouseTouchId, {700, 300});
+    frame();
+    EXPECT_EQ(clicks, 1);
+    // Released elsewhere (moved off first): no click.
+    input.PointerDown(Engine::InputState::cMouseTouchId, {700, 300});
+    frame();
+    input.PointerMove(Engine::InputState::cMouseTouchId, {100, 1500});
+    frame();
+    input.PointerUp(Engine::InputState::cMouseTouchId, {100, 1500});
+    frame();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(EventSystemTest, TogglesFlipAndReport)

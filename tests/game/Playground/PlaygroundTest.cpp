@@ -1,14 +1,26 @@
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioService.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DebugPage.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/rig/Ragdoll.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/Playground/Flingable.h"
 #include "game/Playground/LaserTurret.h"
 #include "game/Playground/PlaygroundCharacter.h"
+#include "game/Playground/PlaygroundController.h"
+#include "game/Playground/PlaygroundHud.h"
 #include "tests/game/Playground/PlaygroundFixture.h"
+#include "tests/game/Playground/UiScreenPoint.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -44,6 +56,28 @@ protected:
         Frame();
         input->SetKey(Engine::EKey::Space, false);
         Frame();
+    }
+
+    void TapScreen(glm::vec2 at)
+    {
+        input->PointerDown(Engine::InputState::cMouseTouchId, at);
+        Frames(2);
+        input->PointerUp(Engine::InputState::cMouseTouchId, at);
+        Frame();
+    }
+
+    // The centre of an interface element on the screen.
+    glm::vec2 ScreenCentre(const Engine::Component& element)
+    {
+        return TestSupport::UiScreenRect(element.Owner()).Center();
+    }
+
+    int Flings()
+    {
+        int flings = 0;
+        for (Playground::Flingable* box : app->GetWorld().FindObjectsOfType<Playground::Flingable>())
+            flings += box->FlingCount();
+        return flings;
     }
 };
 
@@ -108,11 +142,21 @@ TEST_F(PlaygroundTest, ATapFlingsTheBoxUnderItAndATapOnTheGroundFlingsNothing)
     EXPECT_EQ(flings, 1);
 }
 
-TEST_F(PlaygroundTest, SpaceDropsTheCharacterAsARagdollAndStandsItUpAgain)
+TEST_F(PlaygroundTest, SpaceDropsTheRigAsARagdollAndStandsItUpAgain)
 {
     PlaygroundCharacter& character = Find<PlaygroundCharacter>();
     auto* body = character.Owner().GetComponent<Engine::Rigidbody>();
     auto* capsule = character.Owner().GetComponent<Engine::CapsuleCollider>();
+    Engine::Animator* animator = character.GetAnimator();
+    Engine::Ragdoll* ragdoll = character.GetRagdoll();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(ragdoll, nullptr);
+    ASSERT_TRUE(ragdoll->IsCreated());
+    EXPECT_EQ(ragdoll->LimbCount(), static_cast<int>(character.rig->RagdollBones().size()));
+    const int hipsBone = character.rig->FindBone("Hips");
+    ASSERT_GE(hipsBone, 0);
+    Engine::GameObject* hips = character.Parts().bones[static_cast<std::size_t>(hipsBone)].Get();
+    ASSERT_NE(hips, nullptr);
     // Running, so the ragdoll carries the momentum away.
     input->SetKey(Engine::EKey::Up, true);
     Frames(40);
@@ -120,33 +164,160 @@ TEST_F(PlaygroundTest, SpaceDropsTheCharacterAsARagdollAndStandsItUpAgain)
 
     PressSpace();
     ASSERT_TRUE(character.IsRagdoll());
+    EXPECT_TRUE(ragdoll->IsSimulated());
+    EXPECT_FALSE(animator->IsEnabled());
     EXPECT_FALSE(body->IsEnabled());
     EXPECT_FALSE(capsule->IsEnabled());
-    EXPECT_FALSE(character.model->ActiveSelf());
-    Engine::GameObject* limbs = Named("Player (Ragdoll)");
-    ASSERT_NE(limbs, nullptr);
-    EXPECT_EQ(limbs->GetTransform().ChildCount(), 11u);
-    // Steering does nothing to a ragdoll; it falls to the ground ahead.
+    // Steering does nothing to a ragdoll; the rig's own bones fall to the
+    // ground ahead while the object stays where it fell from.
     Frames(120);
     input->SetKey(Engine::EKey::Up, false);
     const glm::vec3 pelvis = character.FocusPoint();
+    EXPECT_NEAR(glm::length(pelvis - hips->GetTransform().Position()), 0.0f, 1e-4f);
     EXPECT_LT(pelvis.y, 0.6f);
     EXPECT_GT(pelvis.z, running.z);
+    EXPECT_NEAR(glm::length(character.GetTransform().Position() - running), 0.0f, 0.3f);
 
     PressSpace();
     EXPECT_FALSE(character.IsRagdoll());
+    EXPECT_FALSE(ragdoll->IsSimulated());
+    EXPECT_TRUE(animator->IsEnabled());
     EXPECT_TRUE(body->IsEnabled());
     EXPECT_TRUE(capsule->IsEnabled());
-    EXPECT_TRUE(character.model->ActiveSelf());
-    Frames(2);
-    EXPECT_EQ(Named("Player (Ragdoll)"), nullptr);
-    // Standing where the pelvis lay, feet on the ground.
+    // Standing where the pelvis lay, feet on the ground, animated again from
+    // the idle pose (the hips back above the feet).
     const glm::vec3 standing = character.GetTransform().Position();
     EXPECT_NEAR(standing.x, pelvis.x, 0.3f);
     EXPECT_NEAR(standing.z, pelvis.z, 0.3f);
     Frames(30);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
     EXPECT_NEAR(character.GetTransform().Position().y, 0.0f, 0.05f);
     EXPECT_GT(character.GetTransform().Up().y, 0.99f);
+    const glm::vec3 hipsNow = hips->GetTransform().Position() - character.GetTransform().Position();
+    EXPECT_NEAR(glm::length(glm::vec2(hipsNow.x, hipsNow.z)), 0.0f, 0.15f);
+    EXPECT_GT(hipsNow.y, 0.8f);
+
+    // And down again: the switch works more than once.
+    PressSpace();
+    EXPECT_TRUE(character.IsRagdoll());
+}
+
+TEST_F(PlaygroundTest, TheRunClipFollowsTheDragsSpeed)
+{
+    PlaygroundCharacter& character = Find<PlaygroundCharacter>();
+    Engine::Animator* animator = character.GetAnimator();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
+    EXPECT_NEAR(animator->GetFloat("speed"), 0.0f, 1e-3f);
+
+    // A short drag: part deflection, a slower run.
+    struct Case
+    {
+        float drag;  // pixels up the screen
+        float least; // of the "speed" parameter, held
+        float most;
+    };
+    const float full = character.maxSpeed / character.runCycleSpeed;
+    std::vector<int> steps;
+    for (const Case& c : {Case{40.0f, 0.15f, 0.75f * full}, Case{150.0f, 0.95f * full, 1.01f * full}})
+    {
+        SCOPED_TRACE(c.drag);
+        input->PointerDown(Engine::InputState::cMouseTouchId, {270, 300});
+        Frame();
+        input->PointerMove(Engine::InputState::cMouseTouchId, {270, 300 + c.drag});
+        Frames(30);
+        const int before = character.StepCount();
+        Frames(120);
+        steps.push_back(character.StepCount() - before);
+        const float speed = animator->GetFloat("speed");
+        EXPECT_NEAR(speed, character.Speed() / character.runCycleSpeed, 0.02f);
+        EXPECT_GT(speed, c.least);
+        EXPECT_LT(speed, c.most);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Run"));
+        input->PointerUp(Engine::InputState::cMouseTouchId, {270, 300 + c.drag});
+        Frames(60);
+        EXPECT_LT(animator->GetFloat("speed"), 0.01f);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
+    }
+    // The stride rate follows the speed: two footfalls per cycle of the
+    // clip, which plays at the authored rate at `runCycleSpeed`.
+    EXPECT_GT(steps[1], steps[0] + 1);
+    EXPECT_GE(steps[1], 5); // 2 s at full speed: 6.7 footfalls
+}
+
+TEST_F(PlaygroundTest, TheRagdollButtonTakesTheTapAndPlaysASound)
+{
+    Playground::PlaygroundHud& hud = Find<Playground::PlaygroundHud>();
+    PlaygroundCharacter& character = Find<PlaygroundCharacter>();
+    ASSERT_TRUE(hud.ragdollButton.IsValid() && hud.ragdollLabel.IsValid());
+    auto* label = hud.ragdollLabel->Owner().GetComponent<Engine::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "倒下");
+    const glm::vec2 button = ScreenCentre(*hud.ragdollButton);
+    const std::size_t sounds = app->Audio().ActiveOneShotCount();
+
+    // A press held and dragged on the button neither steers nor flings.
+    input->PointerDown(Engine::InputState::cMouseTouchId, button);
+    Frame();
+    input->PointerMove(Engine::InputState::cMouseTouchId, button + glm::vec2(0.0f, 20.0f));
+    Frames(30);
+    EXPECT_LT(character.Speed(), 0.01f);
+    input->PointerMove(Engine::InputState::cMouseTouchId, button);
+    Frame();
+    input->PointerUp(Engine::InputState::cMouseTouchId, button);
+    Frame();
+    EXPECT_TRUE(character.IsRagdoll());
+    EXPECT_EQ(label->GetText(), "起身");
+    EXPECT_GT(app->Audio().ActiveOneShotCount(), sounds);
+    EXPECT_EQ(Flings(), 0);
+
+    Frames(60);
+    TapScreen(button);
+    EXPECT_FALSE(character.IsRagdoll());
+    EXPECT_EQ(label->GetText(), "倒下");
+    EXPECT_EQ(Flings(), 0);
+    EXPECT_EQ(Find<Playground::PlaygroundController>().Thumb().Stick(), glm::vec2(0.0f));
+}
+
+TEST_F(PlaygroundTest, TheRingCountsTheFlingCooldownDown)
+{
+    Playground::PlaygroundHud& hud = Find<Playground::PlaygroundHud>();
+    Playground::PlaygroundController& controller = Find<Playground::PlaygroundController>();
+    ASSERT_TRUE(hud.cooldownRing.IsValid());
+    Engine::UiImage& ring = *hud.cooldownRing;
+    EXPECT_FLOAT_EQ(ring.FillAmount(), 1.0f);
+    Frames(30); // boxes settle
+    const glm::vec2 onCrate = ScreenPoint(Named("Crate A")->GetTransform().Position());
+    const glm::vec2 onOther = ScreenPoint(Named("Crate E")->GetTransform().Position());
+
+    TapScreen(onCrate);
+    ASSERT_EQ(Flings(), 1);
+    const float first = ring.FillAmount();
+    EXPECT_GT(first, 0.9f);
+    // While it drains, another box stays put.
+    Frames(30);
+    EXPECT_NEAR(ring.FillAmount(), first - 30.0f / 60.0f / controller.flingCooldown, 0.03f);
+    TapScreen(onOther);
+    EXPECT_EQ(Flings(), 1);
+    // Drained: ready again, the ring full in its ready colour.
+    Frames(static_cast<int>(controller.flingCooldown * 60.0f));
+    EXPECT_FLOAT_EQ(controller.CooldownLeft(), 0.0f);
+    EXPECT_FLOAT_EQ(ring.FillAmount(), 1.0f);
+    EXPECT_EQ(ring.Color(), hud.readyColor);
+    TapScreen(onOther);
+    EXPECT_EQ(Flings(), 2);
+}
+
+TEST_F(PlaygroundTest, TheFrameTimeLabelShowsTheAveragedFrame)
+{
+    Playground::PlaygroundHud& hud = Find<Playground::PlaygroundHud>();
+    ASSERT_TRUE(hud.frameTimeLabel.IsValid());
+    auto* label = hud.frameTimeLabel->Owner().GetComponent<Engine::Text>();
+    Frames(30);
+    EXPECT_NEAR(hud.ShownFrameMs(), 1000.0f / 60.0f, 0.1f);
+    EXPECT_EQ(label->GetText(), "帧时间 16.7 毫秒");
+    app->Texts().SetLanguage("en");
+    EXPECT_EQ(label->GetText(), "Frame 16.7 ms");
 }
 
 TEST_F(PlaygroundTest, TheLaserTurnsRedOnTheCharacterAndBurstsOncePerLanding)

@@ -8,7 +8,9 @@
 #include "engine/scenes/SceneManager.h"
 #include "game/Playground/LaserTurret.h"
 #include "game/Playground/PlaygroundCharacter.h"
+#include "game/Playground/PlaygroundHud.h"
 #include "game/Playground/PlaygroundScene.h"
+#include "tests/game/Playground/UiScreenPoint.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -69,10 +71,25 @@ protected:
         return false;
     }
 
+    // How many pixels of a screen rectangle (bottom-left origin) pass `test`.
+    int CountIn(const Engine::Image& image, const Engine::UiRect& rect,
+                const std::function<bool(const Engine::Color&)>& test)
+    {
+        int count = 0;
+        for (int sy = static_cast<int>(rect.YMin()); sy < static_cast<int>(rect.YMax()); ++sy)
+            for (int x = static_cast<int>(rect.XMin()); x < static_cast<int>(rect.XMax()); ++x)
+            {
+                const int y = image.height - 1 - sy;
+                if (x >= 0 && y >= 0 && x < image.width && y < image.height && test(image.PixelAt(x, y)))
+                    ++count;
+            }
+        return count;
+    }
+
     std::unique_ptr<Engine::Application> app;
 };
 
-TEST_F(PlaygroundScreenshotTest, ShowsTheCharacterAndTheLaserOnIt)
+TEST_F(PlaygroundScreenshotTest, ShowsTheCharacterTheLaserOnItAndTheOverlaysTexts)
 {
     auto* turret = app->GetWorld().FindObjectOfType<Playground::LaserTurret>();
     auto* character = app->GetWorld().FindObjectOfType<Playground::PlaygroundCharacter>();
@@ -94,6 +111,35 @@ TEST_F(PlaygroundScreenshotTest, ShowsTheCharacterAndTheLaserOnIt)
     const glm::vec3 onBeam = end + glm::normalize(beam->GetPosition(0) - end);
     EXPECT_TRUE(Near(image, onBeam, 3,
                      [](const Engine::Color& c) { return c.r > 0.7f && c.g < 0.35f && c.b < 0.35f; }));
+
+    // The overlay: the button's white Chinese label on its orange face, and
+    // the white frame-time text over the sky. A label's rect is far wider
+    // than its glyphs, so a share of white pixels means drawn text (and no
+    // white where nothing is written).
+    auto* hud = app->GetWorld().FindObjectOfType<Playground::PlaygroundHud>();
+    ASSERT_NE(hud, nullptr);
+    const auto white = [](const Engine::Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
+    const auto orange = [](const Engine::Color& c)
+    { return c.r > 0.8f && c.g > 0.3f && c.g < 0.75f && c.b < 0.3f; };
+    // By name: the interface's component headers cannot meet the physics ones here.
+    Engine::Transform& canvas = hud->GetTransform();
+    Engine::Transform* buttonNode = canvas.Find("RagdollButton");
+    Engine::Transform* frameNode = canvas.Find("FrameTime");
+    ASSERT_TRUE(buttonNode && buttonNode->Find("Label") && frameNode);
+    const Engine::UiRect button = TestSupport::UiScreenRect(buttonNode->Owner());
+    const Engine::UiRect label = TestSupport::UiScreenRect(buttonNode->Find("Label")->Owner());
+    const int buttonArea = static_cast<int>(button.Width() * button.Height());
+    ASSERT_GT(buttonArea, 1000);
+    EXPECT_GT(CountIn(image, button, orange), buttonArea / 3);
+    const int labelWhite = CountIn(image, label, white);
+    EXPECT_GT(labelWhite, 150);
+    EXPECT_LT(labelWhite, buttonArea / 3);
+    const Engine::UiRect frameTime = TestSupport::UiScreenRect(frameNode->Owner());
+    EXPECT_GT(CountIn(image, frameTime, white), 150);
+    // Under the label's text, nothing in the sky is white.
+    Engine::UiRect below = frameTime;
+    below.position.y -= frameTime.Height();
+    EXPECT_LT(CountIn(image, below, white), 10);
 }
 
 } // namespace

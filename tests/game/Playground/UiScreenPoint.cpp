@@ -1,0 +1,19 @@
+#include "tests/game/Playground/UiScreenPoint.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+#include <gtest/gtest.h>
+
+namespace TestSupport
+{
+
+Engine::UiRect UiScreenRect(const Engine::GameObject& element)
+{
+    const auto* rect = element.GetComponent<Engine::RectTransform>();
+    EXPECT_NE(rect, nullptr);
+    return rect ? Engine::RectTransformUtility::ScreenRect(*rect) : Engine::UiRect{};
+}
+
+} // namespace TestSupport
