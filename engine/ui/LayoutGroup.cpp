@@ -54,7 +54,7 @@ void LayoutGroup::Arrange(RectTransform& self)
     {
         const float wanted = total + padStart + padEnd;
         if (self.Size()[main] != wanted)
-            self.SetSizeWithCurrentAnchors(horizontal ? EAxis::Horizontal : EAxis::Vertical, wanted);
+            self.SetSizeWithCurrentAnchors(horizontal ? ERectAxis::Horizontal : ERectAxis::Vertical, wanted);
     }
 
     const UiRect rect = self.Rect();

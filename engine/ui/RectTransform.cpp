@@ -147,9 +147,9 @@ void RectTransform::SetSizeDelta(const glm::vec2& size)
     RefreshSubtree();
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(EAxis axis, float size)
+void RectTransform::SetSizeWithCurrentAnchors(ERectAxis axis, float size)
 {
-    const int i = axis == EAxis::Horizontal ? 0 : 1;
+    const int i = axis == ERectAxis::Horizontal ? 0 : 1;
     const UiRect parent = ParentRect();
     glm::vec2 delta = mSizeDelta;
     delta[i] = size - parent.size[i] * (mAnchorMax[i] - mAnchorMin[i]);

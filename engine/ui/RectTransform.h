@@ -11,7 +11,8 @@
 namespace Engine
 {
 
-enum class EAxis
+// The two axes of an interface rectangle (not the physics axes).
+enum class ERectAxis
 {
     Horizontal,
     Vertical,
@@ -52,9 +53,9 @@ public:
     void SetAnchoredPosition3D(const glm::vec3& position);
     // Size along one axis, whatever the anchors (the size delta absorbs the
     // difference to the anchors' span).
-    void SetSizeWithCurrentAnchors(EAxis axis, float size);
-    void SetWidth(float width) { SetSizeWithCurrentAnchors(EAxis::Horizontal, width); }
-    void SetHeight(float height) { SetSizeWithCurrentAnchors(EAxis::Vertical, height); }
+    void SetSizeWithCurrentAnchors(ERectAxis axis, float size);
+    void SetWidth(float width) { SetSizeWithCurrentAnchors(ERectAxis::Horizontal, width); }
+    void SetHeight(float height) { SetSizeWithCurrentAnchors(ERectAxis::Vertical, height); }
 
     // The rect in the object's own space: (0,0) is the pivot.
     UiRect Rect() const;

@@ -170,7 +170,7 @@ TEST_F(RectTransformTest, SizeWithCurrentAnchorsAndScaleAndRotation)
     Engine::RectTransform& holder = Element("holder", nullptr, {500, 500});
     Engine::RectTransform& child = Element("child", &holder.Owner());
     child.SetAnchors({0, 0}, {1, 0});
-    child.SetSizeWithCurrentAnchors(Engine::EAxis::Horizontal, 300);
+    child.SetSizeWithCurrentAnchors(Engine::ERectAxis::Horizontal, 300);
     child.SetHeight(0.56f * child.Width()); // "height = 0.56 x width"
     EXPECT_FLOAT_EQ(child.SizeDelta().x, -200);
     EXPECT_FLOAT_EQ(child.Height(), 168);

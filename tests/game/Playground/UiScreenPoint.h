@@ -10,9 +10,8 @@ class GameObject;
 namespace TestSupport
 {
 
-// An interface element's rect on the screen (pixels, bottom-left origin).
-// A separate file: the interface's headers and the physics ones cannot meet
-// in one translation unit.
+// An interface element's rect on the screen (pixels, bottom-left origin),
+// where the playground tests press their buttons.
 Engine::UiRect UiScreenRect(const Engine::GameObject& element);
 
 } // namespace TestSupport
