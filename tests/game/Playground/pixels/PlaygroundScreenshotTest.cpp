@@ -121,7 +121,7 @@ TEST_F(PlaygroundScreenshotTest, ShowsTheCharacterTheLaserOnItAndTheOverlaysText
     const auto white = [](const Engine::Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; };
     const auto orange = [](const Engine::Color& c)
     { return c.r > 0.8f && c.g > 0.3f && c.g < 0.75f && c.b < 0.3f; };
-    // By name: the interface's component headers cannot meet the physics ones here.
+    // The scene file names the elements.
     Engine::Transform& canvas = hud->GetTransform();
     Engine::Transform* buttonNode = canvas.Find("RagdollButton");
     Engine::Transform* frameNode = canvas.Find("FrameTime");
