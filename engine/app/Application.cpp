@@ -4,6 +4,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
 #include "engine/debug/DebugConsole.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/localization/Localization.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -30,6 +31,10 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     if (mSettings.headless)
         audio.request = EAudioDeviceRequest::Null;
     mAudio = std::make_shared<AudioService>(audio);
+    HapticsSettings haptics;
+    // Headless runs have no controllers to rumble; pulses are still traced.
+    haptics.useControllers = !mSettings.headless;
+    mHaptics = std::make_shared<Haptics>(haptics);
     mPreferences = std::make_shared<Preferences>();
     mPhysics = std::make_shared<PhysicsSystem>(mRuntime.GetWorld());
     mAnimation = std::make_shared<AnimationSystem>(mRuntime.GetWorld());
@@ -60,6 +65,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mRuntime.SetScenes(mScenes.get());
     mRuntime.SetTweens(mTweens.get());
     mRuntime.SetAudio(mAudio.get());
+    mRuntime.SetHaptics(mHaptics.get());
     mRuntime.SetPhysics(mPhysics.get());
     mRuntime.SetAnimation(mAnimation.get());
 
@@ -69,6 +75,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mProjectContext = std::make_unique<Container>(mRuntime.GetWorld(), "Project");
     mProjectContext->BindInstance(mTweens);
     mProjectContext->BindInstance(mAudio);
+    mProjectContext->BindInstance(mHaptics);
     mProjectContext->BindInstance(mPreferences);
     mProjectContext->BindInstance(mPhysics);
     mProjectContext->BindInstance(mAnimation);
@@ -98,6 +105,7 @@ Application::~Application()
     mRuntime.SetScenes(nullptr);
     mRuntime.SetTweens(nullptr);
     mRuntime.SetAudio(nullptr);
+    mRuntime.SetHaptics(nullptr);
     mRuntime.SetPhysics(nullptr);
     mRuntime.SetAnimation(nullptr);
     mRuntime.SetRender(nullptr);

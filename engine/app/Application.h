@@ -10,6 +10,7 @@ namespace Engine
 
 class AnimationSystem;
 class AudioService;
+class Haptics;
 class DebugConsole;
 class IRenderer;
 class InputSystem;
@@ -54,6 +55,7 @@ public:
     SceneManager& Scenes() { return *mScenes; }
     TweenManager& Tweens() { return *mTweens; }
     AudioService& Audio() { return *mAudio; }
+    Haptics& GetHaptics() { return *mHaptics; }
     Preferences& Prefs() { return *mPreferences; }
     PhysicsSystem& Physics() { return *mPhysics; }
     RenderSystem& Render() { return *mRender; }
@@ -75,6 +77,7 @@ private:
     Runtime mRuntime;
     std::shared_ptr<TweenManager> mTweens;
     std::shared_ptr<AudioService> mAudio;
+    std::shared_ptr<Haptics> mHaptics;
     std::shared_ptr<Preferences> mPreferences;
     std::shared_ptr<PhysicsSystem> mPhysics;
     std::shared_ptr<AnimationSystem> mAnimation;

@@ -2,6 +2,7 @@
 
 #include "engine/app/systems/IAnimationSystem.h"
 #include "engine/app/systems/IAudioSystem.h"
+#include "engine/app/systems/IHapticsSystem.h"
 #include "engine/app/systems/IInputSystem.h"
 #include "engine/app/systems/IPhysicsSystem.h"
 #include "engine/app/systems/IRenderSystem.h"
@@ -81,11 +82,13 @@ void Runtime::RunFrame(float measuredSeconds)
     // 11. The one point where destroyed objects really go away.
     mWorld.FlushDestroyed();
 
-    // 12. Render and 13. audio see the final state of the frame.
+    // 12. Render and 13. audio and haptics see the final state of the frame.
     if (mRender)
         mRender->Render(mWorld);
     if (mAudio)
         mAudio->Update(time.UnscaledDeltaTime());
+    if (mHaptics)
+        mHaptics->Update(time.UnscaledDeltaTime());
     Notify(EStage::FrameEnd);
 }
 

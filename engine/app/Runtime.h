@@ -11,6 +11,7 @@ namespace Engine
 
 class IAnimationSystem;
 class IAudioSystem;
+class IHapticsSystem;
 class IInputSystem;
 class IPhysicsSystem;
 class IRenderSystem;
@@ -42,6 +43,7 @@ public:
     void SetTweens(ITweenSystem* tweens) { mTweens = tweens; }
     void SetRender(IRenderSystem* render) { mRender = render; }
     void SetAudio(IAudioSystem* audio) { mAudio = audio; }
+    void SetHaptics(IHapticsSystem* haptics) { mHaptics = haptics; }
 
     // One frame whose real duration was `measuredSeconds` (ignored in the
     // deterministic mode of Time).
@@ -86,6 +88,7 @@ private:
     ITweenSystem* mTweens = nullptr;
     IRenderSystem* mRender = nullptr;
     IAudioSystem* mAudio = nullptr;
+    IHapticsSystem* mHaptics = nullptr;
     StageHook mHook = nullptr;
     void* mHookUser = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/app/systems/IHapticsSystem.h"
+
 #include "engine/haptics/EHapticKind.h"
 #include "engine/haptics/HapticRumble.h"
 #include "engine/haptics/HapticTraceEntry.h"
@@ -34,13 +36,13 @@ struct HapticsSettings
 // Main thread only; Update() once per frame with the unscaled frame time.
 // Controllers plugged in later are found by Update, through the frame's SDL
 // event pump (run by the window code).
-class Haptics
+class Haptics final : public IHapticsSystem
 {
 public:
     explicit Haptics(const HapticsSettings& settings = {});
     // For tests: a given backend (null means none).
     Haptics(const HapticsSettings& settings, std::unique_ptr<Detail::IHapticsBackend> backend);
-    ~Haptics();
+    ~Haptics() override;
     Haptics(const Haptics&) = delete;
     Haptics& operator=(const Haptics&) = delete;
 
@@ -53,7 +55,7 @@ public:
     const std::deque<HapticTraceEntry>& Trace() const { return mTrace; }
     void ClearTrace() { mTrace.clear(); }
 
-    void Update(float unscaledDeltaSeconds);
+    void Update(float unscaledDeltaSeconds) override;
 
 private:
     std::unique_ptr<Detail::IHapticsBackend> mBackend;
