@@ -52,6 +52,24 @@ struct QueryContext
     }
 };
 
+// Both collectors keep every hit for the all-hits queries, else only the
+// nearest so far (and let Bullet clip the rest of the path behind it).
+btScalar Keep(const Candidate& hit, bool all, std::vector<Candidate>& out, btScalar& closest,
+              btScalar fraction)
+{
+    if (all)
+    {
+        out.push_back(hit);
+        return closest;
+    }
+    if (out.empty())
+        out.push_back(hit);
+    else
+        out[0] = hit;
+    closest = fraction;
+    return closest;
+}
+
 class RayCollector final : public btCollisionWorld::RayResultCallback
 {
 public:
@@ -78,17 +96,7 @@ public:
         hit.normal = ToGlm(normal.safeNormalize());
         hit.distance = result.m_hitFraction; // scaled by the caller
         m_collisionObject = result.m_collisionObject;
-        if (mAll)
-        {
-            mOut.push_back(hit);
-            return m_closestHitFraction;
-        }
-        if (mOut.empty())
-            mOut.push_back(hit);
-        else
-            mOut[0] = hit;
-        m_closestHitFraction = result.m_hitFraction;
-        return m_closestHitFraction;
+        return Keep(hit, mAll, mOut, m_closestHitFraction, result.m_hitFraction);
     }
 
 private:
@@ -123,17 +131,7 @@ public:
         hit.point = ToGlm(result.m_hitPointLocal); // world space for sweeps
         hit.normal = ToGlm(normal.safeNormalize());
         hit.distance = result.m_hitFraction;
-        if (mAll)
-        {
-            mOut.push_back(hit);
-            return m_closestHitFraction;
-        }
-        if (mOut.empty())
-            mOut.push_back(hit);
-        else
-            mOut[0] = hit;
-        m_closestHitFraction = result.m_hitFraction;
-        return m_closestHitFraction;
+        return Keep(hit, mAll, mOut, m_closestHitFraction, result.m_hitFraction);
     }
 
 private:
