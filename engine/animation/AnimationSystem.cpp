@@ -1,5 +1,7 @@
 #include "engine/animation/AnimationSystem.h"
 
+#include "engine/scene/PerWorld.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Assert.h"
 #include "engine/log/Log.h"
@@ -12,19 +14,9 @@
 namespace Engine
 {
 
-namespace
-{
-std::unordered_map<const World*, AnimationSystem*>& Systems()
-{
-    static std::unordered_map<const World*, AnimationSystem*> systems;
-    return systems;
-}
-} // namespace
-
 AnimationSystem::AnimationSystem(World& world) : mWorld(world)
 {
-    VL_VERIFY(Systems().find(&world) == Systems().end(), "AnimationSystem: this World already has one");
-    Systems()[&world] = this;
+    PerWorld<AnimationSystem>::Attach(world, *this, "AnimationSystem");
     for (Animator* animator : world.FindObjectsOfType<Animator>())
         if (animator->IsActiveAndEnabled())
             Add(*animator);
@@ -32,15 +24,12 @@ AnimationSystem::AnimationSystem(World& world) : mWorld(world)
 
 AnimationSystem::~AnimationSystem()
 {
-    auto found = Systems().find(&mWorld);
-    if (found != Systems().end() && found->second == this)
-        Systems().erase(found);
+    PerWorld<AnimationSystem>::Detach(mWorld, *this);
 }
 
 AnimationSystem* AnimationSystem::Of(const World& world)
 {
-    auto found = Systems().find(&world);
-    return found == Systems().end() ? nullptr : found->second;
+    return PerWorld<AnimationSystem>::Of(world);
 }
 
 void AnimationSystem::Add(Animator& animator)

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClipCache.h"
 
+#include "engine/resource/ResourcePath.h"
+
 #include "engine/audio/AudioFile.h"
 #include "engine/log/Log.h"
 
@@ -27,20 +29,7 @@ AudioClipCache::AudioClipCache(std::filesystem::path root, Decoder decoder)
 
 bool AudioClipCache::IsSafeResourceName(std::string_view name)
 {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos || name.find(':') != std::string_view::npos)
-        return false;
-    // Reject any ".." path element, wherever it is.
-    std::size_t start = 0;
-    while (start <= name.size())
-    {
-        const std::size_t end = std::min(name.find('/', start), name.size());
-        const std::string_view element = name.substr(start, end - start);
-        if (element == ".." || element.empty())
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return IsSafeResourcePath(name);
 }
 
 std::vector<std::filesystem::path> AudioClipCache::Candidates(std::string_view name) const

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/scene/PerWorld.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/IPhysicsListener.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,12 +16,6 @@ namespace Engine
 
 namespace
 {
-
-std::unordered_map<const World*, PhysicsSystem*>& Systems()
-{
-    static std::unordered_map<const World*, PhysicsSystem*> systems;
-    return systems;
-}
 
 std::uint64_t UserOf(const Object& object)
 {
@@ -60,15 +56,12 @@ void Prune(std::vector<Ref<T>>& list)
 PhysicsSystem::PhysicsSystem(World& world, const PhysicsWorldSettings& settings)
     : mWorld(world), mPhysics(settings)
 {
-    VL_VERIFY(Systems().find(&world) == Systems().end(), "PhysicsSystem: this World already has one");
-    Systems()[&world] = this;
+    PerWorld<PhysicsSystem>::Attach(world, *this, "PhysicsSystem");
 }
 
 PhysicsSystem::~PhysicsSystem()
 {
-    auto found = Systems().find(&mWorld);
-    if (found != Systems().end() && found->second == this)
-        Systems().erase(found);
+    PerWorld<PhysicsSystem>::Detach(mWorld, *this);
     for (const Ref<Collider>& ref : mColliders)
         if (Collider* c = ref.Get())
             c->mId = {};
@@ -79,8 +72,7 @@ PhysicsSystem::~PhysicsSystem()
 
 PhysicsSystem* PhysicsSystem::Of(const World& world)
 {
-    auto found = Systems().find(&world);
-    return found == Systems().end() ? nullptr : found->second;
+    return PerWorld<PhysicsSystem>::Of(world);
 }
 
 Collider* PhysicsSystem::ColliderFromUser(std::uint64_t user) const

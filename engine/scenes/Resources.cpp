@@ -2,6 +2,7 @@
 
 #include "engine/container/Installer.h"
 #include "engine/log/Log.h"
+#include "engine/resource/ResourcePath.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/InstallerRegistry.h"
 #include "engine/scenes/backend/JsonDocument.h"
@@ -58,23 +59,11 @@ Resources::~Resources()
 bool Resources::ToFilePath(std::string_view resource, std::string_view extension, std::string& file,
                            std::string& error) const
 {
-    if (resource.empty() || resource.front() == '/' || resource.find('\\') != std::string_view::npos ||
-        resource.find('\0') != std::string_view::npos)
+    if (!IsSafeResourcePath(resource))
     {
-        error = "\"" + std::string(resource) + "\" is not a resource path below " + mRoot;
+        error = "\"" + std::string(resource) + "\" is not a resource path below " + mRoot +
+                ": it may not contain empty or \"..\" segments, a leading '/', '\\' or ':'";
         return false;
-    }
-    std::size_t start = 0;
-    while (start <= resource.size())
-    {
-        const std::size_t end = std::min(resource.find('/', start), resource.size());
-        const std::string_view segment = resource.substr(start, end - start);
-        if (segment == ".." || segment == "." || segment.empty())
-        {
-            error = "\"" + std::string(resource) + "\" may not contain empty, \".\" or \"..\" segments";
-            return false;
-        }
-        start = end + 1;
     }
     const bool hasExtension = resource.size() >= extension.size() &&
                               resource.substr(resource.size() - extension.size()) == extension;

@@ -9,51 +9,36 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 
+#include <string>
+#include <utility>
+
 namespace Engine
 {
 namespace
 {
 
-template <int Channel>
-float ColorChannel(const Graphic& graphic)
+// One float of a vector-valued property: component I of what Get returns,
+// written back through Set.
+template <class T, auto Get, auto Set, int I>
+float Part(const T& target)
 {
-    return graphic.Color()[Channel];
+    return (target.*Get)()[I];
 }
 
-template <int Channel>
-void SetColorChannel(Graphic& graphic, float value)
+template <class T, auto Get, auto Set, int I>
+void SetPart(T& target, float value)
 {
-    glm::vec4 color = graphic.Color();
-    color[Channel] = value;
-    graphic.SetColor(color);
+    auto vector = (target.*Get)();
+    vector[I] = value;
+    (target.*Set)(vector);
 }
 
-template <int Axis>
-float AnchoredAxis(const RectTransform& rect)
+template <class T, auto Get, auto Set, int... I>
+void RegisterParts(const std::string& prefix, const char* const* suffixes, std::integer_sequence<int, I...>)
 {
-    return rect.AnchoredPosition()[Axis];
-}
-
-template <int Axis>
-void SetAnchoredAxis(RectTransform& rect, float value)
-{
-    glm::vec2 position = rect.AnchoredPosition();
-    position[Axis] = value;
-    rect.SetAnchoredPosition(position);
-}
-
-template <int Axis>
-float SizeAxis(const RectTransform& rect)
-{
-    return rect.SizeDelta()[Axis];
-}
-
-template <int Axis>
-void SetSizeAxis(RectTransform& rect, float value)
-{
-    glm::vec2 size = rect.SizeDelta();
-    size[Axis] = value;
-    rect.SetSizeDelta(size);
+    (AnimatedProperties::Global().RegisterFloat<T>(prefix + suffixes[I], &Part<T, Get, Set, I>,
+                                                   &SetPart<T, Get, Set, I>),
+     ...);
 }
 
 const bool gRegistered = []
@@ -65,16 +50,14 @@ const bool gRegistered = []
     properties.RegisterFloat<UiImage>(
         "UiImage.fillAmount", [](const UiImage& image) { return image.FillAmount(); },
         [](UiImage& image, float amount) { image.SetFillAmount(amount); });
-    properties.RegisterFloat<Graphic>("Graphic.color.r", &ColorChannel<0>, &SetColorChannel<0>);
-    properties.RegisterFloat<Graphic>("Graphic.color.g", &ColorChannel<1>, &SetColorChannel<1>);
-    properties.RegisterFloat<Graphic>("Graphic.color.b", &ColorChannel<2>, &SetColorChannel<2>);
-    properties.RegisterFloat<Graphic>("Graphic.color.a", &ColorChannel<3>, &SetColorChannel<3>);
-    properties.RegisterFloat<RectTransform>("RectTransform.anchoredPosition.x", &AnchoredAxis<0>,
-                                            &SetAnchoredAxis<0>);
-    properties.RegisterFloat<RectTransform>("RectTransform.anchoredPosition.y", &AnchoredAxis<1>,
-                                            &SetAnchoredAxis<1>);
-    properties.RegisterFloat<RectTransform>("RectTransform.sizeDelta.x", &SizeAxis<0>, &SetSizeAxis<0>);
-    properties.RegisterFloat<RectTransform>("RectTransform.sizeDelta.y", &SizeAxis<1>, &SetSizeAxis<1>);
+    static const char* const cChannels[] = {"r", "g", "b", "a"};
+    static const char* const cAxes[] = {"x", "y"};
+    RegisterParts<Graphic, &Graphic::Color, &Graphic::SetColor>("Graphic.color.", cChannels,
+                                                                std::make_integer_sequence<int, 4>());
+    RegisterParts<RectTransform, &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition>(
+        "RectTransform.anchoredPosition.", cAxes, std::make_integer_sequence<int, 2>());
+    RegisterParts<RectTransform, &RectTransform::SizeDelta, &RectTransform::SetSizeDelta>(
+        "RectTransform.sizeDelta.", cAxes, std::make_integer_sequence<int, 2>());
     return true;
 }();
 

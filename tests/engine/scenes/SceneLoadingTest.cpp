@@ -248,6 +248,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "expected a whole number that fits 32 bits, got a string", "Broken/WrongType.json"},
         BrokenCase{"Broken/MissingTemplate", "$.objects[0].instance",
                    "missing or broken template \"Templates/Nope\"", "Broken/MissingTemplate.json"},
-        BrokenCase{"../outside", "$", "may not contain empty, \".\" or \"..\" segments", "../outside"}));
+        BrokenCase{"../outside", "$", "may not contain empty or \"..\" segments", "../outside"}));
 
 } // namespace
