@@ -28,8 +28,8 @@ class StateMachineController final : public Engine::Component
     VL_COMPONENT(StateMachineController)
 
 public:
-    static constexpr Engine::ETick cTicks = Engine::ETick::Update | Engine::ETick::FixedUpdate |
-                                            Engine::ETick::LateUpdate;
+    static constexpr Engine::ETick cTicks =
+        Engine::ETick::Update | Engine::ETick::FixedUpdate | Engine::ETick::LateUpdate;
 
     // Copies (template instances) start idle and get their context injected.
     StateMachineController() = default;

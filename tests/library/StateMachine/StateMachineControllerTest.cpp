@@ -1,5 +1,5 @@
-#include "library/StateMachine/AbstractState.h"
 #include "library/StateMachine/StateMachineController.h"
+#include "library/StateMachine/AbstractState.h"
 
 #include "engine/app/Runtime.h"
 #include "engine/container/Container.h"
@@ -99,10 +99,7 @@ protected:
     }
 
     // One frame at 0.02 s runs one physics step, the update and the late update.
-    void Frame()
-    {
-        runtime.RunFrame(0.0f);
-    }
+    void Frame() { runtime.RunFrame(0.0f); }
 
     std::vector<std::string> Take()
     {
@@ -138,12 +135,14 @@ TEST_F(StateMachineControllerTest, StartStopsTheOldStateThenResolvesPreparesStor
         {
             next.handedOver = 7;
             // The old state is still current while the new one is prepared.
-            seen.push_back(dynamic_cast<Idle*>(machine->CurrentState()) ? "current is Idle" : "current is not Idle");
+            seen.push_back(dynamic_cast<Idle*>(machine->CurrentState()) ? "current is Idle"
+                                                                        : "current is not Idle");
             seen.push_back(next.Label() + " prepared");
         });
     seen.insert(seen.begin(), journal->lines.begin(), journal->lines.end());
     Take();
-    EXPECT_EQ(seen, (std::vector<std::string>{"Idle#1.Stop", "Run#2.Start", "current is Idle", "Run#2 prepared"}))
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Idle#1.Stop", "Run#2.Start", "current is Idle", "Run#2 prepared"}))
         << "journal first, then the prepare callback's notes";
     auto* run = dynamic_cast<Running*>(machine->CurrentState());
     ASSERT_NE(run, nullptr);
@@ -155,7 +154,8 @@ TEST_F(StateMachineControllerTest, PrepareRunsBeforeStartAndTheNewStateIsCurrent
     machine->StartState<Idle>();
     Take();
     bool currentDuringPrepare = true;
-    machine->StartState<Running>([&](Running&) { currentDuringPrepare = dynamic_cast<Running*>(machine->CurrentState()) != nullptr; });
+    machine->StartState<Running>(
+        [&](Running&) { currentDuringPrepare = dynamic_cast<Running*>(machine->CurrentState()) != nullptr; });
     EXPECT_FALSE(currentDuringPrepare) << "stored only after prepare";
     EXPECT_EQ(Take(), (std::vector<std::string>{"Idle#1.Stop", "Run#2.Start"}));
 }
