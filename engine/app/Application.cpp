@@ -45,17 +45,15 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
         mWindow = Window::Create();
     mRenderer = mWindow ? CreateRenderer(mWindow.get()) : CreateNullRenderer();
     mRender = std::make_shared<RenderSystem>(*mRenderer);
-    if (mWindow)
-    {
-        mInput = std::make_shared<InputSystem>(*mWindow, mRuntime.Events());
-        mRuntime.SetInput(mInput.get());
-    }
+    // Input exists without a window too, so scripted touches reach the game
+    // through the same state and pointer as a finger's.
+    mInput = std::make_shared<InputSystem>(mWindow.get(), mRuntime.Events());
+    mRuntime.SetInput(mInput.get());
     mRuntime.SetRender(mRender.get());
     mConsole = std::make_shared<DebugConsole>(mRuntime.GetWorld(), mRender.get(), mPhysics.get());
     mUi = std::make_shared<UiSystem>();
     mRender->AddOverlayPass(mUi.get());
-    if (mInput)
-        mPointer = std::make_shared<InputStatePointerSource>(mInput->State());
+    mPointer = std::make_shared<InputStatePointerSource>(mInput->State());
     mLocalization = std::make_shared<Localization>();
     std::vector<std::string> phraseErrors;
     mLocalization->LoadFolder(mSettings.assetRoot + "/Localization", phraseErrors);
@@ -81,10 +79,10 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mProjectContext->BindInstance(mAnimation);
     mProjectContext->BindInstance(mRender);
     mProjectContext->BindInstance(mConsole);
-    if (mInput)
-        mProjectContext->BindInstance(mInput);
-    if (mPointer)
-        mProjectContext->BindInstance(mPointer);
+    mProjectContext->BindInstance(mInput);
+    // The device's touches, keys and screen: what game input reads.
+    mProjectContext->BindInstance(borrowed(&mInput->State()));
+    mProjectContext->BindInstance(mPointer);
     mProjectContext->BindInstance(mLocalization);
     mProjectContext->BindInstance(borrowed(mResources.get()));
     mProjectContext->BindInstance(borrowed(mScenes.get()));

@@ -65,11 +65,11 @@ public:
     // The interface: drawn over the cameras; its texts from assets/Localization.
     UiSystem& Ui() { return *mUi; }
     Localization& Texts() { return *mLocalization; }
-    // The first finger of the window's input as the event system's pointer
-    // (null without a window).
+    // The first finger of the input as the event system's pointer.
     const std::shared_ptr<IPointerSource>& Pointer() const { return mPointer; }
     // Null when headless or when no window could be opened.
     Window* GetWindow() { return mWindow.get(); }
+    // Always there; without a window it holds only scripted input.
     InputSystem* Input() { return mInput.get(); }
 
 private:

@@ -6,19 +6,27 @@
 namespace Engine
 {
 
-InputSystem::InputSystem(Window& window, AppEvents& events) : mWindow(window)
+InputSystem::InputSystem(Window* window, AppEvents& events) : mWindow(window)
 {
-    ApplicationEvents& source = window.Events();
+    if (mWindow == nullptr)
+    {
+        mState.SetScreen(cHeadlessScreen, 0.0f);
+        return;
+    }
+    ApplicationEvents& source = mWindow->Events();
     mFocus = source.FocusChanged.Subscribe([&events](bool focused) { events.RaiseFocus(focused); });
     mPause = source.PauseChanged.Subscribe([&events](bool paused) { events.RaisePause(paused); });
     mQuit = source.QuitRequested.Subscribe([&events] { events.RequestQuit(); });
-    mState.SetScreen(window.DrawableSize(), window.Dpi());
+    mState.SetScreen(mWindow->DrawableSize(), mWindow->Dpi());
 }
 
 void InputSystem::PollEvents()
 {
     mState.BeginFrame();
-    mWindow.PollEvents(mState);
+    if (mWindow != nullptr)
+        mWindow->PollEvents(mState);
+    if (mFeed)
+        mFeed(mState);
 }
 
 } // namespace Engine

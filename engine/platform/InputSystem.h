@@ -4,6 +4,8 @@
 #include "engine/core/Event.h"
 #include "engine/platform/InputState.h"
 
+#include <functional>
+
 namespace Engine
 {
 
@@ -14,17 +16,31 @@ class Window;
 // drains the window's events into State(), and passes the window's
 // application events on (focus, minimise / background = pause, quit asks
 // the main loop to stop). Window and AppEvents must outlive it.
+//
+// Without a window (headless runs, a display that could not be opened) the
+// state still exists with a nominal portrait screen, so scripted input — a
+// test, the autopilot — reaches the game through the same path as a finger:
+// a feed, called each frame right after the device events, writes into it.
 class InputSystem final : public IInputSystem
 {
 public:
-    InputSystem(Window& window, AppEvents& events);
+    // The screen a windowless state reports (pixels), at the fallback density.
+    static constexpr glm::ivec2 cHeadlessScreen{540, 960};
+
+    InputSystem(Window* window, AppEvents& events);
 
     void PollEvents() override;
     InputState& State() { return mState; }
     const InputState& State() const { return mState; }
 
+    // Scripted input, applied after the device's events of each frame.
+    // Replaces an earlier feed; an empty function removes it.
+    using Feed = std::function<void(InputState&)>;
+    void SetFeed(Feed feed) { mFeed = std::move(feed); }
+
 private:
-    Window& mWindow;
+    Window* mWindow;
+    Feed mFeed;
     InputState mState;
     ScopedConnection mFocus;
     ScopedConnection mPause;

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scenes/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Playground/PlaygroundScene.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,14 @@ protected:
         app->GetRuntime().GetTime().SetFixedFrameDelta(1.0f / 60.0f);
         input->SetScreen({540, 960}, 0.0f);
         Engine::SceneLoadOptions options;
-        options.extraBindings = [this](Engine::Container& context) { context.BindInstance(input); };
+        // The scene reads this state, and the interface's pointer follows it,
+        // in place of the application's own.
+        options.extraBindings = [this](Engine::Container& context)
+        {
+            context.BindInstance(input);
+            context.BindInstance(std::shared_ptr<Engine::IPointerSource>(
+                std::make_shared<Engine::InputStatePointerSource>(*input)));
+        };
         auto load = app->Scenes().LoadScene(Playground::cSceneResource, Engine::ELoadMode::Additive, options);
         for (int i = 0; i < 10 && !load->IsDone(); ++i)
             Frame();

@@ -1,0 +1,15 @@
+#include "library/Miscellaneous/Input/TouchEventProvider.h"
+
+#include "engine/scenes/ComponentRegistry.h"
+
+namespace LibraryOrlix::Miscellaneous::Controller
+{
+
+VL_REGISTER_COMPONENT(TouchEventProvider);
+
+void TouchEventProvider::OnPointerDown(Engine::PointerEventData&)
+{
+    PointerDown.Invoke();
+}
+
+} // namespace LibraryOrlix::Miscellaneous::Controller
