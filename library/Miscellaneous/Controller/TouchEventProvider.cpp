@@ -1,4 +1,4 @@
-#include "library/Miscellaneous/Input/TouchEventProvider.h"
+#include "library/Miscellaneous/Controller/TouchEventProvider.h"
 
 #include "engine/scenes/ComponentRegistry.h"
 

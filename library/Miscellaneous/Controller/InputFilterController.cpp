@@ -1,4 +1,4 @@
-#include "library/Miscellaneous/Input/InputFilterController.h"
+#include "library/Miscellaneous/Controller/InputFilterController.h"
 
 #include "engine/scenes/ComponentRegistry.h"
 

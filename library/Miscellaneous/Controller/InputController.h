@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/Miscellaneous/Input/InputFilterController.h"
+#include "library/Miscellaneous/Controller/InputFilterController.h"
 
 #include "engine/core/Event.h"
 #include "engine/promise/Promise.h"

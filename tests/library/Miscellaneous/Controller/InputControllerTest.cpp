@@ -1,6 +1,6 @@
-#include "library/Miscellaneous/Input/InputController.h"
-#include "library/Miscellaneous/Input/InputFilterController.h"
-#include "library/Miscellaneous/Input/TouchEventProvider.h"
+#include "library/Miscellaneous/Controller/InputController.h"
+#include "library/Miscellaneous/Controller/InputFilterController.h"
+#include "library/Miscellaneous/Controller/TouchEventProvider.h"
 
 #include "engine/app/Runtime.h"
 #include "engine/container/Container.h"

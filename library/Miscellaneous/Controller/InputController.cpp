@@ -1,4 +1,4 @@
-#include "library/Miscellaneous/Input/InputController.h"
+#include "library/Miscellaneous/Controller/InputController.h"
 
 #include "engine/container/Container.h"
 #include "engine/platform/InputState.h"
