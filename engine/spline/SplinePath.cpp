@@ -4,6 +4,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/scenes/ComponentRegistry.h"
 
+#include <cmath>
+
 namespace Engine
 {
 
@@ -34,8 +36,9 @@ const Spline& SplinePath::Curve() const
 
 float SplinePath::WorldLength() const
 {
-    // Exact for uniform scale, which paths are authored with.
-    return Curve().Length() * GetTransform().LossyScale().x;
+    // Exact for uniform scale, which paths are authored with; a mirrored
+    // path is as long as the original.
+    return Curve().Length() * std::abs(GetTransform().LossyScale().x);
 }
 
 glm::vec3 SplinePath::WorldPointAt(float relative) const

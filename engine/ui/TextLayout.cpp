@@ -94,6 +94,10 @@ TextLayout TextLayout::Build(std::string_view utf8, const UiRect& rect, const Te
         for (std::size_t k = lineStart; k < end; ++k)
         {
             width += chars[k].advance;
+            // A carriage return has no width and must not hide the spaces
+            // before a Windows line end from the alignment.
+            if (chars[k].codepoint == '\r')
+                continue;
             trailing = IsSpace(chars[k].codepoint) ? trailing + chars[k].advance : 0.0f;
         }
         l.width = width - trailing;
@@ -116,7 +120,18 @@ TextLayout TextLayout::Build(std::string_view utf8, const UiRect& rect, const Te
             lastBreak = i;
         if (settings.wrap && i > lineStart && !IsSpace(cp) && x + chars[i].advance > maxWidth + 1e-3f)
         {
-            const std::size_t breakAt = lastBreak > lineStart ? lastBreak : i;
+            std::size_t breakAt = lastBreak > lineStart ? lastBreak : i;
+            if (breakAt == i)
+            {
+                // A cut for want of room still keeps closing marks off the
+                // start of a line: the character before them comes down too.
+                // A line of nothing but marks is cut where it overflows.
+                std::size_t back = i;
+                while (back > lineStart && NoBreakBefore(chars[back].codepoint))
+                    --back;
+                if (back > lineStart)
+                    breakAt = back;
+            }
             endLine(breakAt, breakAt);
             x = 0.0f;
             for (std::size_t k = lineStart; k < i; ++k)

@@ -62,6 +62,11 @@ TEST(TextLayoutTest, LineBreakingForChinese)
         {"力量 Lv.12", 30, {U"力量 ", U"Lv.12"}},
         {"第一行\n第二行", 100, {U"第一行", U"第二行"}},
         {"「开始」游戏", 30, {U"「开", U"始」游", U"戏"}}, // no break after "「" nor before "」"
+        // A word cut for want of room takes its last letter down with the mark.
+        {"Hello，世界", 25, {U"Hell", U"o，世", U"界"}},
+        {"Hi”。世界", 15, {U"H", U"i”。", U"世", U"界"}},
+        // Nothing but closing marks: cut anywhere, as a long word is.
+        {"，，，", 20, {U"，，", U"，"}},
     };
     for (const BreakCase& c : cases)
     {
@@ -103,6 +108,14 @@ TEST(TextLayoutTest, AlignmentPlacesLinesInTheRect)
     const auto spaced = Engine::TextLayout::Build("ab  ", rect, settings, glyphs);
     EXPECT_FLOAT_EQ(spaced.Lines()[0].width, 10);
     EXPECT_FLOAT_EQ(spaced.Characters()[0].pen.x, 40);
+    // Nor before a Windows line end: the carriage return has no width.
+    const auto crlf = Engine::TextLayout::Build("ab  \r\ncd", rect, settings, glyphs);
+    ASSERT_EQ(crlf.Lines().size(), 2u);
+    EXPECT_FLOAT_EQ(crlf.Lines()[0].width, 10);
+    EXPECT_FLOAT_EQ(crlf.Characters()[0].pen.x, 40);
+    settings.alignment = Engine::ETextAnchor::UpperCenter;
+    const auto centred = Engine::TextLayout::Build("ab \r\ncd", rect, settings, glyphs);
+    EXPECT_FLOAT_EQ(centred.Characters()[0].pen.x, centred.Characters()[5].pen.x);
 }
 
 class FontTest : public ::testing::Test
