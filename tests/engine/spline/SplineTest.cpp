@@ -197,14 +197,14 @@ TEST_F(SplineFollowerTest, FastMovesReportEveryEndTheyReachInOneFrame)
         float expectedRelative;
     };
     const Case cases[] = {
-        {"clamp, end to end backward", Engine::ESplineEndMode::Clamp, Engine::ESplineDirection::Backward, 1.0f,
-         200.0f, 1, 0.0f},
-        {"clamp, start to end forward", Engine::ESplineEndMode::Clamp, Engine::ESplineDirection::Forward, 0.0f,
-         200.0f, 1, 1.0f},
-        {"loop, two and a half lengths forward", Engine::ESplineEndMode::Loop, Engine::ESplineDirection::Forward,
-         0.0f, 250.0f, 2, 0.5f},
-        {"loop, two and a half lengths backward", Engine::ESplineEndMode::Loop, Engine::ESplineDirection::Backward,
-         0.8f, 250.0f, 2, 0.3f},
+        {"clamp, end to end backward", Engine::ESplineEndMode::Clamp, Engine::ESplineDirection::Backward,
+         1.0f, 200.0f, 1, 0.0f},
+        {"clamp, start to end forward", Engine::ESplineEndMode::Clamp, Engine::ESplineDirection::Forward,
+         0.0f, 200.0f, 1, 1.0f},
+        {"loop, two and a half lengths forward", Engine::ESplineEndMode::Loop,
+         Engine::ESplineDirection::Forward, 0.0f, 250.0f, 2, 0.5f},
+        {"loop, two and a half lengths backward", Engine::ESplineEndMode::Loop,
+         Engine::ESplineDirection::Backward, 0.8f, 250.0f, 2, 0.3f},
     };
     for (const Case& c : cases)
     {
