@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine
 {
@@ -148,7 +149,8 @@ void AudioService::SetVolume(AudioSourceId id, float volume)
 {
     CheckThread();
     Source* source = Find(id, "SetVolume");
-    if (!source)
+    if (!source || !VL_VERIFY(std::isfinite(volume), "AudioService: volume {} is not finite; kept {}", volume,
+                              source->volume))
         return;
     source->volume = std::clamp(volume, 0.0f, 1.0f);
     if (source->voice != 0)
@@ -165,7 +167,8 @@ void AudioService::SetPitch(AudioSourceId id, float pitch)
 {
     CheckThread();
     Source* source = Find(id, "SetPitch");
-    if (!source)
+    if (!source || !VL_VERIFY(std::isfinite(pitch), "AudioService: pitch {} is not finite; kept {}", pitch,
+                              source->pitch))
         return;
     source->pitch = std::clamp(pitch, cMinPitch, cMaxPitch);
     if (source->voice != 0)
@@ -292,6 +295,11 @@ bool AudioService::PlayOneShot(const AudioClipPtr& clip, float volume, float pit
 {
     CheckThread();
     if (!clip)
+        return false;
+    // std::clamp lets NaN through, and OpenAL would then play at full gain.
+    if (!VL_VERIFY(std::isfinite(volume) && std::isfinite(pitch),
+                   "AudioService: one-shot '{}' at volume {} and pitch {} refused (not finite)", clip->Name(),
+                   volume, pitch))
         return false;
     const std::uint32_t voice = TakeOneShotVoice();
     if (voice == 0)
