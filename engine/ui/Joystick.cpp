@@ -27,8 +27,34 @@ void Joystick::Reflect(FieldVisitor& visitor)
 
 void Joystick::Start()
 {
-    if (hideWhenReleased && kind != EJoystickKind::Fixed && background.IsValid())
-        background->Owner().SetActive(false);
+    HideRingIfReleased();
+}
+
+void Joystick::OnEnable()
+{
+    HideRingIfReleased();
+}
+
+void Joystick::OnDisable()
+{
+    // Only the input and the knob: switching objects on or off while the
+    // hierarchy is being switched off is left to OnEnable.
+    Release();
+}
+
+void Joystick::HideRingIfReleased()
+{
+    RectTransform* ring = background.Get();
+    if (!mHeld && hideWhenReleased && kind != EJoystickKind::Fixed && ring && &ring->Owner() != &Owner())
+        ring->Owner().SetActive(false);
+}
+
+void Joystick::Release()
+{
+    mHeld = false;
+    mInput = glm::vec2(0.0f);
+    if (RectTransform* knob = handle.Get())
+        knob->SetAnchoredPosition(glm::vec2(0.0f));
 }
 
 float Joystick::Magnitude() const
@@ -95,12 +121,8 @@ void Joystick::OnDrag(PointerEventData& data)
 
 void Joystick::OnPointerUp(PointerEventData& /*data*/)
 {
-    mHeld = false;
-    mInput = glm::vec2(0.0f);
-    if (RectTransform* knob = handle.Get())
-        knob->SetAnchoredPosition(glm::vec2(0.0f));
-    if (hideWhenReleased && kind != EJoystickKind::Fixed && background.IsValid())
-        background->Owner().SetActive(false);
+    Release();
+    HideRingIfReleased();
 }
 
 } // namespace Engine

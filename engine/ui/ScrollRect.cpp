@@ -177,6 +177,12 @@ void ScrollRect::OnEndDrag(PointerEventData& /*data*/)
     mDragging = false;
 }
 
+void ScrollRect::OnDisable()
+{
+    mDragging = false;
+    mVelocity = glm::vec2(0.0f);
+}
+
 void ScrollRect::LateUpdate()
 {
     RectTransform* body = content.Get();

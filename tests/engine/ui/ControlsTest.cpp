@@ -127,6 +127,24 @@ TEST_F(ScrollViewTest, ADragThatStartsOnAnItemScrollsInsteadOfClicking)
     EXPECT_FALSE(scroll->IsDragging());
 }
 
+TEST_F(ScrollViewTest, AViewHiddenMidDragLetsGoAndSpringsBackWhenShown)
+{
+    Pointer(true, {400, 960});
+    for (int x = 400; x <= 700; x += 50)
+        Pointer(true, {static_cast<float>(x), 960});
+    ASSERT_TRUE(scroll->IsDragging());
+    ASSERT_GT(content->AnchoredPosition().x, 0.0f);
+    // The screen goes away under the finger, which lifts while it is gone.
+    scroll->Owner().SetActive(false);
+    Pointer(true, {720, 960});
+    Pointer(false, {720, 960});
+    scroll->Owner().SetActive(true);
+    EXPECT_FALSE(scroll->IsDragging());
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_NEAR(content->AnchoredPosition().x, 0.0f, 0.5f) << "the stretched content came back";
+}
+
 // The joystick's area fills the lower half; the ring is 300 across.
 class JoystickTest : public ControlsTest
 {
@@ -199,6 +217,35 @@ TEST_F(JoystickTest, ScriptedDragsGiveDirectionAndMagnitude)
         Pointer(false, c.to);
         EXPECT_FLOAT_EQ(stick->Magnitude(), 0.0f);
         ExpectNear(knob->AnchoredPosition(), {0, 0});
+    }
+}
+
+TEST_F(JoystickTest, AStickHiddenWhileHeldIsReleased)
+{
+    // Pause opens over the game while the thumb holds the stick; the thumb
+    // lifts on the pause screen, where the stick is not.
+    for (const bool hide : {false, true})
+    {
+        SCOPED_TRACE(hide ? "ring hidden when released" : "ring always shown");
+        stick->kind = Engine::EJoystickKind::Floating;
+        stick->hideWhenReleased = hide;
+        Pointer(true, {300, 400});
+        Pointer(true, {300, 550});
+        ASSERT_FLOAT_EQ(stick->Magnitude(), 1.0f);
+        stick->Owner().SetActive(false);
+        Pointer(false, {300, 550});
+        Frame();
+        stick->Owner().SetActive(true);
+        Frame();
+        EXPECT_FALSE(stick->IsHeld());
+        EXPECT_FLOAT_EQ(stick->Magnitude(), 0.0f);
+        ExpectNear(knob->AnchoredPosition(), {0, 0});
+        EXPECT_EQ(ring->Owner().ActiveSelf(), !hide);
+        // And it takes the next touch as usual.
+        Pointer(true, {600, 300});
+        Pointer(true, {675, 300});
+        EXPECT_NEAR(stick->Magnitude(), 0.5f, 2e-3f);
+        Pointer(false, {675, 300});
     }
 }
 
