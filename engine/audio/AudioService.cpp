@@ -202,7 +202,10 @@ void AudioService::SetPosition(AudioSourceId id, const glm::vec3& position)
 {
     CheckThread();
     Source* source = Find(id, "SetPosition");
-    if (!source)
+    if (!source ||
+        !VL_VERIFY(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z),
+                   "AudioService: source position ({}, {}, {}) is not finite", position.x, position.y,
+                   position.z))
         return;
     source->spatial = true;
     source->position = position;
@@ -319,6 +322,13 @@ bool AudioService::PlayOneShot(const AudioClipPtr& clip, float volume, float pit
 void AudioService::SetListener(const AudioListener& listener)
 {
     CheckThread();
+    auto finite = [](const glm::vec3& v)
+    { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    // OpenAL refuses these and keeps the old listener; say so here, at the call.
+    if (!VL_VERIFY(finite(listener.position) && finite(listener.forward) && finite(listener.up) &&
+                       std::isfinite(listener.gain),
+                   "AudioService: listener with a non-finite position, orientation or gain refused"))
+        return;
     mListener = listener;
     mListener.gain = std::max(0.0f, listener.gain);
     mBackend->SetListener(mListener);

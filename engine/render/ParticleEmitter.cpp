@@ -200,7 +200,9 @@ void ParticleEmitter::RunEmission(float from, float to, const glm::mat4& localTo
 void ParticleEmitter::Simulate(float deltaTime, const glm::mat4& localToWorld)
 {
     mLastTransform = localToWorld;
-    deltaTime = std::max(deltaTime, 0.0f);
+    // A step of no real length is no step: NaN would stay in every age and
+    // in the clock for good (std::max lets it through).
+    deltaTime = std::isfinite(deltaTime) ? std::max(deltaTime, 0.0f) : 0.0f;
 
     // Age and move what is there first, so particles born this step start
     // exactly at the emitter.

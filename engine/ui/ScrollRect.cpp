@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollRect.h"
 
+#include "engine/core/Assert.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/ComponentRegistry.h"
@@ -248,7 +249,8 @@ glm::vec2 ScrollRect::NormalizedPosition()
 void ScrollRect::SetNormalizedAxis(int axis, float value)
 {
     RectTransform* body = content.Get();
-    if (!body)
+    if (!body || !VL_VERIFY(std::isfinite(value), "ScrollRect on '{}': normalised position {} is not finite",
+                            Owner().Name(), value))
         return;
     const UiRect view = ViewBounds();
     const UiRect bounds = ContentBounds();

@@ -149,6 +149,30 @@ TEST_P(AudioServiceTest, NonFiniteVolumeAndPitchAreRefused)
         EXPECT_EQ(line.text.find("failed"), std::string::npos) << line.text;
 }
 
+TEST_P(AudioServiceTest, NonFinitePlacementsAreRefused)
+{
+    TestSupport::LogCapture log;
+    const glm::vec3 nan(std::nanf(""));
+    AudioSourceId source = SourceWithTone(0.2);
+    mAudio->SetPosition(source, {1, 2, 3});
+    mAudio->SetPosition(source, nan);
+    Engine::AudioListener listener;
+    listener.position = {0, 0, 5};
+    mAudio->SetListener(listener);
+    Engine::AudioListener broken = listener;
+    broken.position = nan;
+    broken.gain = std::nanf("");
+    mAudio->SetListener(broken);
+    broken = listener;
+    broken.forward = glm::vec3(INFINITY, 0, 0);
+    mAudio->SetListener(broken);
+    EXPECT_EQ(mFailures.size(), 3u);
+    mAudio->Play(source);
+    EXPECT_NEAR(RunUntilStopped(source), 0.2, Tolerance());
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.text.find("failed"), std::string::npos) << line.text;
+}
+
 // The backends are handed only checked values, but a value that slips
 // through must not end the sound, and OpenAL's refusal is reported against
 // the call that caused it, not the next one that looks.

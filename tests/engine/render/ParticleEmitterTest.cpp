@@ -369,3 +369,50 @@ TEST(ParticleEmitterTest, BurstsFollowTheClockWhileEmissionIsOff)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace Engine;
+
+TEST(ParticleEmitterTest, NonFiniteStepsAndFinishedHandlersLeaveItRunning)
+{
+    ParticleSettings s = Quiet();
+    s.looping = true;
+    s.rateOverTime = 50.0f;
+    s.startLifetime = 0.5f;
+    ParticleEmitter emitter(s);
+    emitter.Play();
+    Advance(emitter, 0.5f);
+    const float clock = emitter.Time();
+    for (const float bad : {std::nanf(""), INFINITY, -INFINITY})
+    {
+        emitter.Simulate(bad, glm::mat4(1.0f));
+        EXPECT_FLOAT_EQ(emitter.Time(), clock) << "a step of no real length is no step";
+        for (const Particle& p : emitter.Particles())
+            EXPECT_TRUE(std::isfinite(p.age) && std::isfinite(p.position.x)) << bad;
+    }
+    // Particles still die and the system still emits.
+    Advance(emitter, 1.0f);
+    EXPECT_NEAR(static_cast<double>(emitter.ParticleCount()), 25.0, 2.0);
+
+    // A one-shot whose Finished handler plays it again: once per run, no recursion.
+    ParticleSettings once = Quiet();
+    once.bursts = {{0.0f, 3, 1, 0.01f}};
+    once.startLifetime = 0.1f;
+    once.duration = 0.1f;
+    ParticleEmitter shot(once);
+    int finished = 0;
+    ScopedConnection again = shot.Finished.Subscribe(
+        [&]
+        {
+            ++finished;
+            if (finished < 3)
+                shot.Play();
+        });
+    shot.Play();
+    Advance(shot, 2.0f);
+    EXPECT_EQ(finished, 3);
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -231,6 +232,59 @@ TEST_F(SplineFollowerTest, FastMovesReportEveryEndTheyReachInOneFrame)
         EXPECT_NEAR(follower->RelativePosition(), c.expectedRelative, 1e-4f);
         follower->StopMoving();
     }
+}
+
+TEST_F(SplineFollowerTest, AnEndHandlerThatStopsTheFollowerEndsTheReports)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Engine::SplineFollower&)> onEnd;
+    };
+    const Case cases[] = {
+        {"disables it", [](Engine::SplineFollower& f) { f.SetEnabled(false); }},
+        {"deactivates its object", [](Engine::SplineFollower& f) { f.Owner().SetActive(false); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine::GameObject& rider = world.CreateObject("Fast rider");
+        auto* fast = rider.AddComponent<Engine::SplineFollower>();
+        fast->SetPath(path);
+        fast->SetEndMode(Engine::ESplineEndMode::Loop);
+        fast->SetSpeed(350.0f); // three and a half lengths a frame
+        fast->StartMoving();
+        int heard = 0;
+        Engine::ScopedConnection end = fast->EndReached.Subscribe(
+            [&]
+            {
+                ++heard;
+                c.onEnd(*fast);
+            });
+        Frames(1);
+        EXPECT_EQ(heard, 1);
+        world.Destroy(rider);
+        world.FlushDestroyed();
+    }
+    // Destroying it from the handler: deferred, so the call finishes safely.
+    Engine::GameObject& rider = world.CreateObject("Doomed rider");
+    auto* doomed = rider.AddComponent<Engine::SplineFollower>();
+    doomed->SetPath(path);
+    doomed->SetEndMode(Engine::ESplineEndMode::Loop);
+    doomed->SetSpeed(350.0f);
+    doomed->StartMoving();
+    const Engine::Ref<Engine::GameObject> handle = rider.GetRef();
+    int heard = 0;
+    Engine::ScopedConnection end = doomed->EndReached.Subscribe(
+        [&]
+        {
+            ++heard;
+            world.Destroy(rider);
+        });
+    Frames(1);
+    world.FlushDestroyed();
+    EXPECT_FALSE(handle.IsValid());
+    EXPECT_GE(heard, 1);
 }
 
 TEST_F(SplineFollowerTest, AMirroredPathIsStillTravelled)

@@ -5,7 +5,9 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
+#include "support/FailureRecorder.h"
 
 #include <cmath>
 
@@ -143,6 +145,42 @@ TEST_F(ScrollViewTest, AViewHiddenMidDragLetsGoAndSpringsBackWhenShown)
     for (int i = 0; i < 60; ++i)
         Frame();
     EXPECT_NEAR(content->AnchoredPosition().x, 0.0f, 0.5f) << "the stretched content came back";
+}
+
+TEST_F(ScrollViewTest, NonFinitePositionsAreRefused)
+{
+    TestSupport::FailureRecorder failures;
+    scroll->SetHorizontalNormalizedPosition(0.5f);
+    const glm::vec2 before = content->AnchoredPosition();
+    for (const float bad : {std::nanf(""), INFINITY, -INFINITY})
+    {
+        scroll->SetHorizontalNormalizedPosition(bad);
+        scroll->SetNormalizedPosition({bad, bad});
+        ExpectNear(content->AnchoredPosition(), before);
+    }
+    EXPECT_FALSE(failures.messages.empty());
+    Frame();
+    ExpectNear(content->AnchoredPosition(), before);
+}
+
+TEST_F(ControlsTest, ASliderRefusesAValueThatIsNoNumber)
+{
+    TestSupport::FailureRecorder failures;
+    Engine::RectTransform& area = Element("slider", nullptr, {400, 40});
+    Engine::RectTransform& fill = Element("fill", &area.Owner(), {0, 0});
+    auto& slider = Add<Engine::Slider>(area);
+    slider.fillRect = Engine::Ref<Engine::RectTransform>(&fill);
+    int changes = 0;
+    Engine::ScopedConnection changed = slider.onValueChanged.Subscribe([&](float) { ++changes; });
+    slider.SetValue(0.25f);
+    slider.SetValue(std::nanf(""));
+    slider.SetValueWithoutNotify(std::nanf(""));
+    EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
+    EXPECT_FLOAT_EQ(fill.AnchorMax().x, 0.25f);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(failures.messages.size(), 2u);
+    slider.SetValue(INFINITY); // the far end, as any value past it
+    EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
 }
 
 // The joystick's area fills the lower half; the ring is 300 across.

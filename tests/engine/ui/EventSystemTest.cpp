@@ -247,6 +247,86 @@ TEST_F(EventSystemTest, APressWhoseObjectWentInactiveIsCancelled)
     EXPECT_EQ(log, (std::vector<std::string>{"panel down", "panel up", "panel click over panel"}));
 }
 
+// Handlers that destroy or hide their own object at each step of a press:
+// the event system goes on with handles, not with what was there.
+TEST_F(EventSystemTest, HandlersThatRemoveTheirOwnObjectEndThePressCleanly)
+{
+    class Remover final : public Engine::Component,
+                          public Engine::IPointerDownHandler,
+                          public Engine::IPointerUpHandler,
+                          public Engine::IPointerClickHandler,
+                          public Engine::IBeginDragHandler,
+                          public Engine::IDragHandler,
+                          public Engine::IEndDragHandler
+    {
+        VL_COMPONENT(Remover)
+    public:
+        std::string at;
+        bool destroy = false;
+        std::vector<std::string>* log = nullptr;
+        void Act(const char* step)
+        {
+            log->push_back(step);
+            if (at != step)
+                return;
+            if (destroy)
+                GetWorld().Destroy(Owner());
+            else
+                Owner().SetActive(false);
+        }
+        void OnPointerDown(Engine::PointerEventData&) override { Act("down"); }
+        void OnPointerUp(Engine::PointerEventData&) override { Act("up"); }
+        void OnPointerClick(Engine::PointerEventData&) override { Act("click"); }
+        void OnBeginDrag(Engine::PointerEventData&) override { Act("begin"); }
+        void OnDrag(Engine::PointerEventData&) override { Act("drag"); }
+        void OnEndDrag(Engine::PointerEventData&) override { Act("end"); }
+    };
+    struct Case
+    {
+        const char* at;
+        bool destroy;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"down", false, {"down"}},
+        {"down", true, {"down"}},
+        {"begin", false, {"down", "begin"}},
+        {"drag", true, {"down", "begin", "drag"}},
+        {"up", false, {"down", "begin", "drag", "drag", "up"}},
+        {"click", false, {"down", "begin", "drag", "drag", "up", "click"}},
+        {"end", true, {"down", "begin", "drag", "drag", "up", "click", "end"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.at) + (c.destroy ? " destroys" : " hides"));
+        Engine::RectTransform& rect = Element("remover", nullptr, {300, 300});
+        rect.SetAnchors({0, 0}, {0, 0});
+        rect.SetAnchoredPosition({500, 500});
+        Add<Engine::UiImage>(rect);
+        auto& remover = Add<Remover>(rect);
+        const Engine::Ref<Engine::GameObject> handle = rect.Owner().GetRef();
+        remover.at = c.at;
+        remover.destroy = c.destroy;
+        remover.log = &log;
+        world.RunPendingStarts();
+        log.clear();
+        Press({500, 500});
+        world.FlushDestroyed();
+        Move({530, 500});
+        world.FlushDestroyed();
+        Move({560, 500});
+        world.FlushDestroyed();
+        Release({560, 500});
+        world.FlushDestroyed();
+        EXPECT_EQ(log, c.expected);
+        EXPECT_FALSE(events->Pointer().pointerPress.IsValid());
+        EXPECT_FALSE(events->Pointer().pointerDrag.IsValid());
+        if (handle.IsValid())
+            world.Destroy(*handle.Get());
+        world.FlushDestroyed();
+    }
+}
+
 TEST(InputStatePointerSourceTest, TheFingerThatPressedOwnsThePointerUntilItLifts)
 {
     Engine::InputState input;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -116,6 +118,42 @@ TEST(TextLayoutTest, AlignmentPlacesLinesInTheRect)
     settings.alignment = Engine::ETextAnchor::UpperCenter;
     const auto centred = Engine::TextLayout::Build("ab \r\ncd", rect, settings, glyphs);
     EXPECT_FLOAT_EQ(centred.Characters()[0].pen.x, centred.Characters()[5].pen.x);
+}
+
+TEST(TextLayoutTest, NonFiniteSettingsStillLayOutFinitely)
+{
+    // A size tweened from 0/0, a rect of a stretched parent of no size.
+    MonospaceGlyphs glyphs;
+    const float nan = std::nanf("");
+    struct Case
+    {
+        const char* name;
+        float fontSize;
+        float pixelsPerUnit;
+        float lineSpacing;
+        Engine::UiRect rect;
+    };
+    const Case cases[] = {
+        {"font size", nan, 1.0f, 1.0f, {{0, 0}, {100, 100}}},
+        {"huge font size", 1e30f, 1.0f, 1.0f, {{0, 0}, {100, 100}}},
+        {"pixels per unit", 10.0f, nan, 1.0f, {{0, 0}, {100, 100}}},
+        {"line spacing", 10.0f, 1.0f, INFINITY, {{0, 0}, {100, 100}}},
+        {"rect", 10.0f, 1.0f, 1.0f, {{nan, nan}, {nan, nan}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine::TextLayoutSettings settings;
+        settings.fontSize = c.fontSize;
+        settings.pixelsPerUnit = c.pixelsPerUnit;
+        settings.lineSpacing = c.lineSpacing;
+        const auto layout = Engine::TextLayout::Build("第一行 line\n第二行", c.rect, settings, glyphs);
+        EXPECT_GE(layout.PixelSize(), 1);
+        EXPECT_LE(layout.PixelSize(), 4096);
+        for (const auto& character : layout.Characters())
+            EXPECT_TRUE(std::isfinite(character.pen.x) && std::isfinite(character.pen.y));
+        EXPECT_TRUE(std::isfinite(layout.PreferredSize().x) && std::isfinite(layout.PreferredSize().y));
+    }
 }
 
 class FontTest : public ::testing::Test
