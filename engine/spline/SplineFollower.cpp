@@ -85,9 +85,11 @@ void SplineFollower::Update()
     if (!mMoving || !path)
         return;
     const float length = path->WorldLength();
-    if (length <= 0.0f)
+    if (!(length > 0.0f) || !std::isfinite(length))
         return;
     const float step = mSpeed * GetWorld().GetTime().DeltaTime() / length;
+    if (!std::isfinite(step))
+        return;
     const bool forward = mDirection == ESplineDirection::Forward;
     const float target = forward ? 1.0f : 0.0f;
     float next = mRelative + (forward ? step : -step);

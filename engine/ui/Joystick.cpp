@@ -9,6 +9,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 namespace Engine
 {
 
@@ -97,13 +99,16 @@ void Joystick::OnDrag(PointerEventData& data)
         return;
     const UiRect rect = ring->Rect();
     const float radius = rect.Width() * 0.5f;
-    if (radius <= 0.0f)
+    if (!(radius > 0.0f) || !std::isfinite(radius))
         return;
     const glm::vec2 centre = RectTransformUtility::WorldToScreenPoint(
         nullptr, ring->GetTransform().TransformPoint({rect.Center(), 0.0f}));
     const float radiusPixels = radius * CanvasScale();
     glm::vec2 input = (data.position - centre) / radiusPixels;
     const float magnitude = glm::length(input);
+    // A ring scaled to nothing or a pointer of no number: no direction.
+    if (!std::isfinite(magnitude))
+        return;
     if (kind == EJoystickKind::Dynamic && magnitude > moveThreshold)
     {
         // Drag the ring along so the finger stays at its edge.

@@ -308,6 +308,14 @@ TEST_F(SplineFollowerTest, ANonFiniteRelativePositionIsRefused)
         EXPECT_NEAR(follower->Owner().GetTransform().Position().x, 4.0f, 1e-4f) << bad;
     }
     EXPECT_TRUE(failures.Saw("SplineFollower"));
+
+    // A path point of no number is refused; the follower keeps its path.
+    path->SetPoints({{0, 0, 0}, {std::nanf(""), 0, 0}});
+    EXPECT_TRUE(failures.Saw("SplinePath"));
+    EXPECT_FLOAT_EQ(path->WorldLength(), 10.0f);
+    follower->StartMoving();
+    Frames(1);
+    EXPECT_NEAR(follower->RelativePosition(), 0.5f, 1e-5f);
 }
 
 TEST_F(SplineFollowerTest, OrientationFollowsTheDirectionAndTurnsTheObjectWhenAsked)

@@ -287,6 +287,18 @@ TEST_F(JoystickTest, AStickHiddenWhileHeldIsReleased)
     }
 }
 
+TEST_F(JoystickTest, ARingScaledToNothingGivesNoDirection)
+{
+    // A pop-in tween of the ring starting from scale 0.
+    ring->GetTransform().SetLocalScale({0, 0, 1});
+    stick->kind = Engine::EJoystickKind::Fixed;
+    Pointer(true, {540, 280});
+    Pointer(true, {600, 280});
+    EXPECT_TRUE(std::isfinite(stick->Magnitude()));
+    EXPECT_FLOAT_EQ(stick->Magnitude(), 0.0f);
+    Pointer(false, {600, 280});
+}
+
 TEST_F(JoystickTest, DynamicRingFollowsAFingerThatPullsPastIt)
 {
     Pointer(true, {300, 400});
