@@ -3,6 +3,8 @@
 #include "engine/animation/AnimationEvent.h"
 #include "engine/animation/AnimationTrack.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,14 +65,22 @@ void AnimationClip::ForEachEvent(float from, float to, bool includeFrom, F&& rai
                 raise(event);
         return;
     }
+    // A window that is no number has no passes; a huge one is held to the
+    // passes near its end (one frame never plays thousands of loops).
+    if (!std::isfinite(from) || !std::isfinite(to))
+        return;
+    constexpr double cMaxPasses = 4096.0;
     const float lo = from < to ? from : to;
     const float hi = from < to ? to : from;
-    int firstPass = static_cast<int>(glm::floor(lo / length)) - 1;
+    const double lastPassD = std::clamp(std::floor(double(hi) / length), -1e9, 1e9);
+    const double firstPassD =
+        std::clamp(std::floor(double(lo) / length) - 1.0, lastPassD - cMaxPasses, lastPassD);
+    int firstPass = static_cast<int>(firstPassD);
     // Play that never went below 0 has no instances before its first pass
     // (an event at the clip's end is not also one at its start).
     if (lo >= 0.0f && firstPass < 0)
         firstPass = 0;
-    const int lastPass = static_cast<int>(glm::floor(hi / length));
+    const int lastPass = static_cast<int>(lastPassD);
     if (from <= to)
     {
         for (int pass = firstPass; pass <= lastPass; ++pass)

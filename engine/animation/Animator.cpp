@@ -109,6 +109,10 @@ bool Animator::GetBool(int id) const
 
 void Animator::SetFloat(int id, float value)
 {
+    // A NaN parameter fails every condition and weighs every blend motion
+    // at 0: the pose would freeze on whatever was written last.
+    if (!VL_VERIFY(!std::isnan(value), "Animator: float parameter set to NaN; kept the last value"))
+        return;
     if (const int i = Parameter(id, EAnimatorParameterType::Float, "SetFloat"); i >= 0)
         mMachine.Values()[i] = value;
 }
@@ -209,6 +213,9 @@ bool Animator::Play(std::string_view stateName, float normalizedTime)
 
 void Animator::Advance(float seconds)
 {
+    // Time that is no number would stay in the state's clock for good.
+    if (!VL_VERIFY(std::isfinite(seconds), "Animator: advanced by {} s; nothing played", seconds))
+        return;
     EnsureBound();
     if (!mController)
         return;

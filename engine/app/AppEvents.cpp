@@ -5,6 +5,9 @@ namespace Engine
 
 void AppEvents::RaisePause(bool paused)
 {
+    // A state, not a stream: pause and resume handlers save progress.
+    if (paused == mPaused)
+        return;
     mPaused = paused;
     PauseChange.Invoke(paused);
 }

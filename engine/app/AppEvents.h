@@ -11,7 +11,7 @@ class AppEvents
 {
 public:
     // true when the app goes to the background (or is minimised), false when
-    // it comes back.
+    // it comes back; raised only when the paused state changes.
     Event<bool> PauseChange;
     Event<bool> FocusChange;
     // Raised once, before the world is torn down.

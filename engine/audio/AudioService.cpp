@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine
 {
@@ -148,7 +149,8 @@ void AudioService::SetVolume(AudioSourceId id, float volume)
 {
     CheckThread();
     Source* source = Find(id, "SetVolume");
-    if (!source)
+    if (!source || !VL_VERIFY(std::isfinite(volume), "AudioService: volume {} is not finite; kept {}", volume,
+                              source->volume))
         return;
     source->volume = std::clamp(volume, 0.0f, 1.0f);
     if (source->voice != 0)
@@ -165,7 +167,8 @@ void AudioService::SetPitch(AudioSourceId id, float pitch)
 {
     CheckThread();
     Source* source = Find(id, "SetPitch");
-    if (!source)
+    if (!source || !VL_VERIFY(std::isfinite(pitch), "AudioService: pitch {} is not finite; kept {}", pitch,
+                              source->pitch))
         return;
     source->pitch = std::clamp(pitch, cMinPitch, cMaxPitch);
     if (source->voice != 0)
@@ -199,7 +202,10 @@ void AudioService::SetPosition(AudioSourceId id, const glm::vec3& position)
 {
     CheckThread();
     Source* source = Find(id, "SetPosition");
-    if (!source)
+    if (!source ||
+        !VL_VERIFY(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z),
+                   "AudioService: source position ({}, {}, {}) is not finite", position.x, position.y,
+                   position.z))
         return;
     source->spatial = true;
     source->position = position;
@@ -293,6 +299,11 @@ bool AudioService::PlayOneShot(const AudioClipPtr& clip, float volume, float pit
     CheckThread();
     if (!clip)
         return false;
+    // std::clamp lets NaN through, and OpenAL would then play at full gain.
+    if (!VL_VERIFY(std::isfinite(volume) && std::isfinite(pitch),
+                   "AudioService: one-shot '{}' at volume {} and pitch {} refused (not finite)", clip->Name(),
+                   volume, pitch))
+        return false;
     const std::uint32_t voice = TakeOneShotVoice();
     if (voice == 0)
     {
@@ -311,6 +322,13 @@ bool AudioService::PlayOneShot(const AudioClipPtr& clip, float volume, float pit
 void AudioService::SetListener(const AudioListener& listener)
 {
     CheckThread();
+    auto finite = [](const glm::vec3& v)
+    { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    // OpenAL refuses these and keeps the old listener; say so here, at the call.
+    if (!VL_VERIFY(finite(listener.position) && finite(listener.forward) && finite(listener.up) &&
+                       std::isfinite(listener.gain),
+                   "AudioService: listener with a non-finite position, orientation or gain refused"))
+        return;
     mListener = listener;
     mListener.gain = std::max(0.0f, listener.gain);
     mBackend->SetListener(mListener);

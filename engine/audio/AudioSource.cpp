@@ -4,11 +4,13 @@
 #include "engine/scenes/ComponentRegistry.h"
 
 #include "engine/audio/AudioService.h"
+#include "engine/core/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine
 {
@@ -95,6 +97,9 @@ void AudioSource::SetClip(AudioClipPtr clip)
 
 void AudioSource::SetVolume(float volume)
 {
+    if (!VL_VERIFY(std::isfinite(volume), "AudioSource on '{}': volume {} is not finite; kept {}",
+                   Owner().Name(), volume, mVolume))
+        return;
     mVolume = std::clamp(volume, 0.0f, 1.0f);
     if (AudioService* service = Service(); service && service->IsValid(mHandle))
         service->SetVolume(mHandle, mVolume);
@@ -102,6 +107,9 @@ void AudioSource::SetVolume(float volume)
 
 void AudioSource::SetPitch(float pitch)
 {
+    if (!VL_VERIFY(std::isfinite(pitch), "AudioSource on '{}': pitch {} is not finite; kept {}",
+                   Owner().Name(), pitch, mPitch))
+        return;
     mPitch = std::clamp(pitch, AudioService::cMinPitch, AudioService::cMaxPitch);
     if (AudioService* service = Service(); service && service->IsValid(mHandle))
         service->SetPitch(mHandle, mPitch);

@@ -1,5 +1,7 @@
 #include "engine/curve/AnimationCurve.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -65,6 +67,13 @@ AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, floa
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys)
 {
+    // A key without a real time has no place in the order; left in, it
+    // breaks the sort and every later search.
+    const auto timeless = std::remove_if(keys.begin(), keys.end(),
+                                         [](const Keyframe& key) { return !std::isfinite(key.time); });
+    VL_VERIFY(timeless == keys.end(), "AnimationCurve: dropped {} key(s) without a finite time",
+              keys.end() - timeless);
+    keys.erase(timeless, keys.end());
     std::stable_sort(keys.begin(), keys.end(), TimeLess);
     // Keep the last of keys sharing a time: it is the one written last.
     std::vector<Keyframe> unique;
@@ -83,6 +92,9 @@ float AnimationCurve::Evaluate(float time) const
 {
     if (mKeys.empty())
         return 0.0f;
+    // A time that is no number (0/0 progress, say) has no segment to search.
+    if (!std::isfinite(time))
+        return mKeys.front().value;
     if (time <= mKeys.front().time || mKeys.size() == 1)
         return mKeys.front().value;
     if (time >= mKeys.back().time)
@@ -96,6 +108,8 @@ float AnimationCurve::Evaluate(float time) const
 
 int AnimationCurve::AddKey(const Keyframe& key)
 {
+    if (!std::isfinite(key.time))
+        return -1;
     auto at = std::lower_bound(mKeys.begin(), mKeys.end(), key, TimeLess);
     if (at != mKeys.end() && at->time == key.time)
         return -1;
@@ -105,7 +119,7 @@ int AnimationCurve::AddKey(const Keyframe& key)
 
 int AnimationCurve::MoveKey(std::size_t index, const Keyframe& key)
 {
-    if (index >= mKeys.size())
+    if (index >= mKeys.size() || !std::isfinite(key.time))
         return -1;
     for (std::size_t i = 0; i < mKeys.size(); ++i)
         if (i != index && mKeys[i].time == key.time)

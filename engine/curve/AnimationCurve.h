@@ -30,20 +30,23 @@ public:
     // Zero tangents at both ends: a smooth rise (smoothstep shape).
     static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
 
+    // A non-finite time evaluates to the first key's value.
     float Evaluate(float time) const;
 
     const std::vector<Keyframe>& Keys() const { return mKeys; }
-    // Replaces every key (sorted here; of keys sharing a time the last wins).
+    // Replaces every key (sorted here; of keys sharing a time the last wins;
+    // keys without a finite time are dropped and reported).
     void SetKeys(std::vector<Keyframe> keys);
     std::size_t Length() const { return mKeys.size(); }
     const Keyframe& operator[](std::size_t index) const { return mKeys[index]; }
 
     // Inserts in time order; returns the new key's index, or -1 (and changes
-    // nothing) when a key already sits at that time.
+    // nothing) when a key already sits at that time or the time is not finite.
     int AddKey(const Keyframe& key);
     int AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0.0f, 0.0f}); }
     // Replaces the key at `index` and re-sorts; returns its new index, or -1
-    // when the index is out of range or another key sits at the new time.
+    // when the index is out of range, another key sits at the new time or the
+    // new time is not finite.
     int MoveKey(std::size_t index, const Keyframe& key);
     // Returns false for an index out of range.
     bool RemoveKey(std::size_t index);

@@ -115,6 +115,11 @@ bool DebugConsole::WantsPointer() const
     return IsVisible() && mRender->Renderer().Overlay().WantsPointer();
 }
 
+bool DebugConsole::CapturesPoint(const glm::vec2& pixel) const
+{
+    return IsVisible() && mRender->Renderer().Overlay().CoversPoint(pixel);
+}
+
 void DebugConsole::SetVisible(bool visible)
 {
     if (mRender != nullptr)

@@ -6,6 +6,8 @@
 #include "engine/physics/IPhysicsDebugDraw.h"
 #include "engine/scene/Ref.h"
 
+#include <glm/vec2.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -54,6 +56,10 @@ public:
     bool IsAvailable() const;
     // True while the console uses the pointer: the game should ignore it.
     bool WantsPointer() const;
+    // Whether a press at this screen point (pixels, bottom-left origin)
+    // lands on a console panel: ask it when a touch goes down, since a touch
+    // has no hover before that.
+    bool CapturesPoint(const glm::vec2& pixel) const;
 
     bool PhysicsDebugDraw() const { return mPhysicsDraw; }
     void SetPhysicsDebugDraw(bool enabled) { mPhysicsDraw = enabled; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace Engine
 {
@@ -146,14 +147,27 @@ bool DebugPage::Edit(std::string_view name, const Value& value)
     if (row == nullptr || row->kind == EDebugRowKind::Action || !row->set)
         return false;
     Value converted;
+    // "nan" typed into a field is no value at all; the comparisons of the
+    // range would let it through to the setter.
+    if (row->kind != EDebugRowKind::Bool && std::isnan(As<double>(value)))
+    {
+        Log::Warning("[DebugPage] \"{}\" refused a value that is not a number", row->name);
+        return false;
+    }
     switch (row->kind)
     {
     case EDebugRowKind::Bool:
         converted = As<bool>(value);
         break;
     case EDebugRowKind::Int:
-        converted = static_cast<int>(std::lround(Clamp(As<double>(value), row->info)));
+    {
+        // Rounding a number past the int range is undefined: hold it at the ends first.
+        const double clamped = std::clamp(Clamp(As<double>(value), row->info),
+                                          static_cast<double>(std::numeric_limits<int>::min()),
+                                          static_cast<double>(std::numeric_limits<int>::max()));
+        converted = static_cast<int>(std::lround(clamped));
         break;
+    }
     case EDebugRowKind::Float:
         converted = static_cast<float>(Clamp(As<double>(value), row->info));
         break;

@@ -46,16 +46,21 @@ int Localization::LoadFolder(const std::string& folder, std::vector<std::string>
 
 void Localization::AddTable(PhraseTable table)
 {
+    bool replaced = false;
     for (PhraseTable& existing : mTables)
         if (existing.Language() == table.Language())
         {
             existing = std::move(table);
-            Changed.Invoke();
-            return;
+            replaced = true;
+            break;
         }
-    mTables.push_back(std::move(table));
+    if (!replaced)
+        mTables.push_back(std::move(table));
     if (mLanguage.empty())
         mLanguage = mTables.front().Language();
+    // A new or reloaded table may bring keys reported missing before.
+    if (const PhraseTable* current = Table(mLanguage))
+        std::erase_if(mMissing, [current](const std::string& key) { return current->Find(key) != nullptr; });
     Changed.Invoke();
 }
 
@@ -113,6 +118,10 @@ bool Localization::HasPhrase(std::string_view key) const
 
 std::string Localization::Translate(std::string_view key, const Tokens& tokens)
 {
+    // Labels may refresh on wake before the tables are read: nothing is
+    // missing yet, the key is shown until the tables arrive.
+    if (mTables.empty())
+        return std::string(key);
     const PhraseTable* current = Table(mLanguage);
     const std::string* text = current ? current->Find(key) : nullptr;
     if (!text)

@@ -25,6 +25,9 @@ namespace Engine
 // (the first table added, Simplified Chinese in the game) and is reported;
 // a key no table has is reported and shown as the key itself. Every report
 // names the key, the language and the file to add it to, once per key.
+// Before any table is added a key shows as itself and nothing is reported
+// (labels may refresh before the tables are read); a table added later
+// clears the keys it brings from MissingKeys.
 // Changed fires after the language or a global token changes, so labels
 // bound to keys refresh themselves.
 class Localization

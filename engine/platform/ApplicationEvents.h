@@ -14,7 +14,7 @@ struct ApplicationEvents
 {
     Event<bool> FocusChanged; // true: gained
     // true when the window is minimised or the app goes to the background,
-    // false when it comes back.
+    // false when it is neither any more; raised only on a change.
     Event<bool> PauseChanged;
     Event<> QuitRequested;     // window closed, Ctrl+C, the OS asks to quit
     Event<glm::ivec2> Resized; // new drawable size in pixels

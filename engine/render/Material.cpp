@@ -143,32 +143,40 @@ const Material::Property* Material::Find(PropertyId id) const
     return nullptr;
 }
 
-Material::Property& Material::Slot(PropertyId id, EType type)
+Material::Property* Material::Slot(PropertyId id, EType type)
 {
-    ++mVersion;
     if (Property* p = Find(id))
     {
-        VL_ASSERT(p->type == type, "Material '{}': property '{}' changes type", mName, PropertyName(id));
-        p->type = type;
-        return *p;
+        // Converting would silently change what every sharer of the
+        // material draws; the writer has the wrong name or the wrong type.
+        if (!VL_VERIFY(p->type == type,
+                       "Material '{}': property '{}' holds another type; the write is refused", mName,
+                       PropertyName(id)))
+            return nullptr;
+        ++mVersion;
+        return p;
     }
+    ++mVersion;
     mProperties.push_back({id, type, glm::vec4(0.0f), nullptr});
-    return mProperties.back();
+    return &mProperties.back();
 }
 
 void Material::SetColor(PropertyId id, const Color& color)
 {
-    Slot(id, EType::Color).value = color.ToVec4();
+    if (Property* p = Slot(id, EType::Color))
+        p->value = color.ToVec4();
 }
 
 void Material::SetFloat(PropertyId id, float value)
 {
-    Slot(id, EType::Float).value = glm::vec4(value);
+    if (Property* p = Slot(id, EType::Float))
+        p->value = glm::vec4(value);
 }
 
 void Material::SetTexture(PropertyId id, TexturePtr texture)
 {
-    Slot(id, EType::Texture).texture = std::move(texture);
+    if (Property* p = Slot(id, EType::Texture))
+        p->texture = std::move(texture);
 }
 
 Color Material::GetColor(PropertyId id) const

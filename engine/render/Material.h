@@ -51,6 +51,8 @@ inline constexpr int cTransparent = 3000;
 //   "_RimPower" (3), "_RimMin" (0), "_RimMax" (1), "_HorizonColor" (sky bottom),
 //   "_GradientHeight" (sky, 0.5: view elevation where the top colour is reached).
 // Any other name can be stored and read back; shaders ignore what they lack.
+// A name keeps the type it was first written with: a write of another type
+// is reported and refused.
 class Material
 {
 public:
@@ -120,7 +122,8 @@ private:
     };
     Property* Find(PropertyId id);
     const Property* Find(PropertyId id) const;
-    Property& Slot(PropertyId id, EType type);
+    // Null (reported) when the name already holds another type.
+    Property* Slot(PropertyId id, EType type);
 
     std::string mName;
     ShaderId mShader;

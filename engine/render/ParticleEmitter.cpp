@@ -172,12 +172,17 @@ void ParticleEmitter::EmitAt(int count, const glm::mat4& localToWorld)
     }
 }
 
-void ParticleEmitter::RunEmission(float from, float to, const glm::mat4& localToWorld)
+void ParticleEmitter::RunEmission(float from, float to, const glm::mat4& localToWorld, bool emit)
 {
-    mRateAccumulator += mSettings.rateOverTime * (to - from);
-    const int fromRate = static_cast<int>(mRateAccumulator);
-    mRateAccumulator -= static_cast<float>(fromRate);
-    EmitAt(fromRate, localToWorld);
+    if (emit)
+    {
+        mRateAccumulator += mSettings.rateOverTime * (to - from);
+        const int fromRate = static_cast<int>(mRateAccumulator);
+        mRateAccumulator -= static_cast<float>(fromRate);
+        EmitAt(fromRate, localToWorld);
+    }
+    // With emission off the bursts still follow the clock: those that fall
+    // in the silence are spent, not saved for the moment it ends.
     mBurstCyclesDone.resize(mSettings.bursts.size(), 0);
     for (std::size_t i = 0; i < mSettings.bursts.size(); ++i)
     {
@@ -185,7 +190,8 @@ void ParticleEmitter::RunEmission(float from, float to, const glm::mat4& localTo
         while (mBurstCyclesDone[i] < std::max(burst.cycles, 1) &&
                burst.time + static_cast<float>(mBurstCyclesDone[i]) * burst.interval <= to)
         {
-            EmitAt(burst.count, localToWorld);
+            if (emit)
+                EmitAt(burst.count, localToWorld);
             ++mBurstCyclesDone[i];
         }
     }
@@ -194,7 +200,9 @@ void ParticleEmitter::RunEmission(float from, float to, const glm::mat4& localTo
 void ParticleEmitter::Simulate(float deltaTime, const glm::mat4& localToWorld)
 {
     mLastTransform = localToWorld;
-    deltaTime = std::max(deltaTime, 0.0f);
+    // A step of no real length is no step: NaN would stay in every age and
+    // in the clock for good (std::max lets it through).
+    deltaTime = std::isfinite(deltaTime) ? std::max(deltaTime, 0.0f) : 0.0f;
 
     // Age and move what is there first, so particles born this step start
     // exactly at the emitter.
@@ -214,27 +222,22 @@ void ParticleEmitter::Simulate(float deltaTime, const glm::mat4& localToWorld)
         const float duration = std::max(mSettings.duration, 1e-4f);
         float from = mTime;
         float to = mTime + deltaTime;
-        if (mSettings.emissionEnabled)
+        const bool emit = mSettings.emissionEnabled;
+        if (mSettings.looping)
         {
-            if (mSettings.looping)
+            // Every wrap starts the bursts' counts over, emitting or not.
+            while (to >= duration)
             {
-                while (to >= duration)
-                {
-                    RunEmission(from, duration, localToWorld);
-                    mBurstCyclesDone.assign(mSettings.bursts.size(), 0);
-                    from = 0.0f;
-                    to -= duration;
-                }
-                RunEmission(from, to, localToWorld);
+                RunEmission(from, duration, localToWorld, emit);
+                mBurstCyclesDone.assign(mSettings.bursts.size(), 0);
+                from = 0.0f;
+                to -= duration;
             }
-            else if (from < duration)
-            {
-                RunEmission(from, std::min(to, duration), localToWorld);
-            }
+            RunEmission(from, to, localToWorld, emit);
         }
-        else if (mSettings.looping)
+        else if (from < duration)
         {
-            to = std::fmod(to, duration);
+            RunEmission(from, std::min(to, duration), localToWorld, emit);
         }
         mTime = to;
         if (!mSettings.looping && mTime >= duration && mParticles.empty())
@@ -271,14 +274,24 @@ std::optional<Bounds> ParticleEmitter::WorldBounds(const glm::mat4& localToWorld
 {
     std::optional<Bounds> bounds;
     const bool local = mSettings.simulationSpace == EParticleSpace::Local;
-    const float stretch = mSettings.renderMode == EParticleRenderMode::StretchedBillboard
-                              ? std::max(1.0f, mSettings.lengthScale)
-                              : 1.0f;
+    const bool stretched = mSettings.renderMode == EParticleRenderMode::StretchedBillboard;
+    const glm::mat3 toWorldDirection(localToWorld);
     for (const Particle& p : mParticles)
     {
         const glm::vec3 center = local ? glm::vec3(localToWorld * glm::vec4(p.position, 1.0f)) : p.position;
-        const float pad = SizeOf(p, localToWorld) * stretch;
-        const Bounds box = Bounds::FromCenterSize(center, glm::vec3(pad));
+        // Pad by the farthest corner of the quad as drawn: it faces the
+        // camera (turned by the particle's rotation, or stretched along the
+        // velocity), so from some view each corner reaches along any axis.
+        const float size = std::abs(SizeOf(p, localToWorld));
+        float halfExtent = size * 0.5f * glm::root_two<float>();
+        if (stretched)
+        {
+            const float speed = glm::length(local ? toWorldDirection * p.velocity : p.velocity);
+            const float along = 0.5f * (size * mSettings.lengthScale + speed * mSettings.velocityScale);
+            const float side = 0.5f * size;
+            halfExtent = std::sqrt(along * along + side * side);
+        }
+        const Bounds box = Bounds::FromCenterSize(center, glm::vec3(2.0f * halfExtent));
         if (bounds)
             bounds->Encapsulate(box);
         else

@@ -41,6 +41,8 @@ public:
     void Stop(bool clear = false);
     void Clear();
     // Emission on or off without stopping (the laser-pointer glow toggle).
+    // The clock runs on while off: bursts due then are skipped, and a
+    // looping system's next cycle bursts as usual.
     void SetEmissionEnabled(bool enabled) { mSettings.emissionEnabled = enabled; }
     // Emits now, at the transform of the last Simulate call.
     void Emit(int count);
@@ -60,8 +62,9 @@ public:
     Color ColorOf(const Particle& particle) const;
     // In world units, including the transform's scale.
     float SizeOf(const Particle& particle, const glm::mat4& localToWorld) const;
-    // World-space box of the particles (centres padded by their size); none
-    // without particles.
+    // World-space box of the particles as drawn (centres padded by the
+    // farthest corner of their quad: size, rotation, stretch); none without
+    // particles.
     std::optional<Bounds> WorldBounds(const glm::mat4& localToWorld) const;
 
     // Raised once when a played system has stopped emitting and its last
@@ -72,7 +75,7 @@ private:
     float Random01();
     float Pick(const MinMaxFloat& range);
     void EmitAt(int count, const glm::mat4& localToWorld);
-    void RunEmission(float from, float to, const glm::mat4& localToWorld);
+    void RunEmission(float from, float to, const glm::mat4& localToWorld, bool emit);
 
     ParticleSettings mSettings;
     std::vector<Particle> mParticles;

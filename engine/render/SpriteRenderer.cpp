@@ -3,6 +3,8 @@
 #include "engine/scene/Transform.h"
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 
@@ -11,9 +13,22 @@ namespace Engine
 
 std::optional<Bounds> SpriteRenderer::WorldBounds() const
 {
-    const glm::vec3 scale = glm::abs(GetTransform().LossyScale());
-    const float extent = std::max(size.x * scale.x, size.y * scale.y);
-    return Bounds::FromCenterSize(GetTransform().Position(), glm::vec3(extent));
+    const Transform& transform = GetTransform();
+    const glm::vec3 scale = transform.LossyScale();
+    const glm::vec2 half = glm::abs(size * glm::vec2(scale.x, scale.y)) * 0.5f;
+    const glm::vec3 centre = transform.Position();
+    if (faceCamera)
+    {
+        // The quad turns with the camera, roll included: any corner may
+        // point along any axis.
+        return Bounds::FromCenterSize(centre, glm::vec3(2.0f * glm::length(half)));
+    }
+    // Lying in the object's plane: the box of its four turned corners.
+    const glm::quat rotation = transform.Rotation();
+    const glm::vec3 r = rotation * glm::vec3(half.x, 0.0f, 0.0f);
+    const glm::vec3 u = rotation * glm::vec3(0.0f, half.y, 0.0f);
+    const glm::vec3 extent = glm::abs(r) + glm::abs(u);
+    return Bounds::FromMinMax(centre - extent, centre + extent);
 }
 
 const Material& SpriteRenderer::DrawMaterial()

@@ -24,7 +24,7 @@ SplineFollower::SplineFollower(const SplineFollower& other)
 void SplineFollower::SetPath(SplinePath* path)
 {
     mPath = Ref<SplinePath>(path);
-    mAtEnd = false;
+    mAtEnd = EEnd::None;
     if (path)
         Place();
 }
@@ -44,8 +44,10 @@ void SplineFollower::SetSpeed(float unitsPerSecond)
 
 void SplineFollower::SetRelativePosition(float relative)
 {
+    if (!VL_VERIFY(std::isfinite(relative), "SplineFollower: relative position {} must be finite", relative))
+        return;
     mRelative = std::clamp(relative, 0.0f, 1.0f);
-    mAtEnd = false;
+    mAtEnd = EEnd::None;
     Place();
 }
 
@@ -83,33 +85,42 @@ void SplineFollower::Update()
     if (!mMoving || !path)
         return;
     const float length = path->WorldLength();
-    if (length <= 0.0f)
+    if (!(length > 0.0f) || !std::isfinite(length))
         return;
     const float step = mSpeed * GetWorld().GetTime().DeltaTime() / length;
+    if (!std::isfinite(step))
+        return;
     const bool forward = mDirection == ESplineDirection::Forward;
     const float target = forward ? 1.0f : 0.0f;
     float next = mRelative + (forward ? step : -step);
-    bool arrived = false;
+    int arrivals = 0;
     const bool closed = path->Closed();
     if (mEndMode == ESplineEndMode::Loop || closed)
     {
         if (next > 1.0f || next < 0.0f)
         {
-            next -= std::floor(next);
-            arrived = true;
+            // A fast follower or a long frame may go round more than once;
+            // each pass over the end is a wrap of its own.
+            const float laps = std::floor(next);
+            arrivals = static_cast<int>(std::min(std::abs(laps), 1000.0f));
+            next -= laps;
         }
     }
     else if (forward ? next >= 1.0f : next <= 0.0f)
     {
+        // Which end matters: one frame may take a follower parked at one end
+        // all the way to the other.
+        const EEnd end = forward ? EEnd::Last : EEnd::First;
         next = target;
-        arrived = !mAtEnd;
-        mAtEnd = true;
+        arrivals = mAtEnd == end ? 0 : 1;
+        mAtEnd = end;
     }
     else
-        mAtEnd = false;
+        mAtEnd = EEnd::None;
     mRelative = next;
     Place();
-    if (arrived)
+    const Ref<SplineFollower> self(this);
+    for (int i = 0; i < arrivals && self.IsValid() && IsActiveAndEnabled(); ++i)
         EndReached.Invoke();
 }
 

@@ -110,7 +110,14 @@ private:
     float mRelative = 0.0f;
     bool mMoving = false;
     bool mRotateObject = false;
-    bool mAtEnd = false;
+    enum class EEnd : std::uint8_t
+    {
+        None,
+        First,
+        Last,
+    };
+    // The end a clamped follower rests at, so an arrival is raised once.
+    EEnd mAtEnd = EEnd::None;
 };
 
 } // namespace Engine

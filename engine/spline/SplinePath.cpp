@@ -1,8 +1,12 @@
 #include "engine/spline/SplinePath.h"
 
+#include "engine/core/Assert.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Transform.h"
 #include "engine/scenes/ComponentRegistry.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Engine
 {
@@ -16,6 +20,12 @@ SplinePath::SplinePath(const SplinePath& other)
 
 void SplinePath::SetPoints(std::vector<glm::vec3> points, bool closed)
 {
+    // One point that is no number makes the whole curve's length NaN.
+    const bool finite = std::all_of(
+        points.begin(), points.end(),
+        [](const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); });
+    if (!VL_VERIFY(finite, "SplinePath on '{}': points that are not finite refused", Owner().Name()))
+        return;
     mPoints = std::move(points);
     mClosed = closed;
     mDirty = true;
@@ -34,8 +44,9 @@ const Spline& SplinePath::Curve() const
 
 float SplinePath::WorldLength() const
 {
-    // Exact for uniform scale, which paths are authored with.
-    return Curve().Length() * GetTransform().LossyScale().x;
+    // Exact for uniform scale, which paths are authored with; a mirrored
+    // path is as long as the original.
+    return Curve().Length() * std::abs(GetTransform().LossyScale().x);
 }
 
 glm::vec3 SplinePath::WorldPointAt(float relative) const

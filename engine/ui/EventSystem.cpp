@@ -126,6 +126,22 @@ void EventSystem::ProcessPointer(const PointerSample& sample)
     const bool releasedNow = !sample.down && mWasDown;
     mWasDown = sample.down;
 
+    // A press or drag whose object went inactive is over: the object reset
+    // itself as it was disabled, and a release or drag reaching it after it
+    // came back would belong to a press it no longer knows.
+    auto gone = [](const Ref<GameObject>& object) { return object.Get() && !object->IsActiveInHierarchy(); };
+    if (gone(p.pointerPress) || gone(p.rawPointerPress))
+    {
+        p.pointerPress.Reset();
+        p.rawPointerPress.Reset();
+        p.eligibleForClick = false;
+    }
+    if (gone(p.pointerDrag))
+    {
+        p.pointerDrag.Reset();
+        p.dragging = false;
+    }
+
     // A finger that is up hovers over nothing (touch screens have no hover).
     p.currentRaycast = sample.down || releasedNow ? Raycast(sample.position) : Ref<GameObject>();
     GameObject* hit = p.currentRaycast.Get();

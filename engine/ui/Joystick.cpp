@@ -9,6 +9,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 namespace Engine
 {
 
@@ -27,8 +29,34 @@ void Joystick::Reflect(FieldVisitor& visitor)
 
 void Joystick::Start()
 {
-    if (hideWhenReleased && kind != EJoystickKind::Fixed && background.IsValid())
-        background->Owner().SetActive(false);
+    HideRingIfReleased();
+}
+
+void Joystick::OnEnable()
+{
+    HideRingIfReleased();
+}
+
+void Joystick::OnDisable()
+{
+    // Only the input and the knob: switching objects on or off while the
+    // hierarchy is being switched off is left to OnEnable.
+    Release();
+}
+
+void Joystick::HideRingIfReleased()
+{
+    RectTransform* ring = background.Get();
+    if (!mHeld && hideWhenReleased && kind != EJoystickKind::Fixed && ring && &ring->Owner() != &Owner())
+        ring->Owner().SetActive(false);
+}
+
+void Joystick::Release()
+{
+    mHeld = false;
+    mInput = glm::vec2(0.0f);
+    if (RectTransform* knob = handle.Get())
+        knob->SetAnchoredPosition(glm::vec2(0.0f));
 }
 
 float Joystick::Magnitude() const
@@ -71,13 +99,16 @@ void Joystick::OnDrag(PointerEventData& data)
         return;
     const UiRect rect = ring->Rect();
     const float radius = rect.Width() * 0.5f;
-    if (radius <= 0.0f)
+    if (!(radius > 0.0f) || !std::isfinite(radius))
         return;
     const glm::vec2 centre = RectTransformUtility::WorldToScreenPoint(
         nullptr, ring->GetTransform().TransformPoint({rect.Center(), 0.0f}));
     const float radiusPixels = radius * CanvasScale();
     glm::vec2 input = (data.position - centre) / radiusPixels;
     const float magnitude = glm::length(input);
+    // A ring scaled to nothing or a pointer of no number: no direction.
+    if (!std::isfinite(magnitude))
+        return;
     if (kind == EJoystickKind::Dynamic && magnitude > moveThreshold)
     {
         // Drag the ring along so the finger stays at its edge.
@@ -95,12 +126,8 @@ void Joystick::OnDrag(PointerEventData& data)
 
 void Joystick::OnPointerUp(PointerEventData& /*data*/)
 {
-    mHeld = false;
-    mInput = glm::vec2(0.0f);
-    if (RectTransform* knob = handle.Get())
-        knob->SetAnchoredPosition(glm::vec2(0.0f));
-    if (hideWhenReleased && kind != EJoystickKind::Fixed && background.IsValid())
-        background->Owner().SetActive(false);
+    Release();
+    HideRingIfReleased();
 }
 
 } // namespace Engine

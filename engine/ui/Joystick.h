@@ -69,9 +69,15 @@ public:
 
 protected:
     void Start() override;
+    // A stick hidden while held (a pause screen over the game) never hears
+    // the finger lift: it lets go as it goes.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float CanvasScale() const;
+    void Release();
+    void HideRingIfReleased();
 
     glm::vec2 mInput{0.0f};
     bool mHeld = false;

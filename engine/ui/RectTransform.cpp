@@ -69,8 +69,18 @@ void RectTransform::SyncFromTransform() const
         return;
     const glm::vec3& local = GetTransform().LocalPosition();
     const glm::vec2 xy{local.x, local.y};
+    const Transform* parent = GetTransform().Parent();
+    const Ref<GameObject> parentObject = parent ? parent->Owner().GetRef() : Ref<GameObject>();
+    const bool reparented = !(parentObject == mAnchorParent);
+    mAnchorParent = parentObject;
     if (xy != mWrittenLocal)
     {
+        // Moved under another parent keeping its world place: the new local
+        // position is measured from the new parent, so is its anchor point.
+        // (A move that keeps the local position keeps the anchored one, and
+        // the next layout places it against the new parent's anchors.)
+        if (reparented)
+            mAnchorRef = AnchorReference(ParentRect());
         mAnchoredPosition = xy - mAnchorRef;
         mWrittenLocal = xy;
     }
@@ -96,6 +106,8 @@ void RectTransform::WriteLocal()
     if (local.x != xy.x || local.y != xy.y)
         transform.SetLocalPosition({xy, local.z});
     mWrittenLocal = xy;
+    const Transform* parent = transform.Parent();
+    mAnchorParent = parent ? parent->Owner().GetRef() : Ref<GameObject>();
     mPlaced = true;
 }
 

@@ -102,8 +102,10 @@ private:
     // The anchor reference the local position was last written against, and
     // the local xy written then: a different local xy means someone moved
     // the Transform, and the anchored position follows it.
-    glm::vec2 mAnchorRef{0.0f};
+    mutable glm::vec2 mAnchorRef{0.0f};
     mutable glm::vec2 mWrittenLocal{0.0f};
+    // The parent the local position was last read under.
+    mutable Ref<GameObject> mAnchorParent;
     mutable bool mPlaced = false;
     std::uint32_t mRectVersion = 1;
     UiRect mLastRect;

@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollRect.h"
 
+#include "engine/core/Assert.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/ComponentRegistry.h"
@@ -177,6 +178,12 @@ void ScrollRect::OnEndDrag(PointerEventData& /*data*/)
     mDragging = false;
 }
 
+void ScrollRect::OnDisable()
+{
+    mDragging = false;
+    mVelocity = glm::vec2(0.0f);
+}
+
 void ScrollRect::LateUpdate()
 {
     RectTransform* body = content.Get();
@@ -242,7 +249,8 @@ glm::vec2 ScrollRect::NormalizedPosition()
 void ScrollRect::SetNormalizedAxis(int axis, float value)
 {
     RectTransform* body = content.Get();
-    if (!body)
+    if (!body || !VL_VERIFY(std::isfinite(value), "ScrollRect on '{}': normalised position {} is not finite",
+                            Owner().Name(), value))
         return;
     const UiRect view = ViewBounds();
     const UiRect bounds = ContentBounds();

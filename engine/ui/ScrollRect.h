@@ -75,6 +75,9 @@ public:
 
 protected:
     void LateUpdate() override;
+    // A view hidden mid-drag never hears the drag end: it lets go, and
+    // springs back from its edge once shown again.
+    void OnDisable() override;
 
 private:
     RectTransform* View() const;

@@ -1,11 +1,14 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/core/Assert.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine
 {
@@ -43,6 +46,10 @@ void Slider::SetValue(float value)
 
 void Slider::SetValueWithoutNotify(float value)
 {
+    // The clamp would let NaN through to the handle's anchors.
+    if (!VL_VERIFY(!std::isnan(value), "Slider on '{}': value is not a number; kept {}", Owner().Name(),
+                   mValue))
+        return;
     mValue = std::clamp(value, std::min(minValue, maxValue), std::max(minValue, maxValue));
     UpdateVisuals();
 }

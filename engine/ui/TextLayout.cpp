@@ -49,17 +49,26 @@ std::size_t TextLayout::VisibleCount() const
                                                   [](const TextCharacter& c) { return c.visible; }));
 }
 
-TextLayout TextLayout::Build(std::string_view utf8, const UiRect& rect, const TextLayoutSettings& settings,
+TextLayout TextLayout::Build(std::string_view utf8, const UiRect& area, const TextLayoutSettings& settings,
                              IGlyphSource& glyphs)
 {
     TextLayout layout;
-    const float ppu = settings.pixelsPerUnit > 0.0f ? settings.pixelsPerUnit : 1.0f;
-    layout.mPixelSize = std::max(1, static_cast<int>(std::lround(settings.fontSize * ppu)));
+    // Sizes tweened through 0/0 or a stretched rect of no size must not put
+    // NaN into every vertex, nor ask the rasteriser for an absurd size.
+    const float ppu = std::isfinite(settings.pixelsPerUnit) && settings.pixelsPerUnit > 0.0f
+                          ? settings.pixelsPerUnit
+                          : 1.0f;
+    const double pixels = std::isfinite(settings.fontSize) ? double(settings.fontSize) * ppu : 0.0;
+    layout.mPixelSize = static_cast<int>(std::clamp(std::round(pixels), 1.0, double(cMaxPixelSize)));
     const float toUnits = 1.0f / ppu;
+    const float lineSpacing = std::isfinite(settings.lineSpacing) ? settings.lineSpacing : 1.0f;
     const LineMetrics line = glyphs.Line(layout.mPixelSize);
     const float ascender = line.ascender * toUnits;
     const float descender = line.descender * toUnits;
-    const float lineHeight = line.lineHeight * toUnits * settings.lineSpacing;
+    const float lineHeight = line.lineHeight * toUnits * lineSpacing;
+    const auto finiteOr0 = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    const UiRect rect{{finiteOr0(area.position.x), finiteOr0(area.position.y)},
+                      {finiteOr0(area.size.x), finiteOr0(area.size.y)}};
 
     const std::vector<RichCharacter> parsed = ParseRichText(utf8, settings.richText);
     auto& chars = layout.mCharacters;
@@ -94,6 +103,10 @@ TextLayout TextLayout::Build(std::string_view utf8, const UiRect& rect, const Te
         for (std::size_t k = lineStart; k < end; ++k)
         {
             width += chars[k].advance;
+            // A carriage return has no width and must not hide the spaces
+            // before a Windows line end from the alignment.
+            if (chars[k].codepoint == '\r')
+                continue;
             trailing = IsSpace(chars[k].codepoint) ? trailing + chars[k].advance : 0.0f;
         }
         l.width = width - trailing;
@@ -116,7 +129,18 @@ TextLayout TextLayout::Build(std::string_view utf8, const UiRect& rect, const Te
             lastBreak = i;
         if (settings.wrap && i > lineStart && !IsSpace(cp) && x + chars[i].advance > maxWidth + 1e-3f)
         {
-            const std::size_t breakAt = lastBreak > lineStart ? lastBreak : i;
+            std::size_t breakAt = lastBreak > lineStart ? lastBreak : i;
+            if (breakAt == i)
+            {
+                // A cut for want of room still keeps closing marks off the
+                // start of a line: the character before them comes down too.
+                // A line of nothing but marks is cut where it overflows.
+                std::size_t back = i;
+                while (back > lineStart && NoBreakBefore(chars[back].codepoint))
+                    --back;
+                if (back > lineStart)
+                    breakAt = back;
+            }
             endLine(breakAt, breakAt);
             x = 0.0f;
             for (std::size_t k = lineStart; k < i; ++k)

@@ -50,6 +50,10 @@ struct TextLine
 class TextLayout
 {
 public:
+    // Glyphs are rasterised at most this many pixels high (half the largest
+    // glyph atlas); non-finite sizes and rects lay out as if 0.
+    static constexpr int cMaxPixelSize = 2048;
+
     static TextLayout Build(std::string_view utf8, const UiRect& rect, const TextLayoutSettings& settings,
                             IGlyphSource& glyphs);
 

@@ -57,7 +57,8 @@ void UiImage::SetFillOrigin(int origin)
 
 void UiImage::SetFillAmount(float amount)
 {
-    amount = std::clamp(amount, 0.0f, 1.0f);
+    // A progress of 0/0 is no progress; NaN would reach the vertices.
+    amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
     if (amount == mFillAmount)
         return;
     mFillAmount = amount;

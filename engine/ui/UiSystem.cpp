@@ -7,6 +7,8 @@
 
 #include <glm/ext/matrix_clip_space.hpp>
 
+#include <algorithm>
+
 namespace Engine
 {
 
@@ -47,11 +49,40 @@ PointerSample InputStatePointerSource::Sample()
 {
     PointerSample sample;
     sample.screenSize = mInput.ScreenSize();
-    if (mInput.TouchCount() > 0)
+    const std::vector<TouchPoint>& touches = mInput.Touches();
+    auto isDown = [&touches](std::int64_t id)
+    { return std::any_of(touches.begin(), touches.end(), [id](const TouchPoint& t) { return t.id == id; }); };
+    // A bystander that lifted is forgotten; one still down never presses.
+    std::erase_if(mBystanders, [&isDown](std::int64_t id) { return !isDown(id); });
+    if (mLatched)
     {
+        const auto held =
+            std::find_if(touches.begin(), touches.end(), [this](const TouchPoint& t) { return t.id == mId; });
+        if (held == touches.end())
+        {
+            // This sample reports the release; a new press waits for the next.
+            mLatched = false;
+            sample.position = mLast;
+            return sample;
+        }
+        for (const TouchPoint& touch : touches)
+            if (touch.id != mId &&
+                std::find(mBystanders.begin(), mBystanders.end(), touch.id) == mBystanders.end())
+                mBystanders.push_back(touch.id);
         sample.down = true;
-        mLast = mInput.Touch(0).position;
+        mLast = held->position;
+        sample.position = mLast;
+        return sample;
     }
+    for (const TouchPoint& touch : touches)
+        if (std::find(mBystanders.begin(), mBystanders.end(), touch.id) == mBystanders.end())
+        {
+            mLatched = true;
+            mId = touch.id;
+            sample.down = true;
+            mLast = touch.position;
+            break;
+        }
     sample.position = mLast;
     return sample;
 }

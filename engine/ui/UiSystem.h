@@ -3,6 +3,9 @@
 #include "engine/render/IOverlayPass.h"
 #include "engine/ui/EventSystem.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace Engine
 {
 
@@ -22,8 +25,11 @@ public:
     static void Prepare(World& world, glm::ivec2 screenSize);
 };
 
-// The platform's touch state as the event system's pointer: the first
-// finger down (the mouse's left button on desktop). The input drops a
+// The platform's touch state as the event system's pointer: the finger that
+// pressed first (the mouse's left button on desktop), followed by its id
+// until it lifts, whatever other fingers do meanwhile. Fingers that were
+// already down while it held the pointer do not take it over when it lifts;
+// only a finger that lands afterwards presses again. The input drops a
 // finger when it lifts, so the release is reported where the finger was
 // last seen: a click lands on what was under it.
 class InputStatePointerSource final : public IPointerSource
@@ -35,6 +41,10 @@ public:
 private:
     const InputState& mInput;
     glm::vec2 mLast{0.0f};
+    bool mLatched = false;
+    std::int64_t mId = 0;
+    // Other fingers seen down while the pointer was held.
+    std::vector<std::int64_t> mBystanders;
 };
 
 } // namespace Engine

@@ -49,6 +49,10 @@ void PlaygroundController::Update()
     // system and this controller update in.
     const ThumbInput::PointerFilter overUi = [this](const glm::vec2& screen)
     {
+        // The console's panels count as interface: a drag that starts on one
+        // moves the panel, not the runner.
+        if (mConsole && mConsole->CapturesPoint(screen))
+            return true;
         Engine::EventSystem* system = events.Get();
         return system != nullptr && system->IsActiveAndEnabled() && system->Raycast(screen).IsValid();
     };

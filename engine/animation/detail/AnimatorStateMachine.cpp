@@ -192,7 +192,7 @@ void AnimatorStateMachine::Begin(const AnimatorTransition& transition, bool inte
     }
 }
 
-void AnimatorStateMachine::Advance(Playback& playback, float seconds)
+void AnimatorStateMachine::Advance(Playback& playback, float seconds, bool raiseEvents)
 {
     const AnimatorStateDesc& state = mController->states[playback.state];
     float speed = state.speed;
@@ -209,7 +209,7 @@ void AnimatorStateMachine::Advance(Playback& playback, float seconds)
         if (mWeights[i] > mWeights[heaviest])
             heaviest = i;
     const AnimationClip& clip = *state.motions[heaviest].clip;
-    if (!clip.events.empty())
+    if (raiseEvents && !clip.events.empty())
         mWindows.push_back({mController->ClipIndex(&clip), playback.previous * clip.length,
                             playback.time * clip.length, playback.fresh});
     playback.fresh = false;
@@ -246,11 +246,14 @@ void AnimatorStateMachine::Update(float seconds)
     else if (mInterruptible)
         TryTransition(mNext, true);
 
-    // 2. Time.
-    Advance(mCurrent, seconds);
+    // 2. Time. While an interrupted blend fades out as a frozen pose, the
+    //    state it was heading to is not sampled any more: its clock runs on
+    //    (it takes over if the new transition is cut short) but its events
+    //    are not raised, or an interrupted punch would still land.
+    Advance(mCurrent, seconds, !(mInTransition && mSnapshotActive));
     if (mInTransition)
     {
-        Advance(mNext, seconds);
+        Advance(mNext, seconds, true);
         mElapsed += seconds;
         if (mElapsed >= mDuration)
         {

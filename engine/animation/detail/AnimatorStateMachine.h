@@ -68,7 +68,7 @@ private:
     bool TryTransition(const Playback& source, bool interrupting);
     bool ConditionsHold(const AnimatorTransition& transition, const Playback& source) const;
     void Begin(const AnimatorTransition& transition, bool interrupting);
-    void Advance(Playback& playback, float seconds);
+    void Advance(Playback& playback, float seconds, bool raiseEvents);
     void AddSamples(const Playback& playback, float weight);
     // Blend weights of a state's motions for the current parameter values.
     void MotionWeights(const AnimatorStateDesc& state, std::vector<float>& weights) const;

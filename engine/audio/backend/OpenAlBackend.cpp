@@ -7,6 +7,7 @@
 #include <AL/alext.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -106,6 +107,7 @@ public:
         alSourcef(source, AL_REFERENCE_DISTANCE, 1.0f);
         alSourcef(source, AL_MAX_DISTANCE, 500.0f);
         MakeCentred(source);
+        LogAlError("setting up a source");
         mVoices.emplace(source, nullptr);
         return source;
     }
@@ -115,22 +117,39 @@ public:
         ALuint source = voice;
         alSourceStop(source);
         alDeleteSources(1, &source);
+        LogAlError("deleting a source");
         mVoices.erase(source);
     }
 
     void SetClip(std::uint32_t voice, const AudioClipPtr& clip) override
     {
         alSourceStop(voice);
+        LogAlError("stopping a source");
         alSourcei(voice, AL_BUFFER, clip ? static_cast<ALint>(BufferFor(clip)) : 0);
         LogAlError("attaching a clip");
         mVoices[voice] = clip;
     }
 
-    void SetGain(std::uint32_t voice, float gain) override { alSourcef(voice, AL_GAIN, gain); }
-    void SetPitch(std::uint32_t voice, float pitch) override { alSourcef(voice, AL_PITCH, pitch); }
+    // OpenAL keeps the old value when it refuses one; a non-finite value is
+    // not even sent, so the refusal cannot surface at some later call.
+    void SetGain(std::uint32_t voice, float gain) override
+    {
+        if (!std::isfinite(gain))
+            return;
+        alSourcef(voice, AL_GAIN, gain);
+        LogAlError("setting the gain");
+    }
+    void SetPitch(std::uint32_t voice, float pitch) override
+    {
+        if (!std::isfinite(pitch))
+            return;
+        alSourcef(voice, AL_PITCH, pitch);
+        LogAlError("setting the pitch");
+    }
     void SetLoop(std::uint32_t voice, bool loop) override
     {
         alSourcei(voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        LogAlError("setting looping");
     }
 
     void SetSpatial(std::uint32_t voice, bool spatial, const glm::vec3& position) override
@@ -144,24 +163,32 @@ public:
         ToAl(position, p);
         alSourcei(voice, AL_SOURCE_RELATIVE, AL_FALSE);
         alSourcefv(voice, AL_POSITION, p);
+        LogAlError("placing a source");
     }
 
     void Play(std::uint32_t voice) override
     {
         alSourceRewind(voice);
+        LogAlError("rewinding a source");
         alSourcePlay(voice);
         LogAlError("playing a source");
     }
-    void Stop(std::uint32_t voice) override { alSourceStop(voice); }
+    void Stop(std::uint32_t voice) override
+    {
+        alSourceStop(voice);
+        LogAlError("stopping a source");
+    }
     void Pause(std::uint32_t voice) override
     {
         if (State(voice) == EVoiceState::Playing)
             alSourcePause(voice);
+        LogAlError("pausing a source");
     }
     void Resume(std::uint32_t voice) override
     {
         if (State(voice) == EVoiceState::Paused)
             alSourcePlay(voice);
+        LogAlError("resuming a source");
     }
 
     EVoiceState State(std::uint32_t voice) const override
@@ -184,7 +211,9 @@ public:
         ToAl(listener.up, orientation + 3);
         alListenerfv(AL_POSITION, position);
         alListenerfv(AL_ORIENTATION, orientation);
-        alListenerf(AL_GAIN, listener.gain);
+        if (std::isfinite(listener.gain))
+            alListenerf(AL_GAIN, listener.gain);
+        LogAlError("placing the listener");
     }
 
     void Update(float dt) override

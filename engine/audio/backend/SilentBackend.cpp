@@ -33,7 +33,12 @@ public:
         v.frame = 0.0;
     }
     void SetGain(std::uint32_t, float) override {}
-    void SetPitch(std::uint32_t voice, float pitch) override { mVoices.at(voice).pitch = pitch; }
+    void SetPitch(std::uint32_t voice, float pitch) override
+    {
+        // A NaN pitch would end the clip at once; keep the last good one.
+        if (std::isfinite(pitch))
+            mVoices.at(voice).pitch = pitch;
+    }
     void SetLoop(std::uint32_t voice, bool loop) override { mVoices.at(voice).loop = loop; }
     void SetSpatial(std::uint32_t, bool, const glm::vec3&) override {}
 

@@ -168,17 +168,82 @@ void WorldImpl::RemoveStandalone(ColliderRecord& c)
     c.inWorld = false;
 }
 
-void WorldImpl::InvalidateContacts(std::uint32_t colliderIndex)
+btCollisionObject* WorldImpl::ObjectCarrying(std::uint32_t colliderIndex) const
 {
-    ColliderRecord& c = colliders.At(colliderIndex);
-    btCollisionObject* object = nullptr;
+    const ColliderRecord& c = colliders.At(colliderIndex);
     if (c.inWorld)
-        object = c.object.get();
-    else if (c.inBodyShape)
-        object = bodies.At(c.desc.body.index).rigid.get();
-    if (object && object->getBroadphaseHandle())
-        bt->broadphase->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
-                                                                       bt->dispatcher.get());
+        return c.object.get();
+    if (c.inBodyShape)
+    {
+        const BodyRecord& body = bodies.At(c.desc.body.index);
+        return body.inWorld ? body.rigid.get() : nullptr;
+    }
+    return nullptr;
+}
+
+void WorldImpl::CollidersCarriedBy(const btCollisionObject* object, std::vector<std::uint32_t>& out) const
+{
+    out.clear();
+    const int bodyIndex = object->getUserIndex2();
+    if (bodyIndex >= 0)
+    {
+        const BodyRecord& body = bodies.At(static_cast<std::uint32_t>(bodyIndex));
+        if (body.rigid.get() == object)
+        {
+            for (std::uint32_t ci : body.colliders)
+                if (colliders.At(ci).inBodyShape)
+                    out.push_back(ci);
+            return;
+        }
+    }
+    if (object->getUserIndex() >= 0)
+        out.push_back(static_cast<std::uint32_t>(object->getUserIndex()));
+}
+
+void WorldImpl::WakeBodyOf(const btCollisionObject* object)
+{
+    const int bodyIndex = object->getUserIndex2();
+    if (bodyIndex < 0)
+        return;
+    BodyRecord& body = bodies.At(static_cast<std::uint32_t>(bodyIndex));
+    if (body.inWorld && body.desc.type == EBodyType::Dynamic)
+        body.rigid->activate(true);
+}
+
+void WorldImpl::RefreshPairs(std::uint32_t colliderIndex, const PairChanged& changed)
+{
+    btCollisionObject* object = colliderIndex == cNone ? nullptr : ObjectCarrying(colliderIndex);
+    if (colliderIndex != cNone && (object == nullptr || object->getBroadphaseHandle() == nullptr))
+        return;
+    const btBroadphaseProxy* proxy = object ? object->getBroadphaseHandle() : nullptr;
+    btOverlappingPairCache* cache = bt->broadphase->getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    std::vector<std::uint32_t> mine;
+    std::vector<std::uint32_t> theirs;
+    for (int i = 0; i < pairs.size(); ++i)
+    {
+        btBroadphasePair& pair = pairs[i];
+        if (proxy && pair.m_pProxy0 != proxy && pair.m_pProxy1 != proxy)
+            continue;
+        const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* second = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (first == nullptr || second == nullptr)
+            continue;
+        CollidersCarriedBy(first, mine);
+        CollidersCarriedBy(second, theirs);
+        bool any = false;
+        for (std::uint32_t a : mine)
+            for (std::uint32_t b : theirs)
+                any = any || changed(a, b);
+        if (!any)
+            continue;
+        // A fresh manifold is computed only while one of the two is awake:
+        // Bullet skips pairs of sleeping and static objects, so the bodies
+        // are woken, or the pair would read as ended for as long as they sleep.
+        cache->cleanOverlappingPair(pair, bt->dispatcher.get());
+        WakeBodyOf(first);
+        WakeBodyOf(second);
+    }
 }
 
 void WorldImpl::InvalidateBodyContacts(BodyRecord& body)
@@ -192,14 +257,6 @@ void WorldImpl::InvalidateBodyContacts(BodyRecord& body)
         if (c.inWorld && c.object->getBroadphaseHandle())
             cache->cleanProxyFromPairs(c.object->getBroadphaseHandle(), bt->dispatcher.get());
     }
-}
-
-void WorldImpl::InvalidateAllContacts()
-{
-    auto* cache = bt->broadphase->getOverlappingPairCache();
-    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i)
-        cache->cleanOverlappingPair(pairs[i], bt->dispatcher.get());
 }
 
 // Rebuilds whatever carries the collider after its shape or flags changed.
@@ -395,8 +452,26 @@ void PhysicsWorld::SetColliderLayer(ColliderId id, int layer)
         return;
     if (c->desc.layer == layer)
         return;
+    WorldImpl& w = *mImpl;
+    const int before = c->desc.layer;
+    // Only the pairs whose collide-or-not answer changes are redone: wiping
+    // the others would end contacts that go on (a sleeping body's contacts
+    // are not found again until it wakes).
+    auto touches = [&w](int layerA, int layerB, std::uint32_t a, std::uint32_t b)
+    {
+        return w.settings.collisionMatrix.Collides(layerA, layerB) &&
+               (w.ignoredPairs.empty() || !w.ignoredPairs.contains(WorldImpl::PairKey(a, b)));
+    };
+    auto changed = [&](std::uint32_t a, std::uint32_t b)
+    {
+        if (a != id.index && b != id.index)
+            return false;
+        const std::uint32_t other = a == id.index ? b : a;
+        const int otherLayer = w.colliders.At(other).desc.layer;
+        return touches(before, otherLayer, id.index, other) != touches(layer, otherLayer, id.index, other);
+    };
     c->desc.layer = layer;
-    mImpl->InvalidateContacts(id.index);
+    w.RefreshPairs(id.index, changed);
 }
 
 void PhysicsWorld::SetColliderMaterial(ColliderId id, float friction, float restitution)
@@ -462,10 +537,8 @@ void PhysicsWorld::IgnoreCollision(ColliderId a, ColliderId b, bool ignore)
     const std::uint64_t key = WorldImpl::PairKey(a.index, b.index);
     const bool changed = ignore ? w.ignoredPairs.insert(key).second : w.ignoredPairs.erase(key) > 0;
     if (changed)
-    {
-        w.InvalidateContacts(a.index);
-        w.InvalidateContacts(b.index);
-    }
+        w.RefreshPairs(a.index, [&](std::uint32_t x, std::uint32_t y)
+                       { return (x == a.index && y == b.index) || (x == b.index && y == a.index); });
 }
 
 bool PhysicsWorld::IsCollisionIgnored(ColliderId a, ColliderId b) const

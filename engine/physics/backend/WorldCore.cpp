@@ -267,8 +267,16 @@ void PhysicsWorld::SetCollisionMatrix(const CollisionMatrix& matrix)
 {
     if (matrix == mImpl->settings.collisionMatrix)
         return;
+    const CollisionMatrix before = mImpl->settings.collisionMatrix;
     mImpl->settings.collisionMatrix = matrix;
-    mImpl->InvalidateAllContacts();
+    const WorldImpl& w = *mImpl;
+    mImpl->RefreshPairs(cNone,
+                        [&](std::uint32_t a, std::uint32_t b)
+                        {
+                            const int la = w.colliders.At(a).desc.layer;
+                            const int lb = w.colliders.At(b).desc.layer;
+                            return before.Collides(la, lb) != matrix.Collides(la, lb);
+                        });
 }
 
 bool PhysicsWorld::QueriesHitTriggers() const

@@ -8,6 +8,7 @@
 #include "engine/physics/backend/SlotPool.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -202,9 +203,16 @@ public:
     void DetachFromBody(std::uint32_t colliderIndex);
     void PlaceStandalone(ColliderRecord& collider, const Pose& frame);
     int ObjectFlagsFor(const ColliderRecord& collider) const;
-    void InvalidateContacts(std::uint32_t colliderIndex);
     void InvalidateBodyContacts(BodyRecord& body);
-    void InvalidateAllContacts();
+    // Whether two colliders' collide-or-not answer changed.
+    using PairChanged = std::function<bool(std::uint32_t a, std::uint32_t b)>;
+    // Redoes the broadphase pairs of the object carrying the collider (all
+    // pairs for cNone) in which some two colliders' answer changed, and wakes
+    // their bodies; the other pairs and their contacts are left as they are.
+    void RefreshPairs(std::uint32_t colliderIndex, const PairChanged& changed);
+    btCollisionObject* ObjectCarrying(std::uint32_t colliderIndex) const;
+    void CollidersCarriedBy(const btCollisionObject* object, std::vector<std::uint32_t>& out) const;
+    void WakeBodyOf(const btCollisionObject* object);
     bool CollidersMayTouch(std::uint32_t a, std::uint32_t b) const;
     static std::uint64_t PairKey(std::uint32_t a, std::uint32_t b);
 

@@ -92,10 +92,12 @@ void Window::PollEvents(InputState& input)
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             input.CancelAllTouches();
-            impl.events.PauseChanged.Invoke(true);
+            impl.inBackground = true;
+            impl.UpdatePaused();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            impl.events.PauseChanged.Invoke(false);
+            impl.inBackground = false;
+            impl.UpdatePaused();
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event)
@@ -111,19 +113,13 @@ void Window::PollEvents(InputState& input)
                 impl.events.FocusChanged.Invoke(false);
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
-                if (!impl.minimized)
-                {
-                    impl.minimized = true;
-                    impl.events.PauseChanged.Invoke(true);
-                }
+                impl.minimized = true;
+                impl.UpdatePaused();
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-                if (impl.minimized)
-                {
-                    impl.minimized = false;
-                    impl.events.PauseChanged.Invoke(false);
-                }
+                impl.minimized = false;
+                impl.UpdatePaused();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 input.SetScreen(DrawableSize(), Dpi());

@@ -14,12 +14,26 @@ struct Window::Impl
     void* glContext = nullptr;
     bool gles = false;
     bool minimized = false;
+    bool inBackground = false;
+    // One paused state, whichever of the system's ways of saying so came:
+    // a phone going to the background sends several, and listeners save
+    // and count on each change.
+    bool paused = false;
     bool focused = true;
     _SDL_GameController* controller = nullptr;
     int controllerInstance = -1;
     ApplicationEvents events;
     RawEventHook rawHook;
     glm::vec2 rawStick{0.0f};
+
+    void UpdatePaused()
+    {
+        const bool now = minimized || inBackground;
+        if (now == paused)
+            return;
+        paused = now;
+        events.PauseChanged.Invoke(now);
+    }
 };
 
 } // namespace Engine

@@ -7,6 +7,9 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include <imgui_internal.h>
+
+#include <vector>
 
 namespace Engine
 {
@@ -37,8 +40,40 @@ void GlOverlayBackend::HandleEvent(DebugOverlay& overlay, GlOverlayBackend* back
     if (backend != nullptr)
     {
         ImGui_ImplSDL2_ProcessEvent(event);
-        overlay.SetWantsPointer(overlay.IsVisible() && ImGui::GetIO().WantCaptureMouse);
+        // ImGui's own answer is last frame's hover, and a touch has none
+        // before it lands: judge a press by where it lands.
+        const ImGuiIO& io = ImGui::GetIO();
+        const glm::vec2 pixelsPerPoint(io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
+        const float height = io.DisplaySize.y * pixelsPerPoint.y;
+        if (event->type == SDL_MOUSEBUTTONDOWN)
+            overlay.SetPressOnPanel(
+                overlay.CoversPoint({static_cast<float>(event->button.x) * pixelsPerPoint.x,
+                                     height - static_cast<float>(event->button.y) * pixelsPerPoint.y}));
+        else if (event->type == SDL_FINGERDOWN && !overlay.PressOnPanel())
+            overlay.SetPressOnPanel(
+                overlay.CoversPoint({event->tfinger.x * io.DisplaySize.x * pixelsPerPoint.x,
+                                     (1.0f - event->tfinger.y) * height}));
+        else if (event->type == SDL_MOUSEBUTTONUP || event->type == SDL_FINGERUP)
+            overlay.SetPressOnPanel(false);
+        overlay.SetWantsPointer(overlay.IsVisible() && (io.WantCaptureMouse || overlay.PressOnPanel()));
     }
+}
+
+void GlOverlayBackend::RecordPanels(DebugOverlay& overlay)
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    const glm::vec2 scale(io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
+    const float height = io.DisplaySize.y * scale.y;
+    std::vector<DebugOverlay::PanelRect> panels;
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+    {
+        if (!window->Active || window->Hidden || (window->Flags & ImGuiWindowFlags_NoMouseInputs) != 0)
+            continue;
+        const glm::vec2 topLeft(window->Pos.x * scale.x, height - window->Pos.y * scale.y);
+        const glm::vec2 size(window->Size.x * scale.x, window->Size.y * scale.y);
+        panels.push_back({{topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}});
+    }
+    overlay.SetPanels(std::move(panels));
 }
 
 void GlOverlayBackend::Render(DebugOverlay& overlay, const RenderStats& stats)
@@ -54,6 +89,7 @@ void GlOverlayBackend::Render(DebugOverlay& overlay, const RenderStats& stats)
                 stats.shadowCasters);
     ImGui::End();
     overlay.Draw.Invoke();
+    RecordPanels(overlay);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -21,6 +21,10 @@ public:
     // null while ImGui is not started.
     static void HandleEvent(DebugOverlay& overlay, GlOverlayBackend* backend, const void* sdlEvent);
     void Render(DebugOverlay& overlay, const RenderStats& stats);
+
+private:
+    // Where the panels were drawn this frame, for judging the next press.
+    static void RecordPanels(DebugOverlay& overlay);
 };
 
 } // namespace Engine

@@ -85,6 +85,29 @@ TEST_F(AnimationEventTest, ClipsFadingInAndOutBothRaiseTheirEvents)
     EXPECT_GE(recorder->Count("EarlyInB"), 1);
 }
 
+TEST_F(AnimationEventTest, AnInterruptedCrossfadeRaisesNothingFromTheStateNoLongerShown)
+{
+    // A punch interrupted by a dodge while it fades in is frozen into the
+    // pose that fades out: it must not land its hit later.
+    Engine::Animator& animator = Make(R"({
+      "parameters": [{"name": "punch", "type": "trigger"}, {"name": "dodge", "type": "trigger"}],
+      "states": [{"name": "Idle", "clip": {"length": 1, "loop": true, "events": [{"time": 0.5, "function": "IdleStep"}]}},
+                 {"name": "Punch", "clip": {"length": 1, "events": [{"time": 0.3, "function": "OnHit"}]}},
+                 {"name": "Dodge", "clip": {"length": 2, "events": [{"time": 0.4, "function": "OnDodge"}]}}],
+      "transitions": [
+        {"from": "Any State", "to": "Punch", "conditions": [{"parameter": "punch"}], "duration": 0.2, "interruptible": true},
+        {"from": "Any State", "to": "Dodge", "conditions": [{"parameter": "dodge"}], "duration": 0.6}]})");
+    animator.SetTrigger("punch");
+    animator.Advance(0.1f);
+    animator.SetTrigger("dodge");
+    for (int i = 0; i < 10; ++i)
+        animator.Advance(0.1f);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo().IsName("Dodge"));
+    EXPECT_EQ(recorder->Count("OnHit"), 0);
+    EXPECT_EQ(recorder->Count("IdleStep"), 0) << "the left state is part of the frozen pose too";
+    EXPECT_EQ(recorder->Count("OnDodge"), 1) << "the state faded to keeps its events";
+}
+
 TEST_F(AnimationEventTest, ReceiverDestroyingItsObjectStopsFurtherEvents)
 {
     class Destroyer final : public Engine::Component, public Engine::IAnimationEventReceiver

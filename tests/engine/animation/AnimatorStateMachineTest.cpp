@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,39 @@ TEST(AnimatorBlendTest, OneDimensionalBlendWeighsClipsByParameter)
         EXPECT_NEAR(node.GetTransform().LocalPosition().x, c.x, 1e-4f) << c.speed;
         EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().length, c.length, 1e-4f) << c.speed;
     }
+}
+
+TEST(AnimatorHostileTest, NonFiniteTimesAndParametersLeaveThePoseAndEventsSound)
+{
+    // A blend driven by a speed of distance / 0, and a frame of no length.
+    const char* controller = R"({
+      "parameters": [{"name": "speed", "type": "float"}],
+      "states": [{"name": "Run", "blend": {"parameter": "speed", "motions": [
+        {"threshold": 0, "clip": {"loop": true, "length": 1, "events": [{"time": 0.5, "function": "Step"}],
+                                  "tracks": [{"node": "N", "property": "position", "keys": [[0, 0,0,0], [1, 2,0,0]]}]}},
+        {"threshold": 1, "clip": {"loop": true, "length": 1, "tracks": [{"node": "N", "property": "position", "keys": [[0, 4,0,0]]}]}}
+      ]}}]
+    })";
+    TestSupport::FailureRecorder failures;
+    Engine::World world;
+    Engine::GameObject& root = world.CreateObject("Root");
+    Engine::GameObject& node = world.CreateObject("N", &root.GetTransform());
+    auto* recorder = root.AddComponent<EventRecorder>();
+    Engine::Animator* animator = root.AddComponent<Engine::Animator>(Controller(controller));
+    animator->Advance(0.25f);
+    const glm::vec3 before = node.GetTransform().LocalPosition();
+    animator->SetFloat("speed", std::nanf(""));
+    EXPECT_FLOAT_EQ(animator->GetFloat("speed"), 0.0f) << "the last good value stays";
+    for (const float bad : {std::nanf(""), INFINITY, -INFINITY})
+        animator->Advance(bad);
+    EXPECT_EQ(node.GetTransform().LocalPosition(), before) << "nothing played";
+    EXPECT_EQ(failures.messages.size(), 4u);
+    // It plays on normally, and an infinite parameter is just the far end.
+    animator->Advance(0.5f);
+    EXPECT_EQ(recorder->Count("Step"), 1);
+    animator->SetFloat("speed", INFINITY);
+    animator->Advance(0.1f);
+    EXPECT_NEAR(node.GetTransform().LocalPosition().x, 4.0f, 1e-4f);
 }
 
 } // namespace

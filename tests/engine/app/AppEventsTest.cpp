@@ -18,6 +18,15 @@ TEST(AppEventsTest, NotificationsAndQuitRequest)
     runtime.Events().RaiseQuitting();
     EXPECT_EQ(seen, (std::vector<std::string>{"pause", "resume", "quit"})) << "quitting is raised once";
 
+    // Pause is a state: saying it again is no change and raises nothing.
+    seen.clear();
+    runtime.Events().RaisePause(true);
+    runtime.Events().RaisePause(true);
+    EXPECT_TRUE(runtime.Events().IsPaused());
+    runtime.Events().RaisePause(false);
+    runtime.Events().RaisePause(false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"pause", "resume"}));
+
     runtime.GetTime().SetFixedFrameDelta(0.01f);
     runtime.Events().RequestQuit();
     runtime.Run(100);

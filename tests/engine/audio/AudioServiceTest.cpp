@@ -4,9 +4,11 @@
 #include "engine/core/Assert.h"
 
 #include "AudioTestSignals.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,89 @@ TEST_P(AudioServiceTest, DefaultsAndClamping)
     mAudio->Play(source);
     EXPECT_FALSE(mAudio->IsPlaying(source));
     EXPECT_TRUE(mFailures.empty());
+}
+
+TEST_P(AudioServiceTest, NonFiniteVolumeAndPitchAreRefused)
+{
+    TestSupport::LogCapture log;
+    AudioSourceId source = SourceWithTone(0.5);
+    mAudio->SetVolume(source, 0.5f);
+    mAudio->SetPitch(source, 2.0f);
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY})
+    {
+        mAudio->SetVolume(source, bad);
+        mAudio->SetPitch(source, bad);
+        EXPECT_FLOAT_EQ(mAudio->Volume(source), 0.5f) << bad;
+        EXPECT_FLOAT_EQ(mAudio->Pitch(source), 2.0f) << bad;
+    }
+    EXPECT_FALSE(mFailures.empty());
+
+    // The output kept the last good pitch: the clip plays its half length.
+    mAudio->Play(source);
+    EXPECT_NEAR(RunUntilStopped(source), 0.25, Tolerance());
+
+    // A one-shot at no volume at all is not played at full volume.
+    const auto clip = AudioTestSignals::MakeToneClip(440.0, 0.1);
+    mFailures.clear();
+    EXPECT_FALSE(mAudio->PlayOneShot(clip, std::nanf(""), 1.0f));
+    EXPECT_FALSE(mAudio->PlayOneShot(clip, 1.0f, std::nanf("")));
+    EXPECT_EQ(mFailures.size(), 2u);
+    EXPECT_TRUE(mAudio->PlayOneShot(clip, 1.0f, 1.0f));
+
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.text.find("failed"), std::string::npos) << line.text;
+}
+
+TEST_P(AudioServiceTest, NonFinitePlacementsAreRefused)
+{
+    TestSupport::LogCapture log;
+    const glm::vec3 nan(std::nanf(""));
+    AudioSourceId source = SourceWithTone(0.2);
+    mAudio->SetPosition(source, {1, 2, 3});
+    mAudio->SetPosition(source, nan);
+    Engine::AudioListener listener;
+    listener.position = {0, 0, 5};
+    mAudio->SetListener(listener);
+    Engine::AudioListener broken = listener;
+    broken.position = nan;
+    broken.gain = std::nanf("");
+    mAudio->SetListener(broken);
+    broken = listener;
+    broken.forward = glm::vec3(INFINITY, 0, 0);
+    mAudio->SetListener(broken);
+    EXPECT_EQ(mFailures.size(), 3u);
+    mAudio->Play(source);
+    EXPECT_NEAR(RunUntilStopped(source), 0.2, Tolerance());
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.text.find("failed"), std::string::npos) << line.text;
+}
+
+// The backends are handed only checked values, but a value that slips
+// through must not end the sound, and OpenAL's refusal is reported against
+// the call that caused it, not the next one that looks.
+TEST_P(AudioServiceTest, BackendsKeepTheirLastGoodValueAndReportAtTheCall)
+{
+    auto backend = GetParam() == EAudioOutput::Silent
+                       ? Engine::Detail::CreateSilentBackend()
+                       : Engine::Detail::CreateOpenAlBackend(Engine::Detail::EOpenAlMode::Loopback, {});
+    ASSERT_NE(backend, nullptr);
+    const std::uint32_t voice = backend->CreateVoice();
+    ASSERT_NE(voice, 0u);
+    backend->SetClip(voice, AudioTestSignals::MakeToneClip(440.0, 0.5));
+    backend->SetGain(voice, std::nanf(""));
+    backend->SetPitch(voice, std::nanf(""));
+    backend->Play(voice);
+    backend->Update(cFrame);
+    EXPECT_EQ(backend->State(voice), Engine::Detail::EVoiceState::Playing);
+
+    if (GetParam() == EAudioOutput::Loopback)
+    {
+        TestSupport::LogCapture log;
+        backend->SetGain(voice, -1.0f); // OpenAL refuses a negative gain
+        backend->Stop(voice);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("gain"), std::string::npos) << log.Lines()[0].text;
+    }
 }
 
 TEST_P(AudioServiceTest, PlaysForTheClipLengthDividedByPitch)

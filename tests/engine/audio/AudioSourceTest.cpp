@@ -6,8 +6,11 @@
 #include "engine/scene/GameObject.h"
 
 #include "AudioTestSignals.h"
+#include "support/FailureRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -97,6 +100,30 @@ TEST_F(AudioSourceTest, SettingsAndTheAuthoredClipApplyOnFirstUse)
     EXPECT_TRUE(source->IsPlaying());
     source->Stop();
     EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, NonFiniteSettingsAreRefusedBeforeAndAfterTheSourceExists)
+{
+    TestSupport::FailureRecorder failures;
+    Engine::GameObject& object = world.CreateObject("Engine hum");
+    AudioSource* source = object.AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->clipName = "Audio/hit";
+    source->SetVolume(0.5f);
+    source->SetPitch(1.5f);
+    source->SetVolume(std::nanf("")); // not bound yet: kept on the component
+    source->Bind(*audio);
+    source->Play();
+    source->SetPitch(std::nanf("")); // bound: the service's source too
+    EXPECT_FLOAT_EQ(source->Volume(), 0.5f);
+    EXPECT_FLOAT_EQ(source->Pitch(), 1.5f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(failures.Saw("volume"));
+    EXPECT_TRUE(failures.Saw("pitch"));
+
+    failures.messages.clear();
+    source->PlayOneShot(source->Clip(), std::nanf(""));
+    EXPECT_FALSE(failures.messages.empty()) << "a one-shot at NaN volume is refused, not played loud";
 }
 
 TEST_F(AudioSourceTest, PlaysOnEnableAndStopsWhenItsObjectIsDeactivated)

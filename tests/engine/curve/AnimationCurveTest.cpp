@@ -1,5 +1,7 @@
 #include "engine/curve/AnimationCurve.h"
 
+#include "support/FailureRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -89,6 +91,32 @@ TEST(AnimationCurveTest, KeyEditingKeepsTimeOrder)
     ASSERT_EQ(curve.Length(), 2u);
     EXPECT_FLOAT_EQ(curve[0].time, 1.0f);
     EXPECT_FLOAT_EQ(curve[1].value, 2.0f) << "of keys sharing a time the last one wins";
+}
+
+TEST(AnimationCurveTest, NonFiniteTimes)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // A progress of 0/0 reaching a tuning curve must not read past the keys.
+    const AnimationCurve curve{{0.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 0.0f, 0.0f}, {2.0f, 3.0f, 0.0f, 0.0f}};
+    EXPECT_FLOAT_EQ(curve.Evaluate(nan), 1.0f);
+    EXPECT_FLOAT_EQ(curve.Evaluate(inf), 1.0f);
+    EXPECT_FLOAT_EQ(curve.Evaluate(-inf), 1.0f);
+
+    // A key without a real time cannot be placed in time order.
+    TestSupport::FailureRecorder failures;
+    AnimationCurve edited = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    EXPECT_EQ(edited.AddKey(nan, 5.0f), -1);
+    EXPECT_EQ(edited.AddKey(inf, 5.0f), -1);
+    EXPECT_EQ(edited.MoveKey(0, Keyframe{nan, 0.0f, 0.0f, 0.0f}), -1);
+    EXPECT_EQ(edited.Length(), 2u);
+
+    edited.SetKeys({{2.0f, 20.0f}, {nan, 99.0f}, {0.0f, 0.0f}, {-inf, 7.0f}, {1.0f, 10.0f}});
+    ASSERT_EQ(edited.Length(), 3u);
+    for (std::size_t i = 0; i < edited.Length(); ++i)
+        EXPECT_FLOAT_EQ(edited[i].time, static_cast<float>(i)) << i;
+    EXPECT_FLOAT_EQ(edited.Evaluate(1.5f), 15.0f) << "the finite keys still evaluate in order";
+    EXPECT_TRUE(failures.Saw("time")) << "dropping authored keys is reported";
 }
 
 TEST(AnimationCurveTest, CopiesAreIndependent)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -125,6 +126,23 @@ TEST(DebugPageTest, EditsGoThroughTheSetterWithinTheRangeAndAreReadBack)
     // A float given to an int row is rounded, not truncated.
     page->Edit("Currency", DebugPage::Value(41.6f));
     EXPECT_EQ(options.currency, 42);
+
+    // Typed text that is no number ("nan") changes nothing; the infinities
+    // and numbers past an int are held at the ends.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(page->Edit("Speed", DebugPage::Value(nan)));
+    EXPECT_FALSE(page->Edit("LevelIndex", DebugPage::Value(nan)));
+    EXPECT_FALSE(page->Edit("Currency", DebugPage::Value(nan)));
+    EXPECT_FLOAT_EQ(options.speed, 0.0f);
+    EXPECT_EQ(options.levelIndex, 20);
+    EXPECT_EQ(options.currency, 42);
+    EXPECT_TRUE(page->Edit("Speed", DebugPage::Value(inf)));
+    EXPECT_FLOAT_EQ(options.speed, 10.0f);
+    EXPECT_TRUE(page->Edit("Currency", DebugPage::Value(-inf)));
+    EXPECT_EQ(options.currency, std::numeric_limits<int>::min());
+    EXPECT_TRUE(page->Edit("Currency", DebugPage::Value(1e30f)));
+    EXPECT_EQ(options.currency, std::numeric_limits<int>::max());
 }
 
 TEST(DebugPageTest, ActionsRunAndTheirFailuresAreLoggedNotThrown)

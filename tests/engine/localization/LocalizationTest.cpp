@@ -70,6 +70,32 @@ TEST_F(LocalizationTest, MissingKeysAndTokensAreReportedAndVisible)
     EXPECT_EQ(localization->Language(), "fr");
 }
 
+TEST(LocalizationBeforeTablesTest, ALookupBeforeTheTablesLoadRecordsNothing)
+{
+    // A label refreshing on wake, before the phrase tables are read.
+    TestSupport::LogCapture log;
+    Engine::Localization localization;
+    EXPECT_EQ(localization.Translate("RetryScreen/Retry"), "RetryScreen/Retry");
+    EXPECT_TRUE(localization.MissingKeys().empty());
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+
+    std::vector<std::string> errors;
+    ASSERT_EQ(localization.LoadFolder(VL_SOURCE_DIR "/assets/Localization", errors), 2);
+    EXPECT_EQ(localization.Translate("RetryScreen/Retry"), "重新开始");
+    EXPECT_TRUE(localization.MissingKeys().empty());
+}
+
+TEST_F(LocalizationTest, AKeyAddedLaterIsNoLongerMissing)
+{
+    EXPECT_EQ(localization->Translate("Worlds/Volcano"), "Worlds/Volcano");
+    EXPECT_EQ(localization->MissingKeys().count("Worlds/Volcano"), 1u);
+    Engine::PhraseTable chinese = *localization->Table("zh-CN");
+    chinese.Set("Worlds/Volcano", "火山");
+    localization->AddTable(chinese);
+    EXPECT_EQ(localization->MissingKeys().count("Worlds/Volcano"), 0u);
+    EXPECT_EQ(localization->Translate("Worlds/Volcano"), "火山");
+}
+
 TEST_F(LocalizationTest, TablesAgreeAndTheFontCoversTheChineseOne)
 {
     const Engine::PhraseTable* chinese = localization->Table("zh-CN");

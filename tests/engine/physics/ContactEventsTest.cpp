@@ -1,5 +1,7 @@
 #include "tests/engine/physics/PhysicsTestWorld.h"
 
+#include <functional>
+
 namespace Engine::Test
 {
 namespace
@@ -91,6 +93,95 @@ TEST_F(ContactEventsTest, LayerChangeThatStopsThePairReportsExit)
     Run(2);
     EXPECT_EQ(KindsFor(trigger, ball), (std::vector<K>{K::TriggerEnter, K::TriggerStay, K::TriggerExit,
                                                        K::TriggerEnter, K::TriggerStay}));
+}
+
+// A ball asleep on the ground inside a trigger, far from the others.
+struct SleepingBall
+{
+    BodyId body;
+    ColliderId ball;
+    ColliderId trigger;
+    ColliderId far;
+};
+
+TEST_F(ContactEventsTest, ChangesThatKeepAPairTouchingDoNotEndItForASleepingBody)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PhysicsWorld&, const SleepingBall&)> change;
+    };
+    const Case cases[] = {
+        {"layer change to one that still collides",
+         [](PhysicsWorld& w, const SleepingBall& s) { w.SetColliderLayer(s.ball, 7); }},
+        {"ignore pair with an unrelated collider",
+         [](PhysicsWorld& w, const SleepingBall& s) { w.IgnoreCollision(s.ball, s.far, true); }},
+        {"ignore pair of the trigger and an unrelated collider",
+         [](PhysicsWorld& w, const SleepingBall& s) { w.IgnoreCollision(s.trigger, s.far, true); }},
+        {"the ground's layer changes to one that still collides",
+         [this](PhysicsWorld& w, const SleepingBall&) { w.SetColliderLayer(groundCollider, 8); }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        SleepingBall s;
+        s.trigger = StaticBox({x, 0.5f, 0}, {2, 2, 2}, true);
+        s.far = StaticBox({x, 0.5f, 50}, {1, 1, 1});
+        s.body = Ball({x, 0.25f, 0}, 0.25f, 0, &s.ball);
+        for (int i = 0; i < 600 && !world.IsSleeping(s.body); ++i)
+            Run(1);
+        ASSERT_TRUE(world.IsSleeping(s.body));
+        ASSERT_EQ(KindsFor(groundCollider, s.ball).back(), K::CollisionStay);
+        ASSERT_EQ(KindsFor(s.trigger, s.ball).back(), K::TriggerStay);
+        events.clear();
+        c.change(world, s);
+        Run(5);
+        EXPECT_EQ(KindsFor(groundCollider, s.ball), (std::vector<K>{K::CollisionStay}));
+        EXPECT_EQ(KindsFor(s.trigger, s.ball), (std::vector<K>{K::TriggerStay}));
+        Remove(s.body);
+        world.DestroyCollider(s.trigger);
+        world.DestroyCollider(s.far);
+        world.SetColliderLayer(groundCollider, cGroundLayer);
+        Run(1);
+    }
+}
+
+TEST_F(ContactEventsTest, ChangesThatStopAPairEndItAndWakeTheSleepingBody)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PhysicsWorld&, ColliderId ball)> change;
+    };
+    const Case cases[] = {
+        {"layer change to one that does not collide with the ground",
+         [](PhysicsWorld& w, ColliderId ball) { w.SetColliderLayer(ball, 6); }},
+        {"ignore pair with the ground",
+         [this](PhysicsWorld& w, ColliderId ball) { w.IgnoreCollision(ball, groundCollider, true); }},
+    };
+    CollisionMatrix matrix;
+    matrix.SetCollides(6, cGroundLayer, false);
+    world.SetCollisionMatrix(matrix);
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        ColliderId ball;
+        const BodyId body = Ball({x, 0.25f, 0}, 0.25f, 0, &ball);
+        for (int i = 0; i < 600 && !world.IsSleeping(body); ++i)
+            Run(1);
+        ASSERT_TRUE(world.IsSleeping(body));
+        events.clear();
+        c.change(world, ball);
+        Run(10);
+        EXPECT_EQ(KindsFor(groundCollider, ball), (std::vector<K>{K::CollisionExit}));
+        EXPECT_FALSE(world.IsSleeping(body)) << "woken to fall through";
+        EXPECT_LT(world.GetBodyPose(body).position.y, 0.2f);
+        Remove(body);
+    }
 }
 
 TEST_F(ContactEventsTest, KinematicBodyMovedThroughATriggerIsReported)

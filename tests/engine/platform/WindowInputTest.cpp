@@ -169,6 +169,64 @@ TEST_F(WindowInputTest, WindowEventsBecomeApplicationEvents)
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
+// However many ways the system says "in the background", the game is paused
+// once and resumed once: it saves on each, and counts them.
+TEST_F(WindowInputTest, PauseIsOneStateRaisedOnlyWhenItChanges)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Uint32> events; // app events, or window events shifted by 0x10000
+        std::vector<bool> pauses;
+    };
+    constexpr Uint32 cWindow = 0x10000;
+    const Case cases[] = {
+        {"desktop minimise",
+         {cWindow + SDL_WINDOWEVENT_MINIMIZED, cWindow + SDL_WINDOWEVENT_RESTORED},
+         {true, false}},
+        {"phone to the background and back",
+         {SDL_APP_WILLENTERBACKGROUND, cWindow + SDL_WINDOWEVENT_FOCUS_LOST,
+          cWindow + SDL_WINDOWEVENT_MINIMIZED, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND,
+          SDL_APP_DIDENTERFOREGROUND, cWindow + SDL_WINDOWEVENT_FOCUS_GAINED,
+          cWindow + SDL_WINDOWEVENT_RESTORED},
+         {true, false}},
+        {"still minimised after the foreground event",
+         {SDL_APP_WILLENTERBACKGROUND, cWindow + SDL_WINDOWEVENT_MINIMIZED, SDL_APP_DIDENTERFOREGROUND},
+         {true}},
+        {"background without a minimise",
+         {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND},
+         {true, false}},
+        {"a second minimise while minimised",
+         {cWindow + SDL_WINDOWEVENT_MINIMIZED, cWindow + SDL_WINDOWEVENT_MINIMIZED,
+          cWindow + SDL_WINDOWEVENT_RESTORED, cWindow + SDL_WINDOWEVENT_MAXIMIZED},
+         {true, false}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const Uint32 type : c.events)
+        {
+            if (type >= cWindow)
+                PushWindowEvent(static_cast<Uint8>(type - cWindow));
+            else
+            {
+                SDL_Event e{};
+                e.type = type;
+                SDL_PushEvent(&e);
+            }
+        }
+        Pump();
+        EXPECT_EQ(pauseEvents, c.pauses);
+        // Leave the window in the foreground for the next case.
+        PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+        SDL_Event back{};
+        back.type = SDL_APP_DIDENTERFOREGROUND;
+        SDL_PushEvent(&back);
+        Pump();
+        pauseEvents.clear();
+    }
+}
+
 TEST(InputStateTest, DensityFallsBackWhenTheDeviceReportsNone)
 {
     InputState input;

@@ -6,9 +6,12 @@
 #include "engine/spline/SplineMesh.h"
 #include "engine/spline/SplinePath.h"
 
+#include "support/FailureRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -180,6 +183,139 @@ TEST_F(SplineFollowerTest, LoopModeWrapsAndReportsEachWrap)
     Frames(25); // two and a half lengths
     EXPECT_EQ(ends, 2);
     EXPECT_NEAR(follower->RelativePosition(), 0.5f, 1e-3f);
+}
+
+TEST_F(SplineFollowerTest, FastMovesReportEveryEndTheyReachInOneFrame)
+{
+    struct Case
+    {
+        const char* name;
+        Engine::ESplineEndMode mode;
+        Engine::ESplineDirection direction;
+        float start;
+        float speed; // units per second; a frame is 0.1 s on a 10-unit path
+        int expectedEnds;
+        float expectedRelative;
+    };
+    const Case cases[] = {
+        {"clamp, end to end backward", Engine::ESplineEndMode::Clamp, Engine::ESplineDirection::Backward,
+         1.0f, 200.0f, 1, 0.0f},
+        {"clamp, start to end forward", Engine::ESplineEndMode::Clamp, Engine::ESplineDirection::Forward,
+         0.0f, 200.0f, 1, 1.0f},
+        {"loop, two and a half lengths forward", Engine::ESplineEndMode::Loop,
+         Engine::ESplineDirection::Forward, 0.0f, 250.0f, 2, 0.5f},
+        {"loop, two and a half lengths backward", Engine::ESplineEndMode::Loop,
+         Engine::ESplineDirection::Backward, 0.8f, 250.0f, 2, 0.3f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        follower->SetEndMode(c.mode);
+        follower->SetDirection(c.direction);
+        follower->SetSpeed(10.0f);
+        // Arrive at the starting end by moving there, as a clamped follower
+        // parked at an end does.
+        follower->SetRelativePosition(c.start);
+        follower->StartMoving();
+        if (c.mode == Engine::ESplineEndMode::Clamp)
+        {
+            follower->SetDirection(c.direction == Engine::ESplineDirection::Forward
+                                       ? Engine::ESplineDirection::Backward
+                                       : Engine::ESplineDirection::Forward);
+            Frames(1);
+            follower->SetDirection(c.direction);
+        }
+        ends = 0;
+        follower->SetSpeed(c.speed);
+        Frames(1);
+        EXPECT_EQ(ends, c.expectedEnds);
+        EXPECT_NEAR(follower->RelativePosition(), c.expectedRelative, 1e-4f);
+        follower->StopMoving();
+    }
+}
+
+TEST_F(SplineFollowerTest, AnEndHandlerThatStopsTheFollowerEndsTheReports)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Engine::SplineFollower&)> onEnd;
+    };
+    const Case cases[] = {
+        {"disables it", [](Engine::SplineFollower& f) { f.SetEnabled(false); }},
+        {"deactivates its object", [](Engine::SplineFollower& f) { f.Owner().SetActive(false); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine::GameObject& rider = world.CreateObject("Fast rider");
+        auto* fast = rider.AddComponent<Engine::SplineFollower>();
+        fast->SetPath(path);
+        fast->SetEndMode(Engine::ESplineEndMode::Loop);
+        fast->SetSpeed(350.0f); // three and a half lengths a frame
+        fast->StartMoving();
+        int heard = 0;
+        Engine::ScopedConnection end = fast->EndReached.Subscribe(
+            [&]
+            {
+                ++heard;
+                c.onEnd(*fast);
+            });
+        Frames(1);
+        EXPECT_EQ(heard, 1);
+        world.Destroy(rider);
+        world.FlushDestroyed();
+    }
+    // Destroying it from the handler: deferred, so the call finishes safely.
+    Engine::GameObject& rider = world.CreateObject("Doomed rider");
+    auto* doomed = rider.AddComponent<Engine::SplineFollower>();
+    doomed->SetPath(path);
+    doomed->SetEndMode(Engine::ESplineEndMode::Loop);
+    doomed->SetSpeed(350.0f);
+    doomed->StartMoving();
+    const Engine::Ref<Engine::GameObject> handle = rider.GetRef();
+    int heard = 0;
+    Engine::ScopedConnection end = doomed->EndReached.Subscribe(
+        [&]
+        {
+            ++heard;
+            world.Destroy(rider);
+        });
+    Frames(1);
+    world.FlushDestroyed();
+    EXPECT_FALSE(handle.IsValid());
+    EXPECT_GE(heard, 1);
+}
+
+TEST_F(SplineFollowerTest, AMirroredPathIsStillTravelled)
+{
+    path->GetTransform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    EXPECT_FLOAT_EQ(path->WorldLength(), 10.0f);
+    follower->StartMoving();
+    Frames(1);
+    EXPECT_NEAR(follower->RelativePosition(), 0.1f, 1e-5f);
+    EXPECT_NEAR(follower->Owner().GetTransform().Position().x, -1.0f, 1e-4f);
+}
+
+TEST_F(SplineFollowerTest, ANonFiniteRelativePositionIsRefused)
+{
+    TestSupport::FailureRecorder failures;
+    follower->SetRelativePosition(0.4f);
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY})
+    {
+        follower->SetRelativePosition(bad);
+        EXPECT_FLOAT_EQ(follower->RelativePosition(), 0.4f) << bad;
+        EXPECT_NEAR(follower->Owner().GetTransform().Position().x, 4.0f, 1e-4f) << bad;
+    }
+    EXPECT_TRUE(failures.Saw("SplineFollower"));
+
+    // A path point of no number is refused; the follower keeps its path.
+    path->SetPoints({{0, 0, 0}, {std::nanf(""), 0, 0}});
+    EXPECT_TRUE(failures.Saw("SplinePath"));
+    EXPECT_FLOAT_EQ(path->WorldLength(), 10.0f);
+    follower->StartMoving();
+    Frames(1);
+    EXPECT_NEAR(follower->RelativePosition(), 0.5f, 1e-5f);
 }
 
 TEST_F(SplineFollowerTest, OrientationFollowsTheDirectionAndTurnsTheObjectWhenAsked)

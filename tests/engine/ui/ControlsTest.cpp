@@ -5,7 +5,9 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
+#include "support/FailureRecorder.h"
 
 #include <cmath>
 
@@ -127,6 +129,60 @@ TEST_F(ScrollViewTest, ADragThatStartsOnAnItemScrollsInsteadOfClicking)
     EXPECT_FALSE(scroll->IsDragging());
 }
 
+TEST_F(ScrollViewTest, AViewHiddenMidDragLetsGoAndSpringsBackWhenShown)
+{
+    Pointer(true, {400, 960});
+    for (int x = 400; x <= 700; x += 50)
+        Pointer(true, {static_cast<float>(x), 960});
+    ASSERT_TRUE(scroll->IsDragging());
+    ASSERT_GT(content->AnchoredPosition().x, 0.0f);
+    // The screen goes away under the finger, which lifts while it is gone.
+    scroll->Owner().SetActive(false);
+    Pointer(true, {720, 960});
+    Pointer(false, {720, 960});
+    scroll->Owner().SetActive(true);
+    EXPECT_FALSE(scroll->IsDragging());
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_NEAR(content->AnchoredPosition().x, 0.0f, 0.5f) << "the stretched content came back";
+}
+
+TEST_F(ScrollViewTest, NonFinitePositionsAreRefused)
+{
+    TestSupport::FailureRecorder failures;
+    scroll->SetHorizontalNormalizedPosition(0.5f);
+    const glm::vec2 before = content->AnchoredPosition();
+    for (const float bad : {std::nanf(""), INFINITY, -INFINITY})
+    {
+        scroll->SetHorizontalNormalizedPosition(bad);
+        scroll->SetNormalizedPosition({bad, bad});
+        ExpectNear(content->AnchoredPosition(), before);
+    }
+    EXPECT_FALSE(failures.messages.empty());
+    Frame();
+    ExpectNear(content->AnchoredPosition(), before);
+}
+
+TEST_F(ControlsTest, ASliderRefusesAValueThatIsNoNumber)
+{
+    TestSupport::FailureRecorder failures;
+    Engine::RectTransform& area = Element("slider", nullptr, {400, 40});
+    Engine::RectTransform& fill = Element("fill", &area.Owner(), {0, 0});
+    auto& slider = Add<Engine::Slider>(area);
+    slider.fillRect = Engine::Ref<Engine::RectTransform>(&fill);
+    int changes = 0;
+    Engine::ScopedConnection changed = slider.onValueChanged.Subscribe([&](float) { ++changes; });
+    slider.SetValue(0.25f);
+    slider.SetValue(std::nanf(""));
+    slider.SetValueWithoutNotify(std::nanf(""));
+    EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
+    EXPECT_FLOAT_EQ(fill.AnchorMax().x, 0.25f);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(failures.messages.size(), 2u);
+    slider.SetValue(INFINITY); // the far end, as any value past it
+    EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
+}
+
 // The joystick's area fills the lower half; the ring is 300 across.
 class JoystickTest : public ControlsTest
 {
@@ -200,6 +256,47 @@ TEST_F(JoystickTest, ScriptedDragsGiveDirectionAndMagnitude)
         EXPECT_FLOAT_EQ(stick->Magnitude(), 0.0f);
         ExpectNear(knob->AnchoredPosition(), {0, 0});
     }
+}
+
+TEST_F(JoystickTest, AStickHiddenWhileHeldIsReleased)
+{
+    // Pause opens over the game while the thumb holds the stick; the thumb
+    // lifts on the pause screen, where the stick is not.
+    for (const bool hide : {false, true})
+    {
+        SCOPED_TRACE(hide ? "ring hidden when released" : "ring always shown");
+        stick->kind = Engine::EJoystickKind::Floating;
+        stick->hideWhenReleased = hide;
+        Pointer(true, {300, 400});
+        Pointer(true, {300, 550});
+        ASSERT_FLOAT_EQ(stick->Magnitude(), 1.0f);
+        stick->Owner().SetActive(false);
+        Pointer(false, {300, 550});
+        Frame();
+        stick->Owner().SetActive(true);
+        Frame();
+        EXPECT_FALSE(stick->IsHeld());
+        EXPECT_FLOAT_EQ(stick->Magnitude(), 0.0f);
+        ExpectNear(knob->AnchoredPosition(), {0, 0});
+        EXPECT_EQ(ring->Owner().ActiveSelf(), !hide);
+        // And it takes the next touch as usual.
+        Pointer(true, {600, 300});
+        Pointer(true, {675, 300});
+        EXPECT_NEAR(stick->Magnitude(), 0.5f, 2e-3f);
+        Pointer(false, {675, 300});
+    }
+}
+
+TEST_F(JoystickTest, ARingScaledToNothingGivesNoDirection)
+{
+    // A pop-in tween of the ring starting from scale 0.
+    ring->GetTransform().SetLocalScale({0, 0, 1});
+    stick->kind = Engine::EJoystickKind::Fixed;
+    Pointer(true, {540, 280});
+    Pointer(true, {600, 280});
+    EXPECT_TRUE(std::isfinite(stick->Magnitude()));
+    EXPECT_FLOAT_EQ(stick->Magnitude(), 0.0f);
+    Pointer(false, {600, 280});
 }
 
 TEST_F(JoystickTest, DynamicRingFollowsAFingerThatPullsPastIt)

@@ -11,6 +11,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,178 @@ TEST_F(EventSystemTest, AButtonClicksThroughThePlatformsTouchState)
     input.PointerUp(Engine::InputState::cMouseTouchId, {100, 1500});
     frame();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, APressWhoseObjectWentInactiveIsCancelled)
+{
+    // The panel is hidden and shown again while the finger stays down: it
+    // has forgotten the press, so the release must not click it.
+    Engine::RectTransform& panel = Panel("panel", {300, 300});
+    world.RunPendingStarts();
+    Press({300, 300});
+    panel.Owner().SetActive(false);
+    Move({305, 300});
+    panel.Owner().SetActive(true);
+    Release({300, 300});
+    EXPECT_EQ(log, (std::vector<std::string>{"panel down"}));
+    EXPECT_FALSE(events->Pointer().pointerPress.IsValid());
+
+    // A fresh press works as before.
+    log.clear();
+    Tap({300, 300});
+    EXPECT_EQ(log, (std::vector<std::string>{"panel down", "panel up", "panel click over panel"}));
+}
+
+// Handlers that destroy or hide their own object at each step of a press:
+// the event system goes on with handles, not with what was there.
+TEST_F(EventSystemTest, HandlersThatRemoveTheirOwnObjectEndThePressCleanly)
+{
+    class Remover final : public Engine::Component,
+                          public Engine::IPointerDownHandler,
+                          public Engine::IPointerUpHandler,
+                          public Engine::IPointerClickHandler,
+                          public Engine::IBeginDragHandler,
+                          public Engine::IDragHandler,
+                          public Engine::IEndDragHandler
+    {
+        VL_COMPONENT(Remover)
+    public:
+        std::string at;
+        bool destroy = false;
+        std::vector<std::string>* log = nullptr;
+        void Act(const char* step)
+        {
+            log->push_back(step);
+            if (at != step)
+                return;
+            if (destroy)
+                GetWorld().Destroy(Owner());
+            else
+                Owner().SetActive(false);
+        }
+        void OnPointerDown(Engine::PointerEventData&) override { Act("down"); }
+        void OnPointerUp(Engine::PointerEventData&) override { Act("up"); }
+        void OnPointerClick(Engine::PointerEventData&) override { Act("click"); }
+        void OnBeginDrag(Engine::PointerEventData&) override { Act("begin"); }
+        void OnDrag(Engine::PointerEventData&) override { Act("drag"); }
+        void OnEndDrag(Engine::PointerEventData&) override { Act("end"); }
+    };
+    struct Case
+    {
+        const char* at;
+        bool destroy;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"down", false, {"down"}},
+        {"down", true, {"down"}},
+        {"begin", false, {"down", "begin"}},
+        {"drag", true, {"down", "begin", "drag"}},
+        {"up", false, {"down", "begin", "drag", "drag", "up"}},
+        {"click", false, {"down", "begin", "drag", "drag", "up", "click"}},
+        {"end", true, {"down", "begin", "drag", "drag", "up", "click", "end"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.at) + (c.destroy ? " destroys" : " hides"));
+        Engine::RectTransform& rect = Element("remover", nullptr, {300, 300});
+        rect.SetAnchors({0, 0}, {0, 0});
+        rect.SetAnchoredPosition({500, 500});
+        Add<Engine::UiImage>(rect);
+        auto& remover = Add<Remover>(rect);
+        const Engine::Ref<Engine::GameObject> handle = rect.Owner().GetRef();
+        remover.at = c.at;
+        remover.destroy = c.destroy;
+        remover.log = &log;
+        world.RunPendingStarts();
+        log.clear();
+        Press({500, 500});
+        world.FlushDestroyed();
+        Move({530, 500});
+        world.FlushDestroyed();
+        Move({560, 500});
+        world.FlushDestroyed();
+        Release({560, 500});
+        world.FlushDestroyed();
+        EXPECT_EQ(log, c.expected);
+        EXPECT_FALSE(events->Pointer().pointerPress.IsValid());
+        EXPECT_FALSE(events->Pointer().pointerDrag.IsValid());
+        if (handle.IsValid())
+            world.Destroy(*handle.Get());
+        world.FlushDestroyed();
+    }
+}
+
+TEST(InputStatePointerSourceTest, TheFingerThatPressedOwnsThePointerUntilItLifts)
+{
+    Engine::InputState input;
+    input.SetScreen({1080, 1920}, 0.0f);
+    Engine::InputStatePointerSource source(input);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool down;
+        glm::vec2 position;
+    };
+    const Step steps[] = {
+        {"the thumb presses",
+         [&] {
+             input.PointerDown(1, {100, 100});
+         },
+         true,
+         {100, 100}},
+        {"a second finger lands",
+         [&] {
+             input.PointerDown(2, {900, 900});
+         },
+         true,
+         {100, 100}},
+        {"the thumb moves",
+         [&] {
+             input.PointerMove(1, {150, 120});
+         },
+         true,
+         {150, 120}},
+        {"the second finger moves",
+         [&] {
+             input.PointerMove(2, {800, 900});
+         },
+         true,
+         {150, 120}},
+        {"the thumb lifts: released where it was",
+         [&] {
+             input.PointerUp(1, {150, 120});
+         },
+         false,
+         {150, 120}},
+        {"the other finger was down before: no press", [] {}, false, {150, 120}},
+        {"it lifts, a new finger presses and lifts as a third lands",
+         [&]
+         {
+             input.PointerUp(2, {800, 900});
+             input.PointerDown(3, {500, 500});
+         },
+         true,
+         {500, 500}},
+        {"the pressing finger lifts as a new one lands",
+         [&]
+         {
+             input.PointerUp(3, {500, 500});
+             input.PointerDown(4, {700, 200});
+         },
+         false,
+         {500, 500}},
+        {"the new finger was not down during the press: it presses", [] {}, true, {700, 200}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const Engine::PointerSample sample = source.Sample();
+        EXPECT_EQ(sample.down, step.down);
+        EXPECT_EQ(sample.position, step.position);
+    }
 }
 
 TEST_F(EventSystemTest, TogglesFlipAndReport)

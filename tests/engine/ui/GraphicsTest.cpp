@@ -96,6 +96,22 @@ TEST_F(GraphicsTest, FillAmountEndsAndLinearFills)
     EXPECT_FLOAT_EQ(MeshOf(bar).Area(), 400 * 40);
     bar.SetFillAmount(0.0f);
     EXPECT_TRUE(MeshOf(bar).Empty());
+
+    // done / total with total 0 gives no number: an empty bar, no NaN vertex.
+    for (const Engine::EFillMethod method :
+         {Engine::EFillMethod::Horizontal, Engine::EFillMethod::Vertical, Engine::EFillMethod::Radial360})
+    {
+        bar.SetFillMethod(method);
+        for (const float amount : {std::nanf(""), -INFINITY})
+        {
+            bar.SetFillAmount(0.5f);
+            bar.SetFillAmount(amount);
+            EXPECT_FLOAT_EQ(bar.FillAmount(), 0.0f) << amount;
+            EXPECT_TRUE(MeshOf(bar).Empty()) << amount;
+        }
+        bar.SetFillAmount(INFINITY);
+        EXPECT_FLOAT_EQ(bar.FillAmount(), 1.0f);
+    }
 }
 
 TEST_F(GraphicsTest, NineSliceKeepsCornersAndStretchesTheMiddle)

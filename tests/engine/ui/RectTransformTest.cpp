@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace
 {
@@ -163,6 +164,61 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition)
 
     popup.SetWorldPosition({270, 480, 0}); // screen centre
     ExpectNear(popup.AnchoredPosition(), {0, 960});
+}
+
+TEST_F(RectTransformTest, ReparentingKeepsTheWorldPositionThroughTheNextLayout)
+{
+    // A coin flying from the level to the wallet is moved under the wallet,
+    // or onto the overlay canvas, where it must stay put.
+    SetScreen({1080, 1920});
+    Engine::GameObject& overlayRoot = world.CreateObject("Overlay");
+    overlayRoot.AddComponent<Engine::RectTransform>();
+    auto* overlay = overlayRoot.AddComponent<Engine::Canvas>();
+    auto* scaler = overlayRoot.AddComponent<Engine::CanvasScaler>();
+    scaler->referenceResolution = {540.0f, 960.0f}; // twice this canvas's scale
+    scaler->matchWidthOrHeight = 0.0f;
+    overlay->SetScreenSize({1080, 1920});
+    overlay->Rebuild();
+
+    Engine::RectTransform& level = Element("level", nullptr, {400, 400});
+    level.SetAnchors({0, 0}, {0, 0});
+    level.SetAnchoredPosition({300, 300});
+    Engine::RectTransform& wallet = Element("wallet", nullptr, {300, 100});
+    wallet.SetAnchors({1, 1}, {1, 1});
+    wallet.SetAnchoredPosition({-200, -100});
+    Engine::RectTransform& slot = Element("slot", &overlayRoot, {100, 100});
+    slot.SetAnchors({1, 0}, {1, 0});
+    slot.SetAnchoredPosition({-100, 100});
+
+    struct Case
+    {
+        const char* name;
+        Engine::RectTransform* parent;
+    };
+    const Case cases[] = {
+        {"to another parent of the same canvas", &wallet},
+        {"to a canvas of another scale", &slot},
+        {"to that canvas's root", overlayRoot.GetComponent<Engine::RectTransform>()},
+        {"back where it started", &level},
+    };
+    Engine::RectTransform& coin = Element("coin", &level.Owner(), {50, 50});
+    coin.SetAnchors({0, 1}, {0, 1});
+    coin.SetAnchoredPosition({80, -60});
+    canvas->Rebuild();
+    const glm::vec3 before = coin.WorldPosition();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        coin.GetTransform().SetParent(&c.parent->GetTransform(), true);
+        ExpectNear(glm::vec2(coin.WorldPosition()), glm::vec2(before), 0.01f);
+        canvas->Rebuild();
+        overlay->Rebuild();
+        ExpectNear(glm::vec2(coin.WorldPosition()), glm::vec2(before), 0.01f);
+        // The anchored position now reads against the new parent's anchors.
+        const glm::vec2 anchored = coin.AnchoredPosition();
+        coin.SetAnchoredPosition(anchored);
+        ExpectNear(glm::vec2(coin.WorldPosition()), glm::vec2(before), 0.01f);
+    }
 }
 
 TEST_F(RectTransformTest, SizeWithCurrentAnchorsAndScaleAndRotation)

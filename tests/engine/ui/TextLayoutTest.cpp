@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -62,6 +64,11 @@ TEST(TextLayoutTest, LineBreakingForChinese)
         {"力量 Lv.12", 30, {U"力量 ", U"Lv.12"}},
         {"第一行\n第二行", 100, {U"第一行", U"第二行"}},
         {"「开始」游戏", 30, {U"「开", U"始」游", U"戏"}}, // no break after "「" nor before "」"
+        // A word cut for want of room takes its last letter down with the mark.
+        {"Hello，世界", 25, {U"Hell", U"o，世", U"界"}},
+        {"Hi”。世界", 15, {U"H", U"i”。", U"世", U"界"}},
+        // Nothing but closing marks: cut anywhere, as a long word is.
+        {"，，，", 20, {U"，，", U"，"}},
     };
     for (const BreakCase& c : cases)
     {
@@ -103,6 +110,50 @@ TEST(TextLayoutTest, AlignmentPlacesLinesInTheRect)
     const auto spaced = Engine::TextLayout::Build("ab  ", rect, settings, glyphs);
     EXPECT_FLOAT_EQ(spaced.Lines()[0].width, 10);
     EXPECT_FLOAT_EQ(spaced.Characters()[0].pen.x, 40);
+    // Nor before a Windows line end: the carriage return has no width.
+    const auto crlf = Engine::TextLayout::Build("ab  \r\ncd", rect, settings, glyphs);
+    ASSERT_EQ(crlf.Lines().size(), 2u);
+    EXPECT_FLOAT_EQ(crlf.Lines()[0].width, 10);
+    EXPECT_FLOAT_EQ(crlf.Characters()[0].pen.x, 40);
+    settings.alignment = Engine::ETextAnchor::UpperCenter;
+    const auto centred = Engine::TextLayout::Build("ab \r\ncd", rect, settings, glyphs);
+    EXPECT_FLOAT_EQ(centred.Characters()[0].pen.x, centred.Characters()[5].pen.x);
+}
+
+TEST(TextLayoutTest, NonFiniteSettingsStillLayOutFinitely)
+{
+    // A size tweened from 0/0, a rect of a stretched parent of no size.
+    MonospaceGlyphs glyphs;
+    const float nan = std::nanf("");
+    struct Case
+    {
+        const char* name;
+        float fontSize;
+        float pixelsPerUnit;
+        float lineSpacing;
+        Engine::UiRect rect;
+    };
+    const Case cases[] = {
+        {"font size", nan, 1.0f, 1.0f, {{0, 0}, {100, 100}}},
+        {"huge font size", 1e30f, 1.0f, 1.0f, {{0, 0}, {100, 100}}},
+        {"pixels per unit", 10.0f, nan, 1.0f, {{0, 0}, {100, 100}}},
+        {"line spacing", 10.0f, 1.0f, INFINITY, {{0, 0}, {100, 100}}},
+        {"rect", 10.0f, 1.0f, 1.0f, {{nan, nan}, {nan, nan}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine::TextLayoutSettings settings;
+        settings.fontSize = c.fontSize;
+        settings.pixelsPerUnit = c.pixelsPerUnit;
+        settings.lineSpacing = c.lineSpacing;
+        const auto layout = Engine::TextLayout::Build("第一行 line\n第二行", c.rect, settings, glyphs);
+        EXPECT_GE(layout.PixelSize(), 1);
+        EXPECT_LE(layout.PixelSize(), 4096);
+        for (const auto& character : layout.Characters())
+            EXPECT_TRUE(std::isfinite(character.pen.x) && std::isfinite(character.pen.y));
+        EXPECT_TRUE(std::isfinite(layout.PreferredSize().x) && std::isfinite(layout.PreferredSize().y));
+    }
 }
 
 class FontTest : public ::testing::Test

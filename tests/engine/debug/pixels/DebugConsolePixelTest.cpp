@@ -1,5 +1,8 @@
 #include "engine/debug/DebugConsole.h"
+#include "engine/platform/InputState.h"
 #include "tests/engine/render/pixels/PixelFixture.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,44 @@ TEST_F(DebugConsolePixelTest, ConsoleDrawsOverTheSceneOnlyWhileShown)
 
     console.SetVisible(false);
     EXPECT_LT(ChangedShare(hidden, Screenshot()), 0.02f);
+}
+
+TEST_F(DebugConsolePixelTest, APressIsJudgedByWhereItLandsNotByLastFramesHover)
+{
+    Engine::DebugConsole console(runtime->GetWorld(), renderSystem.get(), nullptr);
+    console.SetVisible(true);
+    Frames(3);
+    const glm::ivec2 size = window->DrawableSize();
+    const glm::ivec2 points = window->SizeInPoints();
+    // The console's window: 96 px from the top, 80 % wide, 55 % high.
+    const glm::vec2 onConsole(size.x * 0.4f, size.y - 200.0f);
+    const glm::vec2 offConsole(size.x - 4.0f, 4.0f);
+    EXPECT_TRUE(console.CapturesPoint(onConsole));
+    EXPECT_FALSE(console.CapturesPoint(offConsole));
+
+    // A touch lands on the console with no hover before it: the console
+    // takes it at once, before the overlay draws again.
+    auto push = [&](Uint32 type, glm::vec2 pixel)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = SDL_TOUCH_MOUSEID;
+        e.button.x = static_cast<int>(pixel.x * points.x / size.x);
+        e.button.y = static_cast<int>((size.y - pixel.y) * points.y / size.y);
+        SDL_PushEvent(&e);
+        Engine::InputState input;
+        window->PollEvents(input);
+    };
+    push(SDL_MOUSEBUTTONDOWN, onConsole);
+    EXPECT_TRUE(console.WantsPointer());
+    push(SDL_MOUSEBUTTONUP, onConsole);
+    push(SDL_MOUSEBUTTONDOWN, offConsole);
+    EXPECT_FALSE(console.WantsPointer()) << "a press off the console is the game's";
+    push(SDL_MOUSEBUTTONUP, offConsole);
+
+    console.SetVisible(false);
+    EXPECT_FALSE(console.CapturesPoint(onConsole)) << "a hidden console takes nothing";
 }
 
 } // namespace
