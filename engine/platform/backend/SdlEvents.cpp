@@ -126,6 +126,7 @@ void Window::PollEvents(InputState& input)
                 }
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                FitSurfaceToSize();
                 input.SetScreen(DrawableSize(), Dpi());
                 impl.events.Resized.Invoke(DrawableSize());
                 break;

@@ -2,6 +2,8 @@
 
 #include "engine/platform/Window.h"
 
+#include <cstdint>
+
 struct SDL_Window;
 struct _SDL_GameController;
 
@@ -20,6 +22,10 @@ struct Window::Impl
     ApplicationEvents events;
     RawEventHook rawHook;
     glm::vec2 rawStick{0.0f};
+    // The size the GL surface was made for (offscreen driver) and how many
+    // times it was remade.
+    glm::ivec2 surfaceSize{0};
+    std::uint32_t surfaceGeneration = 0;
 };
 
 } // namespace Engine

@@ -686,8 +686,15 @@ void GlRenderer::EndFrame()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (mOverlay.IsVisible())
     {
+        // The overlay's platform side holds the native window, which a
+        // resize may have replaced.
+        if (mOverlayBackend && mOverlaySurface != mWindow.SurfaceGeneration())
+            mOverlayBackend.reset();
         if (!mOverlayBackend)
+        {
             mOverlayBackend = std::make_unique<GlOverlayBackend>(mWindow, mGles);
+            mOverlaySurface = mWindow.SurfaceGeneration();
+        }
         const glm::ivec2 size = TargetSize();
         glViewport(0, 0, size.x, size.y);
         mOverlayBackend->Render(mOverlay, mStats);

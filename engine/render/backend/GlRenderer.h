@@ -85,6 +85,7 @@ private:
     RenderStats mStats;
     DebugOverlay mOverlay;
     std::unique_ptr<GlOverlayBackend> mOverlayBackend;
+    std::uint32_t mOverlaySurface = 0;
     std::unique_ptr<GlCanvasPass> mCanvasPass;
     std::unique_ptr<ScreenshotWriter> mScreenshots;
     std::vector<std::string> mPendingScreenshots;
