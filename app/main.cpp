@@ -147,7 +147,13 @@ int main(int argc, char** argv)
         runtime.GetTime().SetFixedFrameDelta(fixedDelta);
     if (!headless && !application.GetWindow())
         std::printf("vaultline: no window could be opened; running headless\n");
-    runtime.Run(frames);
+    // The frames that loaded the scene count towards --frames: a run asked
+    // for N frames reports N, and the screenshot's frame number is absolute.
+    const std::uint64_t loadFrames = runtime.GetTime().FrameCount();
+    if (frames == 0)
+        runtime.Run(0);
+    else if (frames > loadFrames)
+        runtime.Run(frames - loadFrames);
     std::printf("vaultline: ran %llu frames, %.2f s of game time\n",
                 static_cast<unsigned long long>(runtime.GetTime().FrameCount()),
                 runtime.GetTime().GameTime());

@@ -199,19 +199,17 @@ void PlaygroundCharacter::EnterRagdoll()
 {
     Engine::Ragdoll& ragdoll = *mRagdoll;
     Engine::Rigidbody& body = *mBody;
-    const glm::vec3 velocity = body.Velocity();
     // The animator would pull the bones back every frame.
     if (Engine::Animator* animator = GetAnimator())
         animator->SetEnabled(false);
     body.SetEnabled(false);
     if (mCollider)
         mCollider->SetEnabled(false);
+    // Each limb carries on with the motion the animated stride gave it (the
+    // runner's speed included), so the body goes down at once like a
+    // stumble: adding the body's velocity again, or a lift, would double the
+    // slide and hold the runner up.
     ragdoll.SetSimulated(true);
-    // The limbs carry on with the runner's momentum, and a little stumble.
-    const glm::vec3 kick = velocity + glm::vec3(0.0f, 1.5f, 0.0f) - GetTransform().Forward() * 0.5f;
-    const Engine::RagdollSettings& settings = *ragdoll.Settings();
-    for (int limb = 0; limb < ragdoll.LimbCount(); ++limb)
-        ragdoll.AddLimbImpulse(limb, kick * settings.bones[static_cast<std::size_t>(limb)].mass);
 }
 
 void PlaygroundCharacter::LeaveRagdoll()

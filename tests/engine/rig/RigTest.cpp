@@ -222,6 +222,49 @@ TEST_F(RigTest, RagdollTakesOverWithoutASnapAndKeepsItsLimbsJointed)
     EXPECT_NEAR(instance.bones[1]->GetTransform().LocalPosition().y, 0.95f, 1e-4f);
 }
 
+// A runner switched to a ragdoll mid-stride goes down at once, carrying the
+// stride's motion (the legs' swing, the body's lean), instead of standing
+// stiff on the spot while gravity slowly finds a joint to fold.
+TEST_F(RigTest, RagdollFromARunCarriesTheLimbsMotionAndSagsAtOnce)
+{
+    Engine::RigInstance instance;
+    Engine::GameObject& character = MakeCharacter(instance, true);
+    auto* ragdoll = character.GetComponent<Engine::Ragdoll>();
+    auto* animator = character.GetComponent<Engine::Animator>();
+    animator->SetFloat("speed", 1.0f);
+    // The runner moves as the game moves it: the root travels forward.
+    const glm::vec3 runVelocity{0.0f, 0.0f, 4.0f};
+    for (int i = 0; i < 40; ++i)
+    {
+        character.GetTransform().SetPosition(character.GetTransform().Position() + runVelocity * cFrame);
+        Frames(1);
+    }
+    const Engine::RagdollSettings& settings = *ragdoll->Settings();
+    int head = -1;
+    for (int i = 0; i < ragdoll->LimbCount(); ++i)
+        if (settings.bones[static_cast<std::size_t>(i)].name == "Head")
+            head = i;
+    ASSERT_GE(head, 0);
+    const float standing = ragdoll->Limb(head)->GetTransform().Position().y;
+    const float startZ = ragdoll->Limb(0)->GetTransform().Position().z;
+
+    animator->SetEnabled(false);
+    ragdoll->SetSimulated(true);
+    Engine::PhysicsWorld& bodies = physics.GetPhysicsWorld();
+    // The hips move on at the run's speed.
+    EXPECT_NEAR(bodies.GetVelocity(ragdoll->LimbBody(0)).z, runVelocity.z, 1.0f);
+    float fastestLimb = 0.0f;
+    for (int i = 0; i < ragdoll->LimbCount(); ++i)
+        fastestLimb =
+            std::max(fastestLimb, glm::length(bodies.GetVelocity(ragdoll->LimbBody(i)) - runVelocity));
+    EXPECT_GT(fastestLimb, 0.5f) << "every limb started with the same velocity: the stride's swing is lost";
+
+    Frames(12); // about a quarter of a second
+    const float after = ragdoll->Limb(head)->GetTransform().Position().y;
+    EXPECT_LT(after, standing - 0.15f) << "the head stayed up: " << standing << " -> " << after;
+    EXPECT_GT(ragdoll->Limb(0)->GetTransform().Position().z - startZ, 0.4f) << "the body stopped dead";
+}
+
 TEST(RigFormatTest, BrokenRigsNameTheProblem)
 {
     struct Case

@@ -161,6 +161,9 @@ TEST_F(PlaygroundTest, SpaceDropsTheRigAsARagdollAndStandsItUpAgain)
     input->SetKey(Engine::EKey::Up, true);
     Frames(40);
     const glm::vec3 running = character.GetTransform().Position();
+    Engine::GameObject* head =
+        character.Parts().bones[static_cast<std::size_t>(character.rig->FindBone("Head"))].Get();
+    const float headUp = head->GetTransform().Position().y;
 
     PressSpace();
     ASSERT_TRUE(character.IsRagdoll());
@@ -168,9 +171,12 @@ TEST_F(PlaygroundTest, SpaceDropsTheRigAsARagdollAndStandsItUpAgain)
     EXPECT_FALSE(animator->IsEnabled());
     EXPECT_FALSE(body->IsEnabled());
     EXPECT_FALSE(capsule->IsEnabled());
+    // It goes down at once, not after standing stiff for a moment.
+    Frames(8);
+    EXPECT_LT(head->GetTransform().Position().y, headUp - 0.25f);
     // Steering does nothing to a ragdoll; the rig's own bones fall to the
     // ground ahead while the object stays where it fell from.
-    Frames(120);
+    Frames(112);
     input->SetKey(Engine::EKey::Up, false);
     const glm::vec3 pelvis = character.FocusPoint();
     EXPECT_NEAR(glm::length(pelvis - hips->GetTransform().Position()), 0.0f, 1e-4f);
