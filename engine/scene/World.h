@@ -104,6 +104,7 @@ private:
     void Call(Component& component, ECallback callback);
     void Register(Component& component);
     void OnActivationChanged(GameObject& top);
+    void RefreshDestroyMarks(GameObject& top);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     void EnableComponent(Component& component);
