@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,58 @@ TEST_F(TimerTest, CompleteBeforePlayIsReported)
     timer->Complete();
     EXPECT_TRUE(failures.Saw("before Play()"));
     EXPECT_EQ(finished, 0);
+}
+
+TEST_F(TimerTest, CompleteOnceTheRunHasSettledIsReportedAndDoesNothing)
+{
+    // A skip button pressed after the timer ran out, or pressed twice.
+    struct Case
+    {
+        const char* name;
+        float duration;
+        std::function<void()> finishRun;
+    };
+    const Case cases[] = {
+        {"ran out", 0.1f, [this] { Frames(10); }},
+        {"completed by hand", 5.0f, [this] { timer->Complete(); }},
+        {"zero duration", 0.0f, [] {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestSupport::FailureRecorder failures;
+        int finished = 0;
+        Engine::ScopedConnection finish = timer->Finish.Subscribe([&] { ++finished; });
+        timer->SetDuration(c.duration);
+        Engine::Promise<> run = timer->Play();
+        c.finishRun();
+        ASSERT_TRUE(run.IsResolved());
+        ASSERT_EQ(finished, 1);
+        EXPECT_TRUE(failures.messages.empty());
+
+        timer->Complete();
+        EXPECT_EQ(finished, 1) << "no second Finish";
+        EXPECT_TRUE(failures.Saw("already finished")) << "reported, not resolved a second time";
+        EXPECT_FALSE(failures.Saw("settled"));
+    }
+}
+
+TEST_F(TimerTest, CompleteWhilePausedOrAfterStopFinishesThePendingRun)
+{
+    int finished = 0;
+    Engine::ScopedConnection finish = timer->Finish.Subscribe([&] { ++finished; });
+    timer->SetDuration(1.0f);
+    Engine::Promise<> paused = timer->Play();
+    Frames(5);
+    timer->Pause();
+    timer->Complete();
+    EXPECT_TRUE(paused.IsResolved());
+
+    Engine::Promise<> stopped = timer->Play();
+    timer->Stop();
+    timer->Complete();
+    EXPECT_TRUE(stopped.IsResolved());
+    EXPECT_EQ(finished, 2);
 }
 
 TEST_F(TimerTest, ACopyDoesNotShareTheRun)
