@@ -507,8 +507,18 @@ void World::FlushDestroyed()
     if (!VL_VERIFY(mDispatchDepth == 0 && !mFlushing, "FlushDestroyed called during a tick or a flush"))
         return;
     mFlushing = true;
-    while (!mDestroyQueue.empty())
+    while (!mDestroyQueue.empty() || !mKeptUntilFlushed.empty())
     {
+        if (mDestroyQueue.empty())
+        {
+            // Everything that could still use them has had its callbacks.
+            // Releasing may destroy more (a context's objects): next round.
+            std::vector<std::shared_ptr<void>> kept = std::move(mKeptUntilFlushed);
+            mKeptUntilFlushed.clear();
+            for (std::shared_ptr<void>& keep : kept)
+                keep.reset();
+            continue;
+        }
         std::vector<ObjectId> queue = std::move(mDestroyQueue);
         mDestroyQueue.clear();
 
@@ -587,6 +597,12 @@ void World::FlushDestroyed()
         }
     }
     mFlushing = false;
+}
+
+void World::KeepUntilFlushed(std::shared_ptr<void> keep)
+{
+    if (keep)
+        mKeptUntilFlushed.push_back(std::move(keep));
 }
 
 void World::DestroyAllImmediately()

@@ -55,6 +55,12 @@ public:
     // OnDisable and OnDestroy run, handles turn invalid, memory is freed.
     void FlushDestroyed();
 
+    // Keeps `keep` alive until the end of the next flush, after the
+    // callbacks of everything destroyed before it: what a dying context owns
+    // (its signal bus) stays usable by its objects' OnDisable and OnDestroy.
+    // Released in the order given.
+    void KeepUntilFlushed(std::shared_ptr<void> keep);
+
     // Groups creation: components added between Begin and End get injected,
     // then all their Awake, then all their OnEnable, when the outermost
     // batch ends. Scene loads and instantiate use this.
@@ -130,6 +136,7 @@ private:
 
     std::vector<ObjectId> mStartQueue;
     std::vector<ObjectId> mDestroyQueue;
+    std::vector<std::shared_ptr<void>> mKeptUntilFlushed;
 
     struct BatchEntry
     {
