@@ -54,6 +54,8 @@ public:
     // The one point of the frame where destroyed objects really go away:
     // OnDisable and OnDestroy run, handles turn invalid, memory is freed.
     void FlushDestroyed();
+    // Whether FlushDestroyed may run now (not inside a tick or a flush).
+    bool CanFlush() const { return mDispatchDepth == 0 && !mFlushing; }
 
     // Keeps `keep` alive until the end of the next flush, after the
     // callbacks of everything destroyed before it: what a dying context owns

@@ -62,7 +62,12 @@ public:
     std::shared_ptr<SceneLoad> LoadScene(std::string_view nameOrPath, ELoadMode mode,
                                          SceneLoadOptions options = {});
     std::shared_ptr<SceneLoad> LoadScene(int buildIndex, ELoadMode mode, SceneLoadOptions options = {});
-    // Destroys the scene's objects and its context (children first).
+    // Destroys the scene's objects and its context (children first). The
+    // context lives until the objects' OnDisable/OnDestroy have run at the
+    // frame's destruction flush. Loads in flight below that context are
+    // cancelled: they fail, with a reason. Unloading a scene that is still
+    // loading cancels that load the same way; either unload completes at the
+    // first frame boundary after the scene's objects are gone.
     std::shared_ptr<SceneUnload> UnloadScene(SceneId scene);
 
     bool IsLoaded(SceneId scene) const;
@@ -90,6 +95,7 @@ private:
     void Step(Pending& pending);
     bool Activate(Pending& pending);
     void Fail(Pending& pending);
+    void Cancel(Pending& pending, const std::string& reason);
     void DestroyScene(SceneId scene);
 
     World& mWorld;
