@@ -196,6 +196,23 @@ TEST_F(SequenceTest, AZeroLengthStepAtTheStartAppliesInEveryLoop)
     EXPECT_EQ(log, (std::vector<std::string>{"reset@0.01", "reset@0.50"}));
 }
 
+TEST_F(SequenceTest, AZeroLengthStepThatKillsItsSequenceStopsItThere)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    Sequence s = tweens.CreateSequence();
+    s.Append(Linear(x, 1.0f, 0.2f))
+        .Append(Linear(x, 5.0f, 0.0f).OnComplete([&s] { s.Kill(); }))
+        .Join(Linear(y, 1.0f, 0.0f))
+        .Append(Linear(x, 9.0f, 0.2f))
+        .OnKill(Mark("killed"));
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(x, 5.0f);
+    EXPECT_FLOAT_EQ(y, 0.0f) << "nothing after the kill ran";
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(log, (std::vector<std::string>{"killed@0.20"}));
+}
+
 TEST_F(SequenceTest, YoyoPlaysTheTimelineBackwards)
 {
     float a = 0.0f;

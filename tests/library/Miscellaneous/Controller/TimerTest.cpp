@@ -171,6 +171,51 @@ TEST_F(TimerTest, CompleteWhilePausedOrAfterStopFinishesThePendingRun)
     EXPECT_EQ(finished, 2);
 }
 
+TEST_F(TimerTest, FinishHandlersThatDriveTheTimerAgain)
+{
+    TestSupport::FailureRecorder failures;
+    timer->SetDuration(0.1f);
+
+    // Completing again from Finish: refused once, not a loop.
+    int finished = 0;
+    Engine::ScopedConnection again = timer->Finish.Subscribe(
+        [&]
+        {
+            ++finished;
+            timer->Complete();
+        });
+    Engine::Promise<> first = timer->Play();
+    Frames(10);
+    EXPECT_TRUE(first.IsResolved());
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(failures.Saw("already finished"));
+    again.Disconnect();
+
+    // Restarting from the promise and from Finish: each run finishes once.
+    finished = 0;
+    int restarts = 0;
+    Engine::ScopedConnection restart = timer->Finish.Subscribe(
+        [&]
+        {
+            ++finished;
+            if (++restarts < 3)
+                timer->Play();
+        });
+    Engine::Promise<> run = timer->Play();
+    run.Then([&] { EXPECT_FALSE(timer->IsPlaying()) << "idle while the promise's steps run"; });
+    Frames(30);
+    EXPECT_EQ(finished, 3);
+    EXPECT_FALSE(timer->IsPlaying());
+
+    // A step that destroys the timer's object: the Finish that follows still
+    // runs, and the object goes at the flush.
+    Engine::Ref<Engine::GameObject> owner = timer->Owner().GetRef();
+    timer->Play().Then([&] { world.Destroy(*owner); });
+    Frames(10);
+    EXPECT_EQ(finished, 4);
+    EXPECT_FALSE(owner.IsValid());
+}
+
 TEST_F(TimerTest, ACopyDoesNotShareTheRun)
 {
     timer->SetDuration(0.3f);
