@@ -30,6 +30,10 @@ struct SceneManager::Pending
     ELoadMode mode = ELoadMode::Additive;
     SceneLoadOptions options;
     int stage = 0;
+    // Set when the load was asked for under a context already on its way
+    // out: it is cancelled at its first step, so Completed still reaches
+    // whoever subscribes after LoadScene returns.
+    std::string cancelled;
     std::shared_ptr<const JsonDocument> document;
     Ref<GameObject> holder;
     SceneDescription description;
@@ -81,6 +85,8 @@ std::shared_ptr<SceneLoad> SceneManager::LoadScene(std::string_view nameOrPath, 
     pending->operation->mAllowActivation = options.allowActivation;
     pending->operation->mScene = mNextScene++;
     pending->mode = mode;
+    if (const Loaded* gone = RetiringAncestor(options.parentContext))
+        pending->cancelled = "the context it was to load under (scene \"" + gone->name + "\") was unloaded";
     pending->options = std::move(options);
     std::shared_ptr<SceneLoad> operation = pending->operation;
     mPending.push_back(std::move(pending));
@@ -156,6 +162,8 @@ void SceneManager::Step(Pending& pending)
     SceneLoad& operation = *pending.operation;
     if (operation.mDone)
         return; // cancelled since the last frame
+    if (!pending.cancelled.empty())
+        return Cancel(pending, pending.cancelled);
     switch (pending.stage)
     {
     case 0:
@@ -354,6 +362,7 @@ void SceneManager::DestroyScene(SceneId scene)
     // Its objects are only marked: their OnDisable/OnDestroy at the flush may
     // still use the context and its bus, so those go after the flush.
     mWorld.KeepUntilFlushed(gone);
+    mRetiring.push_back(gone);
     if (mWorld.ActiveScene() == scene)
         mWorld.SetActiveScene(mLoaded.empty() ? 0 : mLoaded.front()->id);
 
@@ -379,6 +388,16 @@ void SceneManager::DestroyScene(SceneId scene)
                 break;
             }
     SceneUnloaded.Invoke(scene);
+}
+
+const SceneManager::Loaded* SceneManager::RetiringAncestor(const Container* context)
+{
+    std::erase_if(mRetiring, [](const std::weak_ptr<Loaded>& retiring) { return retiring.expired(); });
+    for (const Container* node = context; node; node = node->Parent())
+        for (const std::weak_ptr<Loaded>& retiring : mRetiring)
+            if (auto loaded = retiring.lock(); loaded && loaded->context.get() == node)
+                return loaded.get();
+    return nullptr;
 }
 
 bool SceneManager::IsLoaded(SceneId scene) const

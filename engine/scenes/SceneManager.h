@@ -97,6 +97,7 @@ private:
     void Fail(Pending& pending);
     void Cancel(Pending& pending, const std::string& reason);
     void DestroyScene(SceneId scene);
+    const Loaded* RetiringAncestor(const Container* context);
 
     World& mWorld;
     Resources& mResources;
@@ -106,6 +107,9 @@ private:
     std::vector<std::shared_ptr<SceneUnload>> mUnloads;
     SceneId mNextScene = 1;
     Container* mRootContext = nullptr;
+    // Unloaded scenes whose contexts wait for the destruction flush: a load
+    // asked for under one of them (from its objects' OnDestroy) is cancelled.
+    std::vector<std::weak_ptr<Loaded>> mRetiring;
 };
 
 } // namespace Engine

@@ -323,6 +323,32 @@ TEST_F(SceneLifetimeTest, LoadsAndUnloadsFromInsideCallbacks)
     }
 }
 
+TEST_F(SceneLifetimeTest, ALoadAskedForUnderAContextThatIsGoingIsCancelled)
+{
+    // A level manager in the main scene that loads a level from OnDestroy,
+    // while the main scene (its parent context) is being unloaded.
+    std::shared_ptr<SceneLoad> late;
+    Watch watch;
+    Hook::Registry()["hooked"].destroy = [&](Hook& hook)
+    {
+        Engine::SceneLoadOptions options;
+        options.parentContext = hook.context->Parent();
+        late = scenes.LoadScene("Level", ELoadMode::Additive, std::move(options));
+        Observe(*late, watch);
+    };
+    auto main = Load("Main");
+    auto hooked = Load("Hooked", scenes.ContextOf(main->Scene()));
+    ASSERT_FALSE(hooked->Failed());
+    scenes.UnloadScene(main->Scene());
+    Frames(4);
+    ASSERT_NE(late, nullptr);
+    EXPECT_TRUE(late->IsDone() && late->Failed());
+    EXPECT_EQ(watch.completed, 1);
+    EXPECT_NE(watch.error.find("was unloaded"), std::string::npos) << watch.error;
+    EXPECT_TRUE(scenes.LoadedScenes().empty());
+    EXPECT_EQ(Named("Tower"), 0);
+}
+
 TEST_F(SceneLifetimeTest, ARefusedTemplateLeavesNothingBehind)
 {
     Engine::LoadErrors errors;
