@@ -203,6 +203,24 @@ TEST_F(ReentrantLifecycleTest, WhatWasDestroyedOnItsOwnStaysDoomedWhenMovedOut)
     EXPECT_EQ(keptRef->Components().size(), 1u);
 }
 
+TEST_F(ReentrantLifecycleTest, AnObjectMovedIntoADoomedTreeGoesWithIt)
+{
+    Engine::GameObject& doomed = world.CreateObject("doomed");
+    Engine::GameObject& mover = world.CreateObject("mover");
+    auto* recorder = mover.AddComponent<Recorder>(&journal, "m");
+    Engine::Ref<Engine::GameObject> moverRef = mover.GetRef();
+    runtime.RunFrame(0.0f);
+    Take();
+
+    world.Destroy(doomed);
+    mover.GetTransform().SetParent(&doomed.GetTransform());
+    EXPECT_TRUE(mover.IsDestroyPending());
+    EXPECT_FALSE(recorder->IsActiveAndEnabled()) << "no more ticks once doomed";
+    runtime.RunFrame(0.0f);
+    EXPECT_EQ(Take(), (Journal{"m:OnDisable", "m:OnDestroy"}));
+    EXPECT_FALSE(moverRef.IsValid());
+}
+
 TEST_F(ReentrantLifecycleTest, AChildMovedOutDuringTheFlushIsDestroyedWithItsCallbacks)
 {
     Engine::GameObject& parent = world.CreateObject("parent");

@@ -207,12 +207,18 @@ TEST_F(TimerTest, FinishHandlersThatDriveTheTimerAgain)
     EXPECT_EQ(finished, 3);
     EXPECT_FALSE(timer->IsPlaying());
 
+    // Completing from a step of the run being completed: one Finish.
+    timer->Play().Then([&] { timer->Complete(); });
+    timer->Complete();
+    EXPECT_EQ(finished, 4);
+    restarts = 0;
+
     // A step that destroys the timer's object: the Finish that follows still
     // runs, and the object goes at the flush.
     Engine::Ref<Engine::GameObject> owner = timer->Owner().GetRef();
     timer->Play().Then([&] { world.Destroy(*owner); });
     Frames(10);
-    EXPECT_EQ(finished, 4);
+    EXPECT_EQ(finished, 5);
     EXPECT_FALSE(owner.IsValid());
 }
 
