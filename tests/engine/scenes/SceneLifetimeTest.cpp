@@ -349,6 +349,36 @@ TEST_F(SceneLifetimeTest, ALoadAskedForUnderAContextThatIsGoingIsCancelled)
     EXPECT_EQ(Named("Tower"), 0);
 }
 
+TEST_F(SceneLifetimeTest, SceneEventHandlersThatLoadAndUnload)
+{
+    // SceneLoaded unloads what just loaded; SceneUnloaded then asks for a
+    // full load, once; the full load's Completed unloads nothing it should not.
+    int unloadedEvents = 0;
+    std::shared_ptr<SceneLoad> full;
+    Engine::ScopedConnection onLoaded = scenes.SceneLoaded.Subscribe(
+        [&](Engine::SceneId scene)
+        {
+            if (scenes.SceneName(scene) == "Hooked")
+                scenes.UnloadScene(scene);
+        });
+    Engine::ScopedConnection onUnloaded = scenes.SceneUnloaded.Subscribe(
+        [&](Engine::SceneId)
+        {
+            ++unloadedEvents;
+            if (!full)
+                full = scenes.LoadScene("Main", ELoadMode::Single);
+        });
+    auto hooked = scenes.LoadScene("Hooked", ELoadMode::Additive);
+    Frames(6);
+    EXPECT_TRUE(hooked->IsDone() && !hooked->Failed()) << "it did load, and was then unloaded";
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(full->IsDone() && !full->Failed());
+    EXPECT_EQ(scenes.LoadedScenes(), std::vector<Engine::SceneId>{full->Scene()});
+    EXPECT_EQ(unloadedEvents, 1);
+    EXPECT_EQ(Named("Hooked"), 0);
+    EXPECT_EQ(Named("Camera"), 1);
+}
+
 TEST_F(SceneLifetimeTest, ARefusedTemplateLeavesNothingBehind)
 {
     Engine::LoadErrors errors;
