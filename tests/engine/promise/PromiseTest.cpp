@@ -239,6 +239,19 @@ TEST_F(UnhandledTest, HandledOrResolvedChainsAndUnfinishedChainsAreNotReported)
     EXPECT_TRUE(mReports.empty());
 }
 
+TEST_F(UnhandledTest, AThrowingReporterDoesNotJamTheEvent)
+{
+    TestSupport::LogCapture log;
+    Engine::ScopedConnection thrower = Engine::UnhandledRejection().Subscribe(
+        [](const std::string&, const PromiseError&) { throw std::runtime_error("reporter broke"); });
+    Engine::Rejected("first").Done();
+    EXPECT_FALSE(Engine::UnhandledRejection().IsRaising());
+    thrower.Disconnect();
+    Engine::Rejected("second").Done();
+    ASSERT_EQ(mReports.size(), 2u);
+    EXPECT_EQ(mReports[1].message, "second");
+}
+
 TEST(PromiseUnhandledFallbackTest, WithoutASubscriberTheRejectionIsLogged)
 {
     TestSupport::LogCapture log;
