@@ -39,7 +39,9 @@ Container::~Container()
     for (auto& [name, group] : mGroups)
         if (GameObject* object = group.Get())
             mWorld.Destroy(*object);
-    mBus.reset();
+    // Those objects go at the next flush, and their OnDisable/OnDestroy may
+    // still fire signals: the bus goes after them.
+    mWorld.KeepUntilFlushed(std::move(mBus));
 }
 
 std::string Container::KeyText(std::string_view type, std::string_view id)
@@ -255,7 +257,7 @@ void Container::InstallSignalBus()
     if (mBus)
         return;
     SignalBus* parentBus = mParent ? mParent->Bus() : nullptr;
-    mBus = parentBus ? std::make_unique<SignalBus>(mName, *parentBus) : std::make_unique<SignalBus>(mName);
+    mBus = parentBus ? std::make_shared<SignalBus>(mName, *parentBus) : std::make_shared<SignalBus>(mName);
     // Whoever asks gets the bus of the context that injects it, so tolerant
     // fires see that context's declarations. Not owning: the context does.
     if (!CanResolve<std::shared_ptr<SignalBus>>())

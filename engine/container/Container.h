@@ -196,7 +196,7 @@ private:
     std::size_t mPruneOwnedAt = 64;
     std::vector<Ref<GameObject>> mOwnedObjects;
     std::unordered_map<std::string, Ref<GameObject>> mGroups;
-    std::unique_ptr<SignalBus> mBus;
+    std::shared_ptr<SignalBus> mBus;
     Injector mInjector;
     Ref<GameObject> mObjectRoot;
     SceneId mScene = 0;

@@ -152,15 +152,25 @@ Ref<GameObject> Resources::Template(std::string_view resource, LoadErrors& error
     }
     mTemplatesLoading.push_back(key);
     const std::size_t errorsBefore = errors.size();
+    const std::vector<Transform*> before = mTemplateHolder->GetTransform().Children();
     SceneBuilder builder(mWorld, *this, errors);
     GameObject* root = builder.BuildTemplate(*document, &mTemplateHolder->GetTransform());
     mTemplatesLoading.pop_back();
     if (!root || errors.size() != errorsBefore)
     {
-        // Refuse the broken template as a whole; what was built goes away.
+        // Refuse the broken template as a whole: whatever its build left in
+        // the holder goes (the builder returns no root on errors), except
+        // templates it used that loaded fine and stay cached.
         for (Transform* child : std::vector<Transform*>(mTemplateHolder->GetTransform().Children()))
-            if (&child->Owner() == root)
+        {
+            if (std::find(before.begin(), before.end(), child) != before.end())
+                continue;
+            const bool cached =
+                std::any_of(mTemplates.begin(), mTemplates.end(),
+                            [child](const auto& entry) { return entry.second.Get() == &child->Owner(); });
+            if (!cached)
                 mWorld.Destroy(child->Owner());
+        }
         return {};
     }
     mTemplates[key] = root->GetRef();

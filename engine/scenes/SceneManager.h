@@ -62,7 +62,12 @@ public:
     std::shared_ptr<SceneLoad> LoadScene(std::string_view nameOrPath, ELoadMode mode,
                                          SceneLoadOptions options = {});
     std::shared_ptr<SceneLoad> LoadScene(int buildIndex, ELoadMode mode, SceneLoadOptions options = {});
-    // Destroys the scene's objects and its context (children first).
+    // Destroys the scene's objects and its context (children first). The
+    // context lives until the objects' OnDisable/OnDestroy have run at the
+    // frame's destruction flush. Loads in flight below that context are
+    // cancelled: they fail, with a reason. Unloading a scene that is still
+    // loading cancels that load the same way; either unload completes at the
+    // first frame boundary after the scene's objects are gone.
     std::shared_ptr<SceneUnload> UnloadScene(SceneId scene);
 
     bool IsLoaded(SceneId scene) const;
@@ -90,7 +95,9 @@ private:
     void Step(Pending& pending);
     bool Activate(Pending& pending);
     void Fail(Pending& pending);
+    void Cancel(Pending& pending, const std::string& reason);
     void DestroyScene(SceneId scene);
+    const Loaded* RetiringAncestor(const Container* context);
 
     World& mWorld;
     Resources& mResources;
@@ -100,6 +107,9 @@ private:
     std::vector<std::shared_ptr<SceneUnload>> mUnloads;
     SceneId mNextScene = 1;
     Container* mRootContext = nullptr;
+    // Unloaded scenes whose contexts wait for the destruction flush: a load
+    // asked for under one of them (from its objects' OnDestroy) is cancelled.
+    std::vector<std::weak_ptr<Loaded>> mRetiring;
 };
 
 } // namespace Engine

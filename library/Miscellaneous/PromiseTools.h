@@ -21,7 +21,8 @@ Engine::Promise<> WaitFrames(Engine::Component& context, int frames);
 // Resolves in the next frame's routine step.
 Engine::Promise<> WaitFrame(Engine::Component& context);
 // `condition` is tested at once (true: resolved inside the call), then once
-// per frame from the next frame on, in the routine step.
+// per frame from the next frame on, in the routine step. A condition that
+// throws rejects the promise with the exception's text.
 Engine::Promise<> WaitUntil(Engine::Component& context, std::function<bool()> condition);
 // Resolves `duration` seconds from now, of game time (follows the time scale,
 // stands still at 0) when `scaledTime`, else of real time. Counted by the

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace
 {
 
@@ -61,6 +64,29 @@ TEST_F(PromiseToolsTest, WaitUntilTestsAtOnceThenOncePerFrame)
     EXPECT_TRUE(waiting.IsResolved());
     Frames(2);
     EXPECT_EQ(tests, 5) << "not tested after it resolved";
+}
+
+TEST_F(PromiseToolsTest, AThrowingConditionRejectsTheWait)
+{
+    // At once, and on a later frame's test.
+    for (int throwOnTest : {1, 3})
+    {
+        SCOPED_TRACE(throwOnTest);
+        int tests = 0;
+        std::string error;
+        Engine::Promise<> waiting = PromiseTools::WaitUntil(*host,
+                                                            [&]() -> bool
+                                                            {
+                                                                if (++tests == throwOnTest)
+                                                                    throw std::runtime_error("no level");
+                                                                return false;
+                                                            });
+        waiting.Catch([&](const Engine::PromiseError& e) { error = e.Message(); });
+        Frames(3);
+        EXPECT_TRUE(waiting.IsRejected());
+        EXPECT_EQ(error, "no level");
+        EXPECT_EQ(tests, throwOnTest) << "not tested again";
+    }
 }
 
 TEST_F(PromiseToolsTest, FrameWaitsStopWithTheirContext)
