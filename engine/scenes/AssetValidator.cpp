@@ -2,6 +2,7 @@
 
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/World.h"
+#include "engine/scenes/BuildList.h"
 #include "engine/scenes/GameObjectContext.h"
 #include "engine/scenes/InstallerRegistry.h"
 #include "engine/scenes/Resources.h"
@@ -106,6 +107,9 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
             std::string message;
             if (resource == "Project/Layers" && !LayerTable().LoadFromFile(file.string(), message))
                 errors.push_back({file.string(), "$", message});
+            std::vector<std::string> scenes;
+            if (resource == BuildList::cResource)
+                BuildList::Load(resources, scenes, errors);
             continue;
         }
         std::shared_ptr<const JsonDocument> document = resources.DocumentFile(file.string(), errors);
