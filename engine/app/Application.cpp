@@ -4,15 +4,18 @@
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
 #include "engine/debug/DebugConsole.h"
+#include "engine/debug/LayerMatrixPage.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/localization/Localization.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/ProjectCollisionMatrix.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenManager.h"
@@ -36,7 +39,10 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     haptics.useControllers = !mSettings.headless;
     mHaptics = std::make_shared<Haptics>(haptics);
     mPreferences = std::make_shared<Preferences>();
-    mPhysics = std::make_shared<PhysicsSystem>(mRuntime.GetWorld());
+    // The project's layer table is loaded before the application is made.
+    PhysicsWorldSettings physics;
+    physics.collisionMatrix = ProjectCollisionMatrix(LayerTable::Project());
+    mPhysics = std::make_shared<PhysicsSystem>(mRuntime.GetWorld(), physics);
     mAnimation = std::make_shared<AnimationSystem>(mRuntime.GetWorld());
     mResources = std::make_unique<Resources>(mRuntime.GetWorld(), mSettings.assetRoot);
     mScenes = std::make_unique<SceneManager>(mRuntime.GetWorld(), *mResources);
@@ -52,6 +58,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     }
     mRuntime.SetRender(mRender.get());
     mConsole = std::make_shared<DebugConsole>(mRuntime.GetWorld(), mRender.get(), mPhysics.get());
+    mConsole->AddPage(MakeLayerMatrixPage(*mPhysics, LayerTable::Project()));
     mUi = std::make_shared<UiSystem>();
     mRender->AddOverlayPass(mUi.get());
     if (mInput)
