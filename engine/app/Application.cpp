@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/app/ApplicationSwitches.h"
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
 #include "engine/debug/DebugConsole.h"
@@ -57,6 +58,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
         mRuntime.SetInput(mInput.get());
     }
     mRuntime.SetRender(mRender.get());
+    mSwitches = std::make_shared<ApplicationSwitches>(mRuntime.Limiter(), mWindow.get(), &mRender->Quality());
     mConsole = std::make_shared<DebugConsole>(mRuntime.GetWorld(), mRender.get(), mPhysics.get());
     mConsole->AddPage(MakeLayerMatrixPage(*mPhysics, LayerTable::Project()));
     mUi = std::make_shared<UiSystem>();
@@ -93,6 +95,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     if (mPointer)
         mProjectContext->BindInstance(mPointer);
     mProjectContext->BindInstance(mLocalization);
+    mProjectContext->BindInstance(mSwitches);
     mProjectContext->BindInstance(borrowed(mResources.get()));
     mProjectContext->BindInstance(borrowed(mScenes.get()));
     mProjectContext->BindInstance(borrowed(&mRuntime.Events()));
@@ -118,6 +121,7 @@ Application::~Application()
     mRuntime.SetRender(nullptr);
     mRuntime.SetInput(nullptr);
     mRender->RemoveOverlayPass(mUi.get());
+    mSwitches.reset();
     // The renderer's GL objects go before the window that owns the context.
     mRenderer->WaitForScreenshots();
     mConsole.reset();
