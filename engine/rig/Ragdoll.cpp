@@ -21,6 +21,12 @@ Ragdoll::Ragdoll(const Ragdoll& other) : Component(other), mSettings(other.mSett
 
 Ragdoll::~Ragdoll() = default;
 
+void Ragdoll::Reflect(FieldVisitor& visitor)
+{
+    Component::Reflect(visitor);
+    Field(visitor, "limbs", mLimbs);
+}
+
 PhysicsWorld* Ragdoll::Physics() const
 {
     PhysicsSystem* system = PhysicsSystem::Of(GetWorld());

@@ -44,6 +44,9 @@ public:
     Ragdoll(const Ragdoll& other);
     ~Ragdoll() override;
 
+    // The limbs' bones, so a copy of the character drives its own bones.
+    void Reflect(FieldVisitor& visitor) override;
+
     bool IsSimulated() const { return mSimulated; }
     void SetSimulated(bool simulated);
 

@@ -346,6 +346,30 @@ TEST_F(RigTest, LimbsAnswerAsCollidersOfTheirCharacter)
         EXPECT_EQ(pw.GetColliderBody(c.ragdoll->LimbCollider(i)), c.ragdoll->LimbBody(i)) << i;
 }
 
+TEST_F(RigTest, ACopyOfACharacterDrivesItsOwnBones)
+{
+    Engine::RigInstance instance;
+    Engine::GameObject& original = MakeCharacter(instance, true);
+    Frames(1);
+    Engine::GameObject* copy = world().Instantiate(original);
+    ASSERT_NE(copy, nullptr);
+    copy->GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
+    Frames(2);
+    auto* mine = original.GetComponent<Engine::Ragdoll>();
+    auto* theirs = copy->GetComponent<Engine::Ragdoll>();
+    ASSERT_TRUE(theirs->IsCreated());
+    for (int i = 0; i < theirs->LimbCount(); ++i)
+    {
+        ASSERT_NE(theirs->Limb(i), mine->Limb(i)) << "limb " << i << " still points at the original";
+        EXPECT_EQ(&theirs->Limb(i)->GetTransform().Root(), &copy->GetTransform());
+        ASSERT_NE(theirs->LimbComponent(i), nullptr);
+        EXPECT_EQ(theirs->LimbComponent(i)->GetRagdoll(), theirs);
+        EXPECT_EQ(mine->LimbComponent(i)->GetRagdoll(), mine);
+        EXPECT_EQ(theirs->Limb(i)->GetComponents<Engine::RagdollLimb>().size(), 1u)
+            << "taken over, not stacked";
+    }
+}
+
 TEST_F(RigTest, AFallingRagdollsLimbsTouchTriggersAndStrikeTheGround)
 {
     Engine::RigInstance instance;
