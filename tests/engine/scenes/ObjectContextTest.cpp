@@ -82,7 +82,19 @@ public:
     }
 };
 
+// The outer of two nested contexts: a squad of characters.
+class SquadInstaller final : public Engine::ObjectInstaller
+{
+    VL_COMPONENT(SquadInstaller)
+public:
+    void InstallBindings(Engine::Container& container) override
+    {
+        container.BindValue(std::string("Alpha"), "Level");
+    }
+};
+
 VL_REGISTER_COMPONENT(Heart);
+VL_REGISTER_COMPONENT(SquadInstaller);
 VL_REGISTER_COMPONENT(CharacterInstaller);
 VL_REGISTER_COMPONENT(Limb);
 VL_REGISTER_INSTALLER(VoiceInstaller);
@@ -99,6 +111,11 @@ const char* const cClashing = R"({"kind": "template", "root": {
     "components": [{"type": "GameObjectContext"},
                    {"type": "CharacterInstaller", "fields": {"bindBrainTwice": true}}]}})";
 
+const char* const cSquad = R"({"kind": "template", "root": {
+    "name": "Squad",
+    "components": [{"type": "GameObjectContext"}, {"type": "SquadInstaller"}],
+    "children": [{"instance": "Templates/Character", "name": "Member"}]}})";
+
 const char* const cSceneWithCharacter = R"({"kind": "scene", "objects": [
     {"instance": "Templates/Character", "name": "Placed"}]})";
 
@@ -112,6 +129,7 @@ protected:
         fs::create_directories(root / "Scenes");
         std::ofstream(root / "Templates" / "Character.json") << cCharacter;
         std::ofstream(root / "Templates" / "Twin.json") << cClashing;
+        std::ofstream(root / "Templates" / "Squad.json") << cSquad;
         std::ofstream(root / "Scenes" / "Arena.json") << cSceneWithCharacter;
         level.BindValue(std::string("Level 1"), "Level");
         runtime.SetScenes(&scenes);
@@ -217,6 +235,20 @@ TEST_F(ObjectContextTest, APlacedCopyInAScenePutsItsContextBelowTheScenesAndGoes
     scenes.UnloadScene(load->Scene());
     runtime.RunFrame(0.0f);
     EXPECT_TRUE(alive.expired());
+}
+
+TEST_F(ObjectContextTest, NestedContextsHangBelowTheEnclosingObjectsContext)
+{
+    Engine::GameObject* squad = level.Instantiate(*Template("Templates/Squad"));
+    ASSERT_NE(squad, nullptr);
+    Limb* limb = squad->GetComponentInChildren<Limb>(true);
+    ASSERT_NE(limb, nullptr);
+    Engine::Container* squadContext = squad->GetComponent<Engine::GameObjectContext>()->Context();
+    ASSERT_NE(squadContext, nullptr);
+    EXPECT_EQ(limb->container->Parent(), squadContext);
+    EXPECT_EQ(squadContext->Parent(), &level);
+    EXPECT_EQ(limb->level, "Alpha") << "the nearest binding wins: the squad's, not the level's";
+    EXPECT_EQ(limb->brain->owner, "Member");
 }
 
 TEST_F(ObjectContextTest, InstallersThatBindAContractTwiceAreRefused)
