@@ -211,7 +211,8 @@ void JsonFieldReader::Visit(const char* name, LayerMask& value)
         if (LayerTable::Project().FindNamedMask(json->get<std::string>(), named))
             value = named;
         else
-            Error(path, "query mask \"" + json->get<std::string>() + "\" is not in the project's layer table");
+            Error(path,
+                  "query mask \"" + json->get<std::string>() + "\" is not in the project's layer table");
         return;
     }
     if (!json->is_array())

@@ -1,9 +1,9 @@
 // The layer table as project configuration: its matrix decides what the
 // physics world lets collide, its masks are what queries and fields name.
 
-#include "tests/engine/physics/PhysicsTestWorld.h"
 #include "engine/physics/ProjectCollisionMatrix.h"
 #include "engine/scene/LayerTable.h"
+#include "tests/engine/physics/PhysicsTestWorld.h"
 
 #include <gtest/gtest.h>
 
