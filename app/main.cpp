@@ -9,6 +9,8 @@
 #include "engine/render/SampleScene.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scenes/AssetValidator.h"
+#include "engine/scenes/BuildList.h"
+#include "engine/scenes/Resources.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSampleCanvas.h"
@@ -17,6 +19,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,36 @@ bool LoadProjectConfiguration()
     return true;
 }
 
+// The names --scene takes besides resource paths of scene files.
+const char* const cBuiltInScenes[] = {"sample", "ui-sample", Playground::cSceneAlias};
+
+void PrintSceneNames(const std::vector<std::string>& buildList)
+{
+    for (std::size_t i = 0; i < buildList.size(); ++i)
+        std::printf("%zu: %s (%s)\n", i, Engine::BuildList::NameOf(buildList[i]).c_str(),
+                    buildList[i].c_str());
+    for (const char* name : cBuiltInScenes)
+        std::printf("-: %s\n", name);
+}
+
+// A build-list name, a built-in name, or the resource path of a scene file
+// that exists: anything else is refused before the game starts, with the
+// names that would do.
+bool IsKnownScene(const std::string& scene, const std::vector<std::string>& buildList,
+                  Engine::Resources& resources)
+{
+    for (const std::string& entry : buildList)
+        if (scene == entry || scene == Engine::BuildList::NameOf(entry))
+            return true;
+    for (const char* name : cBuiltInScenes)
+        if (scene == name)
+            return true;
+    std::string file, error;
+    std::error_code missing;
+    return resources.ToFilePath(scene, ".json", file, error) &&
+           std::filesystem::is_regular_file(file, missing);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,8 +125,9 @@ int main(int argc, char** argv)
         app.add_option("--validate", validate, "Check authored files (all of assets/ when no path is given)")
             ->expected(0, -1);
     app.add_option("--scene", scene,
-                   "Load this scene at start (a name or resource path; \"sample\" is the renderer's demo, "
-                   "\"playground\" the default with a window, \"ui-sample\" the interface's)");
+                   "Load this scene at start instead of the build list's scene 0 (a name or resource path; "
+                   "\"list\" prints the names; \"sample\" is the renderer's demo, \"ui-sample\" the "
+                   "interface's, \"playground\" the engine's proof)");
     app.add_option("--screenshot", screenshot, "Write the frame after --frames N frames to this PNG file");
     CLI11_PARSE(app, argc, argv);
     validateAll = validateOption->count() > 0;
@@ -105,6 +139,36 @@ int main(int argc, char** argv)
         return 1;
     if (validateAll)
         return Validate(validate);
+
+    // The build list and the --scene name are checked before any window opens.
+    std::vector<std::string> buildList;
+    {
+        Engine::World world;
+        Engine::Resources resources(world, "assets");
+        Engine::LoadErrors errors;
+        if (!Engine::BuildList::Load(resources, buildList, errors))
+        {
+            for (const Engine::LoadError& error : errors)
+                std::fprintf(stderr, "vaultline: %s\n", error.Text().c_str());
+            return 1;
+        }
+        if (scene == "list")
+        {
+            PrintSceneNames(buildList);
+            return 0;
+        }
+        if (!scene.empty() && !IsKnownScene(scene, buildList, resources))
+        {
+            std::fprintf(
+                stderr, "vaultline: no scene \"%s\"; --scene takes a scene file's resource path or one of:\n",
+                scene.c_str());
+            for (const std::string& entry : buildList)
+                std::fprintf(stderr, "  %s\n", Engine::BuildList::NameOf(entry).c_str());
+            for (const char* name : cBuiltInScenes)
+                std::fprintf(stderr, "  %s\n", name);
+            return 2;
+        }
+    }
 
     Engine::Log::SetEnabled(!quiet);
     if (seed != 0)
@@ -120,9 +184,8 @@ int main(int argc, char** argv)
         application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(frames));
         frames += 1;
     }
-    // Until the game's own scenes exist, a windowed start opens the playground.
-    if (scene.empty() && application.GetWindow())
-        scene = Playground::cSceneAlias;
+    Engine::SceneManager& scenes = application.Scenes();
+    scenes.SetBuildList(buildList);
     if (scene == Playground::cSceneAlias)
         scene = Playground::cSceneResource;
 
@@ -135,13 +198,18 @@ int main(int argc, char** argv)
             application.GetWorld(), &application.GetResources(), &application.Texts());
         ui.events->SetPointerSource(application.Pointer());
     }
-    else if (!scene.empty())
+    else
     {
-        auto load = application.Scenes().LoadScene(scene, Engine::ELoadMode::Additive);
+        // The game boots like its build: scene 0 of the build list, unless
+        // --scene jumps elsewhere.
+        auto load = scene.empty() ? scenes.LoadScene(0, Engine::ELoadMode::Additive)
+                                  : scenes.LoadScene(scene, Engine::ELoadMode::Additive);
         while (!load->IsDone())
             runtime.RunFrame(0.0f);
         if (load->Failed())
             return 1;
+        if (scene.empty())
+            std::printf("vaultline: started at scene 0 (%s)\n", load->Name().c_str());
     }
     if (fixedDelta > 0.0f)
         runtime.GetTime().SetFixedFrameDelta(fixedDelta);

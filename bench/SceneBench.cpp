@@ -3,6 +3,7 @@
 
 #include "bench/BenchRegistry.h"
 #include "engine/container/Container.h"
+#include "engine/container/ObjectInstaller.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/scenes/Resources.h"
@@ -49,11 +50,39 @@ public:
     void Inject(Engine::Injection& in) override { in.Optional(resources); }
 };
 
+// What a character's installer does: a plain service and an eager
+// component of its own.
+struct BenchBrain
+{
+    VL_TYPE_NAME(BenchBrain);
+    int beats = 0;
+};
+class BenchHeart final : public Engine::Component
+{
+    VL_COMPONENT(BenchHeart)
+public:
+    std::shared_ptr<BenchBrain> brain;
+    void Inject(Engine::Injection& in) override { in.Get(brain); }
+};
+class BenchInstaller final : public Engine::ObjectInstaller
+{
+    VL_COMPONENT(BenchInstaller)
+public:
+    void InstallBindings(Engine::Container& container) override
+    {
+        container.Bind<BenchBrain>().AsSingle();
+        container.Bind<BenchHeart>().FromNewComponentOnNewObject().AsSingle().NonLazy();
+    }
+};
+
 VL_REGISTER_COMPONENT(BenchSpinner);
 VL_REGISTER_COMPONENT(BenchTag);
+VL_REGISTER_COMPONENT(BenchHeart);
+VL_REGISTER_COMPONENT(BenchInstaller);
 
-// 500 objects with 3 components each: 50 groups of a parent and 9 children.
-std::string LevelScene()
+// 500 objects with 3 components each: 50 groups of a parent and 9 children;
+// the first `contexts` groups are characters with a context of their own.
+std::string LevelScene(int contexts = 0)
 {
     std::string text = R"({"kind": "scene", "objects": [)";
     for (int group = 0; group < 50; ++group)
@@ -63,7 +92,10 @@ std::string LevelScene()
                 std::to_string(group) + R"(, 0, 0], "components": [
             {"type": "BenchSpinner", "fields": {"speed": 1.5, "axis": [0, 1, 0]}},
             {"type": "BenchTag", "fields": {"label": "group", "weight": 3}},
-            {"type": "BenchTag", "fields": {"label": "second"}}], "children": [)";
+            {"type": "BenchTag", "fields": {"label": "second"}})";
+        if (group < contexts)
+            text += R"(, {"type": "GameObjectContext"}, {"type": "BenchInstaller"})";
+        text += R"(], "children": [)";
         for (int child = 0; child < 9; ++child)
         {
             text += child ? "," : "";
@@ -96,11 +128,11 @@ std::string FortyTemplate()
 }
 
 double LoadOnce(Engine::World& world, Engine::Resources& resources, Engine::SceneManager& scenes,
-                Engine::Container& project)
+                Engine::Container& project, const char* scene = "Scenes/Level")
 {
     scenes.SetRootContext(&project);
     const auto start = Clock::now();
-    auto load = scenes.LoadScene("Scenes/Level", Engine::ELoadMode::Additive);
+    auto load = scenes.LoadScene(scene, Engine::ELoadMode::Additive);
     while (!load->IsDone())
         scenes.Advance();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -122,11 +154,12 @@ VL_BENCH(scene, "content path: level-sized scene load, cached load, template ins
     fs::create_directories(root / "Scenes");
     fs::create_directories(root / "Templates");
     std::ofstream(root / "Scenes" / "Level.json") << LevelScene();
+    std::ofstream(root / "Scenes" / "Characters.json") << LevelScene(20);
     std::ofstream(root / "Templates" / "Forty.json") << FortyTemplate();
 
     Engine::World world;
     Engine::Container project(world, "Project");
-    std::vector<double> cold, cached, instantiate;
+    std::vector<double> cold, cached, instantiate, contexts;
     for (int run = 0; run < 15; ++run)
     {
         Engine::Resources resources(world, root.string());
@@ -135,6 +168,7 @@ VL_BENCH(scene, "content path: level-sized scene load, cached load, template ins
                              "run" + std::to_string(run));
         cold.push_back(LoadOnce(world, resources, scenes, project));
         cached.push_back(LoadOnce(world, resources, scenes, project));
+        contexts.push_back(LoadOnce(world, resources, scenes, project, "Scenes/Characters"));
     }
     {
         Engine::Resources resources(world, root.string());
@@ -153,6 +187,11 @@ VL_BENCH(scene, "content path: level-sized scene load, cached load, template ins
     out.Add("load_500_ms", Bench::Median(cold));
     out.Add("load_500_cached_ms", Bench::Median(cached));
     out.Add("instantiate_40_ms", Bench::Median(instantiate));
+    // The same scene with 20 of its groups carrying a context of their own.
+    out.Add("load_20_contexts_ms", Bench::Median(contexts));
+    for (double sample : contexts)
+        if (sample < 0)
+            return 1;
     for (double sample : cold)
         if (sample < 0)
             return 1;

@@ -71,6 +71,9 @@ public:
     bool HasFocus() const;
 
     void SwapBuffers();
+    // Vertical sync: wait for `interval` vertical blanks per swap (0 = off).
+    // False when there is no GL context or the driver refuses.
+    bool SetSwapInterval(int interval);
     // Makes this window's GL context the current one (several may exist).
     void MakeCurrent();
 

@@ -2,6 +2,8 @@
 
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/World.h"
+#include "engine/scenes/BuildList.h"
+#include "engine/scenes/GameObjectContext.h"
 #include "engine/scenes/InstallerRegistry.h"
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/backend/JsonDocument.h"
@@ -31,7 +33,8 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
     holder.SetActive(false);
     SceneDescription description;
     SceneBuilder builder(world, resources, errors);
-    builder.BuildScene(*document, &holder.GetTransform(), description);
+    if (builder.BuildScene(*document, &holder.GetTransform(), description))
+        GameObjectContext::CheckBindings(holder, document->file, errors);
     for (const SceneDescription::InstallerSpec& spec : description.installers)
     {
         if (!spec.type.empty() && !InstallerRegistry::Global().Find(spec.type))
@@ -45,7 +48,10 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
 
 void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors& errors)
 {
-    resources.Template(resource, errors);
+    const Ref<GameObject> original = resources.Template(resource, errors);
+    std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
+    if (original && document)
+        GameObjectContext::CheckBindings(*original, document->file, errors);
 }
 
 void CheckInstaller(Resources& resources, const std::string& resource, LoadErrors& errors)
@@ -101,6 +107,9 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
             std::string message;
             if (resource == "Project/Layers" && !LayerTable().LoadFromFile(file.string(), message))
                 errors.push_back({file.string(), "$", message});
+            std::vector<std::string> scenes;
+            if (resource == BuildList::cResource)
+                BuildList::Load(resources, scenes, errors);
             continue;
         }
         std::shared_ptr<const JsonDocument> document = resources.DocumentFile(file.string(), errors);

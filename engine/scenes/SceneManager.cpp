@@ -75,6 +75,14 @@ std::string SceneManager::ResolveResource(std::string_view nameOrPath) const
     return std::string(nameOrPath);
 }
 
+int SceneManager::BuildIndexOf(std::string_view nameOrPath) const
+{
+    for (std::size_t i = 0; i < mBuildList.size(); ++i)
+        if (mBuildList[i] == nameOrPath || Stem(mBuildList[i]) == nameOrPath)
+            return static_cast<int>(i);
+    return -1;
+}
+
 std::shared_ptr<SceneLoad> SceneManager::LoadScene(std::string_view nameOrPath, ELoadMode mode,
                                                    SceneLoadOptions options)
 {

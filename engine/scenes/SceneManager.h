@@ -56,6 +56,9 @@ public:
     // Resource paths of the scenes, by build index ("Scenes/Loader", ...).
     void SetBuildList(std::vector<std::string> scenes) { mBuildList = std::move(scenes); }
     const std::vector<std::string>& BuildList() const { return mBuildList; }
+    // The build index of a scene named by its name or resource path; -1 when
+    // it is not in the build list.
+    int BuildIndexOf(std::string_view nameOrPath) const;
 
     // A scene by name (its file's "name"), by resource path, or by build
     // index. Each call starts a new load; several may be in flight.

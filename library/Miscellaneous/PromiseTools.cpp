@@ -82,9 +82,12 @@ Engine::Promise<> Duration(Engine::Component& context, float duration, bool scal
 {
     Engine::Promise<> promise;
     // A time wait stands for an interval of the tween library, which does not
-    // care whether anything is active: host it on the scheduler directly
-    // rather than through StartRoutine, which refuses inactive hosts.
-    context.GetWorld().Routines().Start(context.Id(), ResolveAfterSeconds(promise, duration, scaledTime));
+    // care whether anything is active: a screen that switches its elements
+    // off at the end of a hide still has its waits resolve. Only the host's
+    // destruction stops it. On the scheduler directly: StartRoutine refuses
+    // inactive hosts.
+    context.GetWorld().Routines().StartIgnoringActivation(context.Id(),
+                                                          ResolveAfterSeconds(promise, duration, scaledTime));
     return promise;
 }
 

@@ -26,9 +26,10 @@ Engine::Promise<> WaitFrame(Engine::Component& context);
 Engine::Promise<> WaitUntil(Engine::Component& context, std::function<bool()> condition);
 // Resolves `duration` seconds from now, of game time (follows the time scale,
 // stands still at 0) when `scaledTime`, else of real time. Counted by the
-// world of `context`, in the routine step; the wait may start on an inactive
-// context, and stops only if the context is destroyed or deactivated while
-// it runs. A duration <= 0 resolves in the next frame's routine step.
+// world of `context`, in the routine step. The context's activity does not
+// matter (the wait may start on an inactive context, and one deactivated
+// while the wait runs still resolves); only its destruction stops the wait.
+// A duration <= 0 resolves in the next frame's routine step.
 Engine::Promise<> Duration(Engine::Component& context, float duration, bool scaledTime);
 
 } // namespace DefaultNamespace::PromiseTools

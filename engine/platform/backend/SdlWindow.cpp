@@ -238,6 +238,17 @@ void Window::SwapBuffers()
         SDL_GL_SwapWindow(mImpl->window);
 }
 
+bool Window::SetSwapInterval(int interval)
+{
+    if (mImpl->glContext == nullptr)
+        return false;
+    MakeCurrent();
+    if (SDL_GL_SetSwapInterval(interval) == 0)
+        return true;
+    Log::InfoFrom("Window", "Swap interval {} refused by the driver: {}", interval, SDL_GetError());
+    return false;
+}
+
 void Window::MakeCurrent()
 {
     if (mImpl->glContext != nullptr && SDL_GL_GetCurrentContext() != mImpl->glContext)

@@ -204,9 +204,20 @@ void JsonFieldReader::Visit(const char* name, LayerMask& value)
     const nlohmann::json* json = Take(name, path);
     if (!json)
         return;
+    if (json->is_string())
+    {
+        // A query mask of the project, by name ("Shoot").
+        LayerMask named;
+        if (LayerTable::Project().FindNamedMask(json->get<std::string>(), named))
+            value = named;
+        else
+            Error(path,
+                  "query mask \"" + json->get<std::string>() + "\" is not in the project's layer table");
+        return;
+    }
     if (!json->is_array())
     {
-        Error(path, std::string("expected an array of layer names, got ") + KindOf(*json));
+        Error(path, std::string("expected an array of layer names or a mask name, got ") + KindOf(*json));
         return;
     }
     LayerMask mask;

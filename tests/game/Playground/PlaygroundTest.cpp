@@ -364,9 +364,17 @@ TEST_F(PlaygroundTest, TheLaserTurnsRedOnTheCharacterAndBurstsOncePerLanding)
 TEST_F(PlaygroundTest, ThePlaygroundPageDrivesAndFollowsTheGame)
 {
     Engine::DebugConsole& console = app->Console();
-    ASSERT_EQ(console.Pages().size(), 1u);
-    Engine::DebugPage& page = *console.Pages().front();
-    EXPECT_EQ(page.Title(), "Playground");
+    // The engine's own pages (the layer matrix) come first.
+    auto playgroundPages = [&console]
+    {
+        std::vector<Engine::DebugPage*> found;
+        for (const auto& page : console.Pages())
+            if (page->Title() == "Playground")
+                found.push_back(page.get());
+        return found;
+    };
+    ASSERT_EQ(playgroundPages().size(), 1u);
+    Engine::DebugPage& page = *playgroundPages().front();
     PlaygroundCharacter& character = Find<PlaygroundCharacter>();
 
     // The switch in the console drops the character.
@@ -392,7 +400,7 @@ TEST_F(PlaygroundTest, ThePlaygroundPageDrivesAndFollowsTheGame)
     // Unloading the scene takes its page out of the console.
     app->Scenes().UnloadScene(app->Scenes().LoadedScenes().front());
     Frames(2);
-    EXPECT_TRUE(console.Pages().empty());
+    EXPECT_TRUE(playgroundPages().empty());
 }
 
 } // namespace

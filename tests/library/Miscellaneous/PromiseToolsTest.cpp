@@ -1,5 +1,6 @@
 #include "library/Miscellaneous/PromiseTools.h"
 
+#include "library/Miscellaneous/ExtensionMethods/Promises.h"
 #include "library/Miscellaneous/FlowFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ namespace
 {
 
 namespace PromiseTools = DefaultNamespace::PromiseTools;
+namespace Promises = LibraryOrlix::Miscellaneous::ExtensionMethods::Promises;
 using FlowTest::FlowFixture;
 
 class PromiseToolsTest : public FlowFixture
@@ -131,6 +133,34 @@ TEST_F(PromiseToolsTest, DurationMayStartOnAnInactiveContext)
     host->Owner().SetActive(false);
     Engine::Promise<> wait = PromiseTools::Duration(*host, 0.1f, true);
     EXPECT_NEAR(FramesUntil([&] { return !wait.IsPending(); }), 5, 1);
+}
+
+TEST_F(PromiseToolsTest, TimeWaitsOutliveTheirContextsDeactivationButNotItsDestruction)
+{
+    // A screen hides: its elements switch off while its waits still count.
+    for (bool scaled : {true, false})
+    {
+        SCOPED_TRACE(scaled);
+        Engine::Promise<> wait = PromiseTools::Duration(*host, 0.1f, scaled);
+        Frames(1);
+        host->Owner().SetActive(false);
+        EXPECT_NEAR(FramesUntil([&] { return !wait.IsPending(); }), 4, 1);
+        EXPECT_TRUE(wait.IsResolved());
+        host->Owner().SetActive(true);
+    }
+
+    // Chained on a promise that settles while the context is inactive.
+    Engine::Promise<> start;
+    Engine::Promise<> chained = Promises::Duration(start, *host, 0.1f, true);
+    host->Owner().SetActive(false);
+    start.Resolve();
+    EXPECT_NEAR(FramesUntil([&] { return !chained.IsPending(); }), 5, 1);
+    EXPECT_TRUE(chained.IsResolved());
+
+    Engine::Promise<> doomed = PromiseTools::Duration(*host, 0.1f, true);
+    world.Destroy(host->Owner());
+    Frames(20);
+    EXPECT_TRUE(doomed.IsPending()) << "destroying the context stops the wait";
 }
 
 } // namespace
