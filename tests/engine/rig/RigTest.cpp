@@ -298,6 +298,8 @@ TEST_F(RigTest, RagdollFromARunCarriesTheLimbsMotionAndSagsAtOnce)
     const float after = ragdoll->Limb(head)->GetTransform().Position().y;
     EXPECT_LT(after, standing - 0.15f) << "the head stayed up: " << standing << " -> " << after;
     EXPECT_GT(ragdoll->Limb(0)->GetTransform().Position().z - startZ, 0.4f) << "the body stopped dead";
+}
+
 // A character as the game builds one: a kinematic body at the root, the
 // capsule on a child, the ragdoll on the bones.
 struct Character
