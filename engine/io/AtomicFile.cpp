@@ -62,7 +62,11 @@ AtomicWriteResult AtomicFile::Write(const std::filesystem::path& path, std::span
     struct stat existing
     {
     };
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    // The owner can always read and write back what we saved: keeping a
+    // mode such as 0000 (a file once written by another user) would make
+    // every later start lose it.
+    const mode_t mode =
+        ::stat(path.c_str(), &existing) == 0 ? ((existing.st_mode & 07777) | S_IRUSR | S_IWUSR) : 0644;
     if (::fchmod(fd, mode) != 0)
         return abandon(fmt::format("cannot set the permissions of '{}': {}", temporary, Reason()));
     if (!WriteAll(fd, bytes))

@@ -27,7 +27,8 @@ class AtomicFile
 {
 public:
     // Replaces (or creates) `path`. The folder must exist. An existing file's
-    // permissions are kept; a new file gets rw-r--r--. On failure the old
+    // permissions are kept, with read and write for its owner added; a new
+    // file gets rw-r--r--. On failure the old
     // file is untouched and no temporary file is left behind.
     static AtomicWriteResult Write(const std::filesystem::path& path, std::span<const std::byte> bytes);
     static AtomicWriteResult Write(const std::filesystem::path& path, std::string_view text);

@@ -1,5 +1,6 @@
 #include "engine/scenes/backend/SceneBuilder.h"
 
+#include "engine/io/backend/JsonText.h"
 #include "engine/math/Math.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/World.h"
@@ -19,9 +20,8 @@ bool ReadVec3(const nlohmann::json& json, glm::vec3& out)
         return false;
     for (std::size_t i = 0; i < 3; ++i)
     {
-        if (!json[i].is_number())
+        if (!JsonToFloat(json[i], out[static_cast<int>(i)]))
             return false;
-        out[static_cast<int>(i)] = json[i].get<float>();
     }
     return true;
 }
@@ -42,7 +42,7 @@ bool SceneBuilder::BuildScene(const JsonDocument& document, Transform* parent, S
     mFile = document.file;
     const std::size_t errorsBefore = mErrors.size();
     const nlohmann::json& root = document.root;
-    if (!root.is_object() || root.value("kind", "") != "scene")
+    if (!JsonKeyIs(root, "kind", "scene"))
     {
         Error("$", "a scene file is an object with \"kind\": \"scene\"");
         return false;
@@ -89,8 +89,7 @@ GameObject* SceneBuilder::BuildTemplate(const JsonDocument& document, Transform*
     mFile = document.file;
     const std::size_t errorsBefore = mErrors.size();
     const nlohmann::json& root = document.root;
-    if (!root.is_object() || root.value("kind", "") != "template" || !root.contains("root") ||
-        root.size() != 2)
+    if (!JsonKeyIs(root, "kind", "template") || !root.contains("root") || root.size() != 2)
     {
         Error("$", "a template file is an object with \"kind\": \"template\" and one \"root\" object");
         return nullptr;
@@ -162,7 +161,7 @@ bool SceneBuilder::ApplyObjectFields(GameObject& object, const nlohmann::json& j
             glm::vec3 v;
             if (!ReadVec3(value, v))
             {
-                Error(at, "expected an array of 3 numbers");
+                Error(at, "expected an array of 3 numbers that fit a float");
                 continue;
             }
             if (key == "position")
@@ -208,7 +207,10 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& json, Transform* par
     }
     if (json.contains("instance"))
         return BuildInstance(json, parent, path);
-    GameObject& object = mWorld.CreateObject(json.value("name", "GameObject"), parent);
+    // A name of the wrong type is reported with the other fields.
+    const auto name = json.find("name");
+    GameObject& object = mWorld.CreateObject(
+        name != json.end() && name->is_string() ? name->get<std::string>() : "GameObject", parent);
     Register(json, object, path);
     ApplyObjectFields(object, json, path, false);
     return &object;
