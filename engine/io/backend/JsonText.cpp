@@ -57,10 +57,14 @@ bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& erro
         out = nlohmann::json::parse(text.begin(), text.end());
         return true;
     }
+    catch (const nlohmann::json::parse_error& failure)
+    {
+        error = std::string("syntax error: ") + failure.what();
+    }
     catch (const nlohmann::json::exception& failure)
     {
-        // Syntax errors and numbers beyond a double ("1e999") alike.
-        error = std::string("not valid JSON: ") + failure.what();
+        // A number beyond a double ("1e999").
+        error = std::string("not readable as JSON: ") + failure.what();
     }
     return false;
 }
