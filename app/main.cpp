@@ -16,7 +16,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -72,7 +74,7 @@ int main(int argc, char** argv)
 {
     CLI::App app{"vaultline: a one-thumb 3D action game"};
     bool headless = false;
-    std::uint64_t frames = 0;
+    std::int64_t frames = 0;
     std::string bench;
     std::uint64_t seed = 0;
     float fixedDelta = 0.0f;
@@ -82,11 +84,26 @@ int main(int argc, char** argv)
     std::string scene;
     std::string screenshot;
     app.add_flag("--headless", headless, "Run without a window (tests, autoplay)");
-    app.add_option("--frames", frames, "Stop after this many frames (0 = run until quit)");
+    // Out-of-range values are refused rather than bent: a deterministic run
+    // that silently followed the wall clock, or a run that never ends,
+    // would look like it worked.
+    app.add_option("--frames", frames, "Stop after this many frames (0 = run until quit)")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{std::numeric_limits<int>::max() - 1}));
     app.add_option("--bench", bench, "Run the benchmark NAME and print its figures (`list` names them)");
     app.add_option("--seed", seed, "Seed of the game-wide random source");
     app.add_option("--fixed-dt", fixedDelta,
-                   "Deterministic mode: every frame lasts exactly this many seconds");
+                   "Deterministic mode: every frame lasts exactly this many seconds (above 0, at most 1/3)")
+        ->check(CLI::Validator(
+            [](std::string& text)
+            {
+                const float value = std::strtof(text.c_str(), nullptr);
+                // Frames longer than a third of a second are clamped by the
+                // clock, so such a value would not be what the run used.
+                return std::isfinite(value) && value > 0.0f && value <= 1.0f / 3.0f
+                           ? std::string()
+                           : "a frame lasts more than 0 and at most 1/3 s, not " + text;
+            },
+            "SECONDS"));
     app.add_flag("--quiet", quiet, "Switch game logging off, as the shipped start-up does");
     auto* validateOption =
         app.add_option("--validate", validate, "Check authored files (all of assets/ when no path is given)")
@@ -95,7 +112,16 @@ int main(int argc, char** argv)
                    "Load this scene at start (a name or resource path; \"sample\" is the renderer's demo, "
                    "\"playground\" the default with a window, \"ui-sample\" the interface's)");
     app.add_option("--screenshot", screenshot, "Write the frame after --frames N frames to this PNG file");
-    CLI11_PARSE(app, argc, argv);
+    try
+    {
+        app.parse(argc, argv);
+    }
+    catch (const CLI::ParseError& error)
+    {
+        // --help is a parse "error" that succeeded; everything else is a
+        // usage error.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
     validateAll = validateOption->count() > 0;
     std::erase(validate, std::string());
 
@@ -110,16 +136,16 @@ int main(int argc, char** argv)
     if (seed != 0)
         Engine::Random::Global().Seed(seed);
 
+    if (!screenshot.empty() && headless)
+    {
+        std::fprintf(stderr, "vaultline: --screenshot needs a window; it cannot be taken --headless\n");
+        return 2;
+    }
+
     Engine::ApplicationSettings settings;
     settings.headless = headless;
     Engine::Application application(settings);
     Engine::Runtime& runtime = application.GetRuntime();
-    if (!screenshot.empty())
-    {
-        // "The frame after N frames": run one more and capture it.
-        application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(frames));
-        frames += 1;
-    }
     // Until the game's own scenes exist, a windowed start opens the playground.
     if (scene.empty() && application.GetWindow())
         scene = Playground::cSceneAlias;
@@ -143,13 +169,35 @@ int main(int argc, char** argv)
         if (load->Failed())
             return 1;
     }
+    if (!screenshot.empty())
+    {
+        if (!application.GetWindow())
+        {
+            std::fprintf(stderr, "vaultline: no window could be opened, so no screenshot can be taken\n");
+            return 1;
+        }
+        // Counted from here, not from the start: the frames of a scene
+        // load would otherwise be the ones captured. "The frame after N
+        // frames": run one more and capture it.
+        application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(frames));
+        frames += 1;
+    }
     if (fixedDelta > 0.0f)
         runtime.GetTime().SetFixedFrameDelta(fixedDelta);
     if (!headless && !application.GetWindow())
         std::printf("vaultline: no window could be opened; running headless\n");
-    runtime.Run(frames);
+    runtime.Run(static_cast<std::uint64_t>(frames));
     std::printf("vaultline: ran %llu frames, %.2f s of game time\n",
                 static_cast<unsigned long long>(runtime.GetTime().FrameCount()),
                 runtime.GetTime().GameTime());
+    if (!screenshot.empty())
+    {
+        application.Render().Renderer().WaitForScreenshots();
+        if (application.Render().Renderer().ScreenshotsWritten() == 0)
+        {
+            std::fprintf(stderr, "vaultline: the screenshot '%s' was not written\n", screenshot.c_str());
+            return 1;
+        }
+    }
     return 0;
 }

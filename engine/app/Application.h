@@ -25,6 +25,7 @@ class TweenManager;
 class IPointerSource;
 class Localization;
 class UiSystem;
+class QuitSignals;
 
 struct ApplicationSettings
 {
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<Resources> mResources;
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<Container> mProjectContext;
+    std::unique_ptr<QuitSignals> mQuitSignals;
 };
 
 } // namespace Engine
