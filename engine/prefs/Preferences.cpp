@@ -43,8 +43,9 @@ Json FloatToJson(float value)
 
 float FloatFromJson(const Json& json, const std::string& key)
 {
-    if (json.is_number())
-        return static_cast<float>(json.get<double>());
+    float value = 0.0f;
+    if (JsonToFloat(json, value))
+        return value;
     if (json.is_string())
     {
         const std::string& text = json.get_ref<const std::string&>();

@@ -1,0 +1,17 @@
+// Feeds arbitrary text to the phrase table reader.
+#include "engine/localization/PhraseTable.h"
+#include "fuzz/FuzzMessage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    Engine::PhraseTable table;
+    std::string error;
+    const bool read = table.LoadText(text, "Fuzz.json", error);
+    Fuzz::RequireMessage(read, error, "the phrase table reader");
+    return 0;
+}

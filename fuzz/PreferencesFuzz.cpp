@@ -1,0 +1,54 @@
+// Feeds arbitrary bytes to the preferences reader as the file it opens.
+// Whatever it keeps must survive a save and a reopen unchanged.
+#include "engine/prefs/Preferences.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    namespace fs = std::filesystem;
+    static const fs::path cFolder =
+        fs::temp_directory_path() / ("vaultline-fuzz-prefs-" + std::to_string(::getpid()));
+    std::error_code ignored;
+    fs::remove_all(cFolder, ignored);
+    fs::create_directories(cFolder);
+    const fs::path file = cFolder / "prefs.json";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    std::string before;
+    {
+        Engine::Preferences prefs(file);
+        // A probe key makes the store dirty, so the save writes what was read.
+        prefs.SetString("fuzz probe", "x");
+        if (!prefs.Save())
+        {
+            std::fputs("saving after a read failed\n", stderr);
+            std::abort();
+        }
+        std::ifstream in(file, std::ios::binary);
+        before.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    {
+        Engine::Preferences again(file);
+        again.SetString("fuzz probe", "y");
+        again.SetString("fuzz probe", "x");
+        if (!again.Save())
+            std::abort();
+        std::ifstream in(file, std::ios::binary);
+        const std::string after(std::istreambuf_iterator<char>(in), {});
+        if (after != before)
+        {
+            std::fputs("a saved store does not survive a reopen unchanged\n", stderr);
+            std::abort();
+        }
+    }
+    return 0;
+}
