@@ -335,7 +335,15 @@ void GameDataManager::Save()
 void GameDataManager::StartOverIfFileGone()
 {
     if (StateOf(SaveFilePath()) != EFileState::Missing)
+    {
+        mStartedOver = false;
         return;
+    }
+    // Once per disappearance: when the new file cannot be written either,
+    // what was played since is kept rather than wiped again on every change.
+    if (mStartedOver)
+        return;
+    mStartedOver = true;
     CareerTimes.clear();
     CareerGotLevel.clear();
     InitCharactersData();
@@ -348,8 +356,14 @@ void GameDataManager::Write()
     data.CareerGotLevel = CareerGotLevel;
     data.playerCharacterData = _playerCharacterData;
     const std::vector<std::byte> bytes = Engine::Nrbf::WriteCareerSave(ToRecord(data));
+    // The data folder may have been removed with the file (the player
+    // cleared the app's data while playing).
+    std::error_code folderError;
+    fs::create_directories(fs::path(SaveFilePath()).parent_path(), folderError);
     if (Engine::AtomicWriteResult saved = Engine::AtomicFile::Write(SaveFilePath(), bytes); !saved)
         Engine::Log::ErrorFrom(cLogName, "Saving the career failed: {}", saved.mError);
+    else
+        mStartedOver = false;
 }
 
 void GameDataManager::AddTimes(int ID)
