@@ -18,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Engine::AnimationClipPtr cClip = []
     {
         std::string ignored;
-        return Engine::AnimationClipPtr(
-            Engine::ParseAnimationClip(R"({"length": 1, "events": [{"time": 0.5, "function": "Hit"}]})", "Small",
-                                       ignored));
+        return Engine::AnimationClipPtr(Engine::ParseAnimationClip(
+            R"({"length": 1, "events": [{"time": 0.5, "function": "Hit"}]})", "Small", ignored));
     }();
     error.clear();
     auto controller = Engine::ParseAnimatorController(

@@ -15,13 +15,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     namespace fs = std::filesystem;
+    // Every input is saved twice with its flushes: memory-backed when the
+    // machine has it, so the fuzzer is not bound by the disk.
     static const fs::path cFolder =
-        fs::temp_directory_path() / ("vaultline-fuzz-prefs-" + std::to_string(::getpid()));
+        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+        ("vaultline-fuzz-prefs-" + std::to_string(::getpid()));
     std::error_code ignored;
     fs::remove_all(cFolder, ignored);
     fs::create_directories(cFolder);
     const fs::path file = cFolder / "prefs.json";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     std::string before;
     {

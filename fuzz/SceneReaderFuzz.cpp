@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Engine::World world;
     // Instances and assets resolve below an empty folder: nothing is found.
-    static const std::string cRoot = (std::filesystem::temp_directory_path() / "vaultline-fuzz-empty").string();
+    static const std::string cRoot =
+        (std::filesystem::temp_directory_path() / "vaultline-fuzz-empty").string();
     Engine::Resources resources(world, cRoot);
     Engine::LoadErrors errors;
     Engine::GameObject& holder = world.CreateObject("Fuzz holder");

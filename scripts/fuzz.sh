@@ -38,30 +38,52 @@ mkdir -p "$dir/findings"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-status=0
+
+# Runs one target; its status goes to $scratch/NAME.status.
+run_target() {
+    local name="$1" seeds="$2" dict="$3"
+    local corpus="${corpus_root:+$corpus_root/$name}"
+    corpus="${corpus:-$scratch/$name}"
+    mkdir -p "$corpus"
+    find "$VL_ROOT/$seeds" -type f ! -name '*.md' -exec cp -n {} "$corpus/" \;
+    local log="$dir/$name.log"
+    # Every reader needs at most a few MiB: a larger single allocation is a
+    # finding, not a slow input.
+    local result=0
+    "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=5 -malloc_limit_mb=64 -rss_limit_mb=1024 \
+        -max_len=65536 -dict="$VL_ROOT/$dict" -artifact_prefix="$dir/findings/$name-" \
+        -print_final_stats=1 "${extra[@]}" "$corpus" >"$log" 2>&1 || result=$?
+    echo "$result" >"$scratch/$name.status"
+}
+
+extra=("$@")
+# Two at a time: the whole stage stays short on a small machine.
+parallel="${VL_FUZZ_JOBS:-2}"
+names=()
 for entry in "${targets[@]}"; do
     read -r name seeds dict <<<"$entry"
     if [[ -n "$wanted" && " $wanted " != *" $name "* ]]; then
         continue
     fi
-    corpus="${corpus_root:+$corpus_root/$name}"
-    corpus="${corpus:-$scratch/$name}"
-    mkdir -p "$corpus"
-    find "$VL_ROOT/$seeds" -type f ! -name '*.md' -exec cp -n {} "$corpus/" \;
-    log="$dir/$name.log"
-    echo "fuzzing $name for ${seconds}s (log: $log)"
-    # Every reader needs at most a few MiB: a larger single allocation is a
-    # finding, not a slow input.
-    result=0
-    "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=5 -malloc_limit_mb=64 -rss_limit_mb=1024 \
-        -max_len=65536 -dict="$VL_ROOT/$dict" -artifact_prefix="$dir/findings/$name-" \
-        -print_final_stats=1 "$@" "$corpus" >"$log" 2>&1 || result=$?
+    while (( $(jobs -rp | wc -l) >= parallel )); do
+        wait -n || true
+    done
+    echo "fuzzing $name for ${seconds}s (log: $dir/$name.log)"
+    run_target "$name" "$seeds" "$dict" &
+    names+=("$name")
+done
+wait
+
+status=0
+for name in "${names[@]}"; do
+    result="$(cat "$scratch/$name.status")"
     if ((result != 0)); then
-        tail -n 60 "$log"
+        tail -n 60 "$dir/$name.log"
         echo "the $name fuzzer found a problem (exit $result); reproducer in $dir/findings/" >&2
         status=$result
         continue
     fi
-    grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log" | sed "s/^/  /"
+    echo "$name:"
+    grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$dir/$name.log" | sed "s/^/  /"
 done
 exit "$status"
