@@ -49,7 +49,7 @@ bool PhraseTable::LoadText(std::string_view json, const std::string& origin, std
     nlohmann::json document;
     if (std::string problem; !ParseJsonText(json, document, problem))
     {
-        error = fmt::format("{}: {}", origin, problem);
+        error = fmt::format("{}: not a JSON object ({})", origin, problem);
         return false;
     }
     if (!document.is_object())

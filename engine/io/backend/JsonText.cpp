@@ -59,7 +59,7 @@ bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& erro
     }
     catch (const nlohmann::json::parse_error& failure)
     {
-        error = std::string("syntax error: ") + failure.what();
+        error = std::string("not valid JSON (syntax error: ") + failure.what() + ")";
     }
     catch (const nlohmann::json::exception& failure)
     {
