@@ -2,11 +2,19 @@
 // clips resolve to one small clip.
 #include "engine/animation/AnimationAssets.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/log/Log.h"
 #include "fuzz/FuzzMessage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+// Refusals are logged; millions of them would only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Engine::Log::SetEnabled(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

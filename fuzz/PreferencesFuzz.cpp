@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the preferences reader as the file it opens.
 // Whatever it keeps must survive a save and a reopen unchanged.
+#include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 
 #include <cstddef>
@@ -11,6 +12,13 @@
 #include <string>
 
 #include <unistd.h>
+
+// Refusals are logged; millions of them would only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Engine::Log::SetEnabled(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

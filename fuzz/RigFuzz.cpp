@@ -1,5 +1,6 @@
 // Feeds arbitrary text to the rig reader. A rig it accepts must give a
 // ragdoll the physics accepts (or have no ragdoll).
+#include "engine/log/Log.h"
 #include "engine/rig/RigAssets.h"
 #include "engine/rig/RigDefinition.h"
 #include "fuzz/FuzzMessage.h"
@@ -9,6 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+// Refusals are logged; millions of them would only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Engine::Log::SetEnabled(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the scene and template reader, the way a scene
 // load builds it (under an inactive holder), then tears the result down.
 #include "engine/io/backend/JsonText.h"
+#include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/backend/JsonDocument.h"
@@ -11,6 +12,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+
+// Refusals are logged; millions of them would only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Engine::Log::SetEnabled(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,5 +1,6 @@
 // Feeds arbitrary text to the sprite atlas reader, its texture a 256 x 256
 // stand-in.
+#include "engine/log/Log.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiTexture.h"
 #include "fuzz/FuzzMessage.h"
@@ -7,6 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+// Refusals are logged; millions of them would only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Engine::Log::SetEnabled(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -62,10 +63,15 @@ BoundedReadResult BoundedFile::Read(const std::filesystem::path& path, std::size
         return {EBoundedRead::Refused,
                 fmt::format("it holds {} bytes, more than the {} allowed", info.st_size, maxBytes)};
     // The file may grow while it is read: one byte more than allowed tells.
-    out.resize(maxBytes + 1);
+    // The buffer starts at the size the file has now and grows only if it
+    // does (a small file costs a small buffer).
+    const std::size_t limit = maxBytes + 1;
+    out.resize(std::min(static_cast<std::size_t>(info.st_size) + 1, limit));
     std::size_t used = 0;
-    while (used < out.size())
+    while (used < limit)
     {
+        if (used == out.size())
+            out.resize(std::min(out.size() * 2, limit));
         const ssize_t got = ::read(fd.Get(), out.data() + used, out.size() - used);
         if (got < 0 && errno == EINTR)
             continue;
