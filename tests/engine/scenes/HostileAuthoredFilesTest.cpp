@@ -58,11 +58,31 @@ std::string Nested(int depth)
     return text + "]}";
 }
 
+// Nested just within the bound, with a wrong type at the bottom.
+std::string DeepWithABadName(int depth)
+{
+    std::string text = R"({"kind": "scene", "objects": [)";
+    for (int i = 1; i < depth; ++i)
+        text += R"({"children": [)";
+    text += R"({"name": 5})";
+    for (int i = 1; i < depth; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+std::string DeepPath(int depth)
+{
+    std::string path = "$.objects[0]";
+    for (int i = 1; i < depth; ++i)
+        path += ".children[0]";
+    return path + ".name";
+}
+
 struct HostileCase
 {
     const char* resource;
     std::string text;
-    const char* path;    // the JSON path reported (in the error's path or its message)
+    std::string path;    // the JSON path reported (in the error's path or its message)
     const char* message; // part of the message
 };
 
@@ -77,6 +97,7 @@ std::vector<HostileCase> Cases()
         {"Scenes/BeyondAFloat", R"({"kind": "scene", "objects": [{"position": [1e300, 0, 0]}]})",
          "$.objects[0].position", "fit a float"},
         {"Scenes/Deep", Nested(5000), "$", "nested deeper than 256"},
+        {"Scenes/DeepButAllowed", DeepWithABadName(120), DeepPath(120), "expected a string"},
         {"Scenes/ReachesABadTemplate",
          R"({"kind": "scene", "objects": [{"instance": "Templates/KindIsANumber"}]})",
          "$.objects[0].instance", "missing or broken template"},
