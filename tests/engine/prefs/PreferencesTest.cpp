@@ -123,6 +123,9 @@ TEST(PreferencesTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsFromDefaults)
         {"newer version", R"({"version": 2, "values": {}})"},
         {"value of the wrong kind", R"({"version": 1, "values": {"Currency": {"int": "7"}}})"},
         {"int out of range", R"({"version": 1, "values": {"Currency": {"int": 3000000000}}})"},
+        {"float out of range", R"({"version": 1, "values": {"Currency": {"float": 1e300}}})"},
+        {"number beyond a double", R"({"version": 1, "values": {"Currency": {"float": 1e999}}})"},
+        {"nested too deep", std::string(300, '[') + std::string(300, ']')},
         {"unknown type", R"({"version": 1, "values": {"Currency": {"bool": true}}})"},
         {"two values", R"({"version": 1, "values": {"Currency": {"int": 1, "float": 2}}})"},
     };
