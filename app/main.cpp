@@ -18,8 +18,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -105,7 +107,7 @@ int main(int argc, char** argv)
 {
     CLI::App app{"vaultline: a one-thumb 3D action game"};
     bool headless = false;
-    std::uint64_t frames = 0;
+    std::int64_t frames = 0;
     std::string bench;
     std::uint64_t seed = 0;
     float fixedDelta = 0.0f;
@@ -115,11 +117,26 @@ int main(int argc, char** argv)
     std::string scene;
     std::string screenshot;
     app.add_flag("--headless", headless, "Run without a window (tests, autoplay)");
-    app.add_option("--frames", frames, "Stop after this many frames (0 = run until quit)");
+    // Out-of-range values are refused rather than bent: a deterministic run
+    // that silently followed the wall clock, or a run that never ends,
+    // would look like it worked.
+    app.add_option("--frames", frames, "Stop after this many frames (0 = run until quit)")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{std::numeric_limits<int>::max() - 1}));
     app.add_option("--bench", bench, "Run the benchmark NAME and print its figures (`list` names them)");
     app.add_option("--seed", seed, "Seed of the game-wide random source");
     app.add_option("--fixed-dt", fixedDelta,
-                   "Deterministic mode: every frame lasts exactly this many seconds");
+                   "Deterministic mode: every frame lasts exactly this many seconds (above 0, at most 1/3)")
+        ->check(CLI::Validator(
+            [](std::string& text)
+            {
+                const float value = std::strtof(text.c_str(), nullptr);
+                // Frames longer than a third of a second are clamped by the
+                // clock, so such a value would not be what the run used.
+                return std::isfinite(value) && value > 0.0f && value <= 1.0f / 3.0f
+                           ? std::string()
+                           : "a frame lasts more than 0 and at most 1/3 s, not " + text;
+            },
+            "SECONDS"));
     app.add_flag("--quiet", quiet, "Switch game logging off, as the shipped start-up does");
     auto* validateOption =
         app.add_option("--validate", validate, "Check authored files (all of assets/ when no path is given)")
@@ -129,7 +146,16 @@ int main(int argc, char** argv)
                    "\"list\" prints the names; \"sample\" is the renderer's demo, \"ui-sample\" the "
                    "interface's, \"playground\" the engine's proof)");
     app.add_option("--screenshot", screenshot, "Write the frame after --frames N frames to this PNG file");
-    CLI11_PARSE(app, argc, argv);
+    try
+    {
+        app.parse(argc, argv);
+    }
+    catch (const CLI::ParseError& error)
+    {
+        // --help is a parse "error" that succeeded; everything else is a
+        // usage error.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
     validateAll = validateOption->count() > 0;
     std::erase(validate, std::string());
 
@@ -174,16 +200,16 @@ int main(int argc, char** argv)
     if (seed != 0)
         Engine::Random::Global().Seed(seed);
 
+    if (!screenshot.empty() && headless)
+    {
+        std::fprintf(stderr, "vaultline: --screenshot needs a window; it cannot be taken --headless\n");
+        return 2;
+    }
+
     Engine::ApplicationSettings settings;
     settings.headless = headless;
     Engine::Application application(settings);
     Engine::Runtime& runtime = application.GetRuntime();
-    if (!screenshot.empty())
-    {
-        // "The frame after N frames": run one more and capture it.
-        application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(frames));
-        frames += 1;
-    }
     Engine::SceneManager& scenes = application.Scenes();
     scenes.SetBuildList(buildList);
     if (scene == Playground::cSceneAlias)
@@ -211,19 +237,40 @@ int main(int argc, char** argv)
         if (scene.empty())
             std::printf("vaultline: started at scene 0 (%s)\n", load->Name().c_str());
     }
+    if (!screenshot.empty() && !application.GetWindow())
+    {
+        std::fprintf(stderr, "vaultline: no window could be opened, so no screenshot can be taken\n");
+        return 1;
+    }
     if (fixedDelta > 0.0f)
         runtime.GetTime().SetFixedFrameDelta(fixedDelta);
     if (!headless && !application.GetWindow())
         std::printf("vaultline: no window could be opened; running headless\n");
     // The frames that loaded the scene count towards --frames: a run asked
-    // for N frames reports N, and the screenshot's frame number is absolute.
+    // for N frames reports N. A screenshot is the frame after those N (at
+    // least the first frame of the loaded scene: the loading frames show
+    // nothing yet).
     const std::uint64_t loadFrames = runtime.GetTime().FrameCount();
-    if (frames == 0)
-        runtime.Run(0);
-    else if (frames > loadFrames)
-        runtime.Run(frames - loadFrames);
+    const auto wanted = static_cast<std::uint64_t>(frames);
+    std::uint64_t remaining = wanted > loadFrames ? wanted - loadFrames : 0;
+    if (!screenshot.empty())
+    {
+        application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(remaining));
+        remaining += 1;
+    }
+    if (remaining > 0 || frames == 0)
+        runtime.Run(remaining);
     std::printf("vaultline: ran %llu frames, %.2f s of game time\n",
                 static_cast<unsigned long long>(runtime.GetTime().FrameCount()),
                 runtime.GetTime().GameTime());
+    if (!screenshot.empty())
+    {
+        application.Render().Renderer().WaitForScreenshots();
+        if (application.Render().Renderer().ScreenshotsWritten() == 0)
+        {
+            std::fprintf(stderr, "vaultline: the screenshot '%s' was not written\n", screenshot.c_str());
+            return 1;
+        }
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/app/ApplicationSwitches.h"
+#include "engine/app/QuitSignals.h"
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
 #include "engine/debug/DebugConsole.h"
@@ -50,6 +51,9 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
 
     if (!mSettings.headless)
         mWindow = Window::Create();
+    // After the window: SDL installs handlers of its own for the same
+    // signals, and ours must be the ones that run.
+    mQuitSignals = std::make_unique<QuitSignals>();
     mRenderer = mWindow ? CreateRenderer(mWindow.get()) : CreateNullRenderer();
     mRender = std::make_shared<RenderSystem>(*mRenderer);
     // Input exists without a window too, so scripted touches reach the game

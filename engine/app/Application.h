@@ -26,6 +26,7 @@ class TweenManager;
 class IPointerSource;
 class Localization;
 class UiSystem;
+class QuitSignals;
 
 struct ApplicationSettings
 {
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<Resources> mResources;
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<Container> mProjectContext;
+    std::unique_ptr<QuitSignals> mQuitSignals;
 };
 
 } // namespace Engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/Assert.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/io/backend/JsonText.h"
 
 #include <fstream>
 #include <sstream>
@@ -27,8 +27,13 @@ LayerTable& LayerTable::Project()
 
 bool LayerTable::LoadFromJson(std::string_view text, std::string& error)
 {
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("layers") || !root["layers"].is_object())
+    nlohmann::json root;
+    if (std::string problem; !ParseJsonText(text, root, problem))
+    {
+        error = "layer table: " + problem;
+        return false;
+    }
+    if (!root.is_object() || !root.contains("layers") || !root["layers"].is_object())
     {
         error = "layer table must be an object with a \"layers\" object";
         return false;

@@ -65,6 +65,33 @@ void AssetValidator::RegisterKind(std::string kind, Check check)
     Kinds()[std::move(kind)] = std::move(check);
 }
 
+namespace
+{
+void CheckFile(Resources& resources, const std::filesystem::path& file, const std::string& resource,
+               LoadErrors& errors)
+{
+    std::shared_ptr<const JsonDocument> document = resources.DocumentFile(file.string(), errors);
+    if (!document)
+        return;
+    const nlohmann::json& root = document->root;
+    const std::string kind = root.is_object() && root.contains("kind") && root["kind"].is_string()
+                                 ? root["kind"].get<std::string>()
+                                 : std::string();
+    if (kind == "scene")
+        CheckScene(resources, resource, errors);
+    else if (kind == "template")
+        CheckTemplate(resources, resource, errors);
+    else if (kind == "installer")
+        CheckInstaller(resources, resource, errors);
+    else if (auto custom = Kinds().find(kind); custom != Kinds().end())
+        custom->second(resources, resource, errors);
+    else
+        errors.push_back(
+            {file.string(), "$.kind",
+             kind.empty() ? "every asset file names its \"kind\"" : "unknown kind \"" + kind + "\""});
+}
+} // namespace
+
 LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vector<std::string>& paths)
 {
     namespace fs = std::filesystem;
@@ -112,25 +139,16 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
                 BuildList::Load(resources, scenes, errors);
             continue;
         }
-        std::shared_ptr<const JsonDocument> document = resources.DocumentFile(file.string(), errors);
-        if (!document)
-            continue;
-        const nlohmann::json& root = document->root;
-        const std::string kind = root.is_object() && root.contains("kind") && root["kind"].is_string()
-                                     ? root["kind"].get<std::string>()
-                                     : std::string();
-        if (kind == "scene")
-            CheckScene(resources, resource, errors);
-        else if (kind == "template")
-            CheckTemplate(resources, resource, errors);
-        else if (kind == "installer")
-            CheckInstaller(resources, resource, errors);
-        else if (auto custom = Kinds().find(kind); custom != Kinds().end())
-            custom->second(resources, resource, errors);
-        else
-            errors.push_back(
-                {file.string(), "$.kind",
-                 kind.empty() ? "every asset file names its \"kind\"" : "unknown kind \"" + kind + "\""});
+        // Every reader reports its own format errors; should one still
+        // throw, that file is reported and the others are checked anyway.
+        try
+        {
+            CheckFile(resources, file, resource, errors);
+        }
+        catch (const std::exception& failure)
+        {
+            errors.push_back({file.string(), "$", std::string("cannot be read: ") + failure.what()});
+        }
     }
     // The same broken template reached from several files is one problem.
     std::sort(errors.begin(), errors.end(),

@@ -1,6 +1,7 @@
 #include "engine/scenes/Resources.h"
 
 #include "engine/container/Installer.h"
+#include "engine/io/backend/JsonText.h"
 #include "engine/log/Log.h"
 #include "engine/resource/ResourcePath.h"
 #include "engine/scene/World.h"
@@ -102,13 +103,9 @@ std::shared_ptr<const JsonDocument> Resources::DocumentFile(const std::string& f
     }
     auto document = std::make_shared<JsonDocument>();
     document->file = file;
-    try
+    if (std::string error; !ParseJsonText(text, document->root, error))
     {
-        document->root = nlohmann::json::parse(text);
-    }
-    catch (const nlohmann::json::parse_error& error)
-    {
-        errors.push_back({file, "$", std::string("syntax error: ") + error.what()});
+        errors.push_back({file, "$", error});
         return nullptr;
     }
     mDocuments[file] = document;
@@ -183,8 +180,7 @@ std::unique_ptr<Installer> Resources::InstallerAsset(std::string_view resource, 
     if (!document)
         return nullptr;
     const nlohmann::json& root = document->root;
-    if (!root.is_object() || root.value("kind", "") != "installer" || !root.contains("type") ||
-        !root["type"].is_string())
+    if (!JsonKeyIs(root, "kind", "installer") || !root.contains("type") || !root["type"].is_string())
     {
         errors.push_back({document->file, "$",
                           "a setting asset is {\"kind\": \"installer\", \"type\": name, "

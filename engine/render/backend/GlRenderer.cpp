@@ -677,6 +677,11 @@ void GlRenderer::WaitForScreenshots()
         mScreenshots->WaitIdle();
 }
 
+int GlRenderer::ScreenshotsWritten() const
+{
+    return mScreenshots ? mScreenshots->WrittenCount() : 0;
+}
+
 void GlRenderer::Finish()
 {
     glFinish();

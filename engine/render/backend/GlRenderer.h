@@ -39,6 +39,7 @@ public:
     Image ReadPixels() override;
     void RequestScreenshot(std::string path) override;
     void WaitForScreenshots() override;
+    int ScreenshotsWritten() const override;
     void Finish() override;
     const RenderStats& Stats() const override { return mStats; }
     DebugOverlay& Overlay() override { return mOverlay; }

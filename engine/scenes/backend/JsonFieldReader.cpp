@@ -1,5 +1,6 @@
 #include "engine/scenes/backend/JsonFieldReader.h"
 
+#include "engine/io/backend/JsonText.h"
 #include "engine/math/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scenes/Resources.h"
@@ -111,9 +112,9 @@ void JsonFieldReader::Visit(const char* name, float& value)
     std::string path;
     if (const nlohmann::json* json = Take(name, path))
     {
-        if (json->is_number())
-            value = json->get<float>();
-        else
+        if (json->is_number() && !JsonToFloat(*json, value))
+            Error(path, "the number does not fit a float");
+        else if (!json->is_number())
             Error(path, std::string("expected a number, got ") + KindOf(*json));
     }
 }
@@ -147,7 +148,11 @@ bool JsonFieldReader::ReadFloats(const nlohmann::json& json, const std::string& 
             Error(fmt::format("{}[{}]", path, i), std::string("expected a number, got ") + KindOf(json[i]));
             return false;
         }
-        out[i] = json[i].get<float>();
+        if (!JsonToFloat(json[i], out[i]))
+        {
+            Error(fmt::format("{}[{}]", path, i), "the number does not fit a float");
+            return false;
+        }
     }
     return true;
 }
@@ -228,8 +233,9 @@ void JsonFieldReader::Visit(const char* name, LayerMask& value)
         if (layer < 0)
         {
             Error(fmt::format("{}[{}]", path, i),
-                  entry.is_string() ? "layer \"" + entry.get<std::string>() + "\" is not in the project's layer table"
-                                    : std::string("expected a layer name, got ") + KindOf(entry));
+                  entry.is_string()
+                      ? "layer \"" + entry.get<std::string>() + "\" is not in the project's layer table"
+                      : std::string("expected a layer name, got ") + KindOf(entry));
             return;
         }
         mask.bits |= 1u << layer;
