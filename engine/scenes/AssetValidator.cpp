@@ -21,6 +21,12 @@ std::map<std::string, AssetValidator::Check>& Kinds()
     return kinds;
 }
 
+std::map<std::string, AssetValidator::Check>& FileTypes()
+{
+    static std::map<std::string, AssetValidator::Check> types;
+    return types;
+}
+
 void CheckScene(Resources& resources, const std::string& resource, LoadErrors& errors)
 {
     std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
@@ -59,6 +65,11 @@ void AssetValidator::RegisterKind(std::string kind, Check check)
     Kinds()[std::move(kind)] = std::move(check);
 }
 
+void AssetValidator::RegisterFileType(std::string extension, Check check)
+{
+    FileTypes()[std::move(extension)] = std::move(check);
+}
+
 LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vector<std::string>& paths)
 {
     namespace fs = std::filesystem;
@@ -71,7 +82,8 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
         if (fs::is_directory(root, error))
         {
             for (const auto& entry : fs::recursive_directory_iterator(root, error))
-                if (entry.is_regular_file() && entry.path().extension() == ".json")
+                if (entry.is_regular_file() &&
+                    (entry.path().extension() == ".json" || FileTypes().contains(entry.path().extension().string())))
                     files.push_back(entry.path());
         }
         else if (fs::is_regular_file(root, error))
@@ -83,6 +95,7 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
 
     World world;
     Resources resources(world, assetRoot);
+    resources.SetStrictAssets(true);
     const fs::path base = fs::weakly_canonical(assetRoot);
     for (const fs::path& file : files)
     {
@@ -93,6 +106,11 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
             continue;
         }
         std::string resource = relative.generic_string();
+        if (auto type = FileTypes().find(file.extension().string()); type != FileTypes().end())
+        {
+            type->second(resources, resource, errors);
+            continue;
+        }
         resource.resize(resource.size() - 5); // ".json"
 
         if (relative.begin()->string() == "Project")
