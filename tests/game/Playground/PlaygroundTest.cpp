@@ -6,6 +6,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/rig/CharacterVisual.h"
 #include "engine/rig/Ragdoll.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -152,8 +153,9 @@ TEST_F(PlaygroundTest, SpaceDropsTheRigAsARagdollAndStandsItUpAgain)
     ASSERT_NE(animator, nullptr);
     ASSERT_NE(ragdoll, nullptr);
     ASSERT_TRUE(ragdoll->IsCreated());
-    EXPECT_EQ(ragdoll->LimbCount(), static_cast<int>(character.rig->RagdollBones().size()));
-    const int hipsBone = character.rig->FindBone("Hips");
+    const auto& rig = character.Owner().GetComponent<Engine::CharacterVisual>()->rig;
+    EXPECT_EQ(ragdoll->LimbCount(), static_cast<int>(rig->RagdollBones().size()));
+    const int hipsBone = rig->FindBone("Hips");
     ASSERT_GE(hipsBone, 0);
     Engine::GameObject* hips = character.Parts().bones[static_cast<std::size_t>(hipsBone)].Get();
     ASSERT_NE(hips, nullptr);
