@@ -55,7 +55,8 @@ bool CharacterVisual::Build()
         return true;
     if (!rig)
     {
-        Log::WarningFrom("CharacterVisual", "{} has no rig: nothing to see, no ragdoll", Owner().Description());
+        Log::WarningFrom("CharacterVisual", "{} has no rig: nothing to see, no ragdoll",
+                         Owner().Description());
         return false;
     }
     mBuilt = true;
@@ -72,7 +73,8 @@ bool CharacterVisual::Build()
             limbs.push_back(mParts.bones[static_cast<std::size_t>(bone)]);
         if (!limbs.empty())
             mRagdoll = Owner().AddComponent<Ragdoll>(
-                std::make_shared<const RagdollSettings>(definition->Ragdoll(Owner().Layer())), std::move(limbs));
+                std::make_shared<const RagdollSettings>(definition->Ragdoll(Owner().Layer())),
+                std::move(limbs));
     }
     // The bones only exist now: an animator bound earlier looks them up again.
     if (Animator* animator = Owner().GetComponent<Animator>())

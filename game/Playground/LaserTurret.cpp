@@ -31,9 +31,8 @@ Engine::Color ToColor(const glm::vec4& v)
 
 LaserTurret::LaserTurret(const LaserTurret& other)
     : Component(other), target(other.target), head(other.head), muzzle(other.muzzle), beam(other.beam),
-      sparks(other.sparks), range(other.range),
-      turnSpeed(other.turnSpeed), hitCooldown(other.hitCooldown), idleColor(other.idleColor),
-      hitColor(other.hitColor), tracking(other.tracking)
+      sparks(other.sparks), range(other.range), turnSpeed(other.turnSpeed), hitCooldown(other.hitCooldown),
+      idleColor(other.idleColor), hitColor(other.hitColor), tracking(other.tracking)
 {
 }
 

@@ -67,7 +67,8 @@ void PlaygroundCharacter::BuildRig()
     auto* visual = Owner().GetComponent<Engine::CharacterVisual>();
     if (visual == nullptr || !visual->Build())
     {
-        Engine::Log::WarningFrom("PlaygroundCharacter", "{} has no character visual: nothing to see, no ragdoll",
+        Engine::Log::WarningFrom("PlaygroundCharacter",
+                                 "{} has no character visual: nothing to see, no ragdoll",
                                  Owner().Description());
         return;
     }
