@@ -7,6 +7,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/rig/CharacterVisual.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/rig/Ragdoll.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -228,6 +230,14 @@ TEST_F(PlaygroundTest, TheRunClipFollowsTheDragsSpeed)
         Frame();
         input->PointerMove(Engine::InputState::cMouseTouchId, {270, 300 + c.drag});
         Frames(30);
+        // The engine's joystick steers, its ring under the thumb.
+        const auto& stick = Find<Engine::Joystick>();
+        EXPECT_TRUE(stick.IsHeld());
+        EXPECT_GT(stick.Direction().y, 0.1f);
+        EXPECT_NEAR(stick.Direction().x, 0.0f, 0.05f);
+        const glm::vec2 ring(stick.background->WorldPosition());
+        EXPECT_NEAR(ring.x, 270.0f, 2.0f);
+        EXPECT_NEAR(ring.y, 300.0f, 2.0f);
         const int before = character.StepCount();
         Frames(120);
         steps.push_back(character.StepCount() - before);
