@@ -90,8 +90,10 @@ std::string RenderedScene()
         const std::string g = std::to_string(group % 5);
         text += group ? "," : "";
         text += R"({"name": "Group", "position": [)" + std::to_string(group) + R"(, 0, 0], "components": [
-            {"type": "MeshFilter", "fields": {"mesh": "Meshes/M)" + g + R"("}},
-            {"type": "MeshRenderer", "fields": {"materials": ["Materials/M)" + g + R"("]}},
+            {"type": "MeshFilter", "fields": {"mesh": "Meshes/M)" +
+                g + R"("}},
+            {"type": "MeshRenderer", "fields": {"materials": ["Materials/M)" +
+                g + R"("]}},
             {"type": "ParticleSystem", "fields": {"material": "Materials/Sparks", "rateOverTime": 20,
               "startLifetime": {"min": 0.5, "max": 1}, "bursts": [{"time": 0, "count": 10}],
               "colorOverLifetime": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 1, "color": [1, 0.5, 0, 0]}]}}],
@@ -101,8 +103,10 @@ std::string RenderedScene()
             const std::string c = std::to_string((group + child) % 5);
             text += child ? "," : "";
             text += R"({"name": "Child", "position": [0, )" + std::to_string(child) + R"(, 0], "components": [
-                {"type": "MeshFilter", "fields": {"mesh": "Meshes/M)" + c + R"("}},
-                {"type": "MeshRenderer", "fields": {"materials": ["Materials/M)" + c + R"("], "castShadows": false}}]})";
+                {"type": "MeshFilter", "fields": {"mesh": "Meshes/M)" +
+                    c + R"("}},
+                {"type": "MeshRenderer", "fields": {"materials": ["Materials/M)" +
+                    c + R"("], "castShadows": false}}]})";
         }
         text += "]}";
     }
@@ -164,7 +168,8 @@ double LoadOnce(Engine::World& world, Engine::Resources& resources, Engine::Scen
 
 } // namespace
 
-VL_BENCH(scene, "content path: level-sized scene load, cached load, a drawn level's load, template instantiate")
+VL_BENCH(scene,
+         "content path: level-sized scene load, cached load, a drawn level's load, template instantiate")
 {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("vaultline-scene-bench-" + std::to_string(::getpid()));

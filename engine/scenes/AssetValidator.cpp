@@ -82,8 +82,8 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
         if (fs::is_directory(root, error))
         {
             for (const auto& entry : fs::recursive_directory_iterator(root, error))
-                if (entry.is_regular_file() &&
-                    (entry.path().extension() == ".json" || FileTypes().contains(entry.path().extension().string())))
+                if (entry.is_regular_file() && (entry.path().extension() == ".json" ||
+                                                FileTypes().contains(entry.path().extension().string())))
                     files.push_back(entry.path());
         }
         else if (fs::is_regular_file(root, error))

@@ -20,8 +20,8 @@ namespace Playground
 {
 
 PlaygroundController::PlaygroundController(const PlaygroundController& other)
-    : Component(other), character(other.character), camera(other.camera), events(other.events), joystick(other.joystick),
-      tapRange(other.tapRange), flingCooldown(other.flingCooldown)
+    : Component(other), character(other.character), camera(other.camera), events(other.events),
+      joystick(other.joystick), tapRange(other.tapRange), flingCooldown(other.flingCooldown)
 {
 }
 

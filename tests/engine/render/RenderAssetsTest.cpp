@@ -6,6 +6,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -312,7 +313,14 @@ TEST(RenderAssetLoadingTest, ATemplatesRenderersAndParticlesWorkAsAuthored)
         {"type": "MeshFilter", "fields": {"mesh": "Primitives/Box"}},
         {"type": "MeshRenderer", "fields": {"materials": ["Materials/Red", "Materials/Red"]}},
         {"type": "ParticleSystem", "fields": {"looping": false, "duration": 1, "rateOverTime": 0,
-          "startLifetime": {"min": 2, "max": 2}, "bursts": [{"time": 0, "count": 7}, {"time": 0.5, "count": 5}]}}]}})");
+          "startLifetime": {"min": 2, "max": 2}, "bursts": [{"time": 0, "count": 7}, {"time": 0.5, "count": 5}]}}],
+        "children": [{"name": "Badge", "components": [
+          {"type": "SpriteRenderer", "fields": {"sprite": "Textures/Dot", "size": [2, 2], "color": [1, 1, 0, 0.5]}}]}]}})");
+    Engine::Image dot;
+    dot.width = dot.height = 4;
+    dot.pixels.assign(64, 255);
+    fs::create_directories(folder.Root() + "/Textures");
+    ASSERT_TRUE(dot.WritePng(folder.Root() + "/Textures/Dot.png"));
     Engine::Runtime runtime;
     runtime.GetTime().SetFixedFrameDelta(0.1f);
     Engine::Resources resources(runtime.GetWorld(), folder.Root());
@@ -326,6 +334,13 @@ TEST(RenderAssetLoadingTest, ATemplatesRenderersAndParticlesWorkAsAuthored)
     EXPECT_EQ(renderer->SharedMaterials()[0], renderer->SharedMaterials()[1]);
     EXPECT_FLOAT_EQ(renderer->SharedMaterial()->GetColor().g, 0.0f);
     EXPECT_TRUE(puff->GetComponent<Engine::MeshFilter>()->SharedMesh());
+
+    auto* badge = puff->GetComponentInChildren<Engine::SpriteRenderer>();
+    ASSERT_NE(badge, nullptr);
+    ASSERT_TRUE(badge->sprite);
+    EXPECT_EQ(badge->sprite->Width(), 4);
+    EXPECT_FLOAT_EQ(badge->color.a, 0.5f);
+    EXPECT_EQ(badge->size, glm::vec2(2.0f));
 
     auto* particles = puff->GetComponent<Engine::ParticleSystem>();
     EXPECT_TRUE(particles->IsPlaying());
