@@ -207,6 +207,21 @@ TEST(GltfFileTest, ReadsATriangleIntoTheLeftHandedFrame)
     EXPECT_EQ(v[0].color, Engine::Color(1, 0, 0, 1).ToRgba8());
 }
 
+// The shipped prop: two primitives, two material slots, standing on y = 0.
+TEST(GltfFileTest, TheBarrelPropLoadsWithItsTwoSlots)
+{
+    Engine::World world;
+    Engine::Resources resources(world, VL_SOURCE_DIR "/assets");
+    resources.SetStrictAssets(true);
+    std::string error;
+    auto barrel = std::static_pointer_cast<Engine::Mesh>(
+        resources.LoadAsset(Engine::TypeId::Of<Engine::Mesh>(), "Props/Barrel.gltf", error));
+    ASSERT_TRUE(barrel) << error;
+    EXPECT_EQ(barrel->SubMeshCount(), 2);
+    EXPECT_NEAR(barrel->LocalBounds().Min().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(barrel->LocalBounds().Size().y, 0.95f, 1e-3f);
+}
+
 TEST(GltfFileTest, BrokenOrHostileFilesAreRefusedWithTheirName)
 {
     AssetFolder folder;
