@@ -287,6 +287,7 @@ TEST(RenderAssetLoadingTest, BrokenAssetsFallBackAtRunTimeAndFailValidation)
                  R"({"kind": "material", "shader": "Unlit", "properties": {"_MainTex": "Textures/Fake"}})");
     folder.Write("Materials/Broken.json", R"({"kind": "material", "shader": "Nope"})");
     folder.Write("Props/Broken.gltf", R"({"asset": {"version": "2.0"}, "buffers": [)");
+    folder.Write("Meshes/Teapot.json", R"({"kind": "mesh", "shape": "Teapot"})");
     folder.Write("Templates/Loud.json", R"({"kind": "template", "root": {"name": "Loud", "components": [
         {"type": "ParticleSystem", "fields": {"rateOverTime": 1e9}}]}})");
 
@@ -316,6 +317,7 @@ TEST(RenderAssetLoadingTest, BrokenAssetsFallBackAtRunTimeAndFailValidation)
     EXPECT_TRUE(reported("Materials/Fake", "not an image"));
     EXPECT_TRUE(reported("Materials/Broken", "unknown shader"));
     EXPECT_TRUE(reported("Props/Broken.gltf", "not a readable glTF"));
+    EXPECT_TRUE(reported("Meshes/Teapot", "unknown shape \"Teapot\""));
     EXPECT_TRUE(reported("Templates/Loud", "rateOverTime: 1000000000 is out of range"));
 }
 
