@@ -283,6 +283,11 @@ TEST(RenderAssetLoadingTest, BrokenAssetsFallBackAtRunTimeAndFailValidation)
 {
     AssetFolder folder;
     folder.Write("Textures/Fake.png", "this is not a picture");
+    // A PNG header that claims 9000 x 9000 pixels (324 MB decoded).
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x23\x28\0\0\x23\x28\x08\x06\0\0\0\0\0\0\0", 33);
+    folder.Write("Textures/Huge.png", huge);
+    folder.Write("Materials/Huge.json",
+                 R"({"kind": "material", "shader": "Unlit", "properties": {"_MainTex": "Textures/Huge"}})");
     folder.Write("Materials/Fake.json",
                  R"({"kind": "material", "shader": "Unlit", "properties": {"_MainTex": "Textures/Fake"}})");
     folder.Write("Materials/Broken.json", R"({"kind": "material", "shader": "Nope"})");
@@ -298,6 +303,10 @@ TEST(RenderAssetLoadingTest, BrokenAssetsFallBackAtRunTimeAndFailValidation)
         resources.LoadAsset(Engine::TypeId::Of<Engine::Material>(), "Materials/Fake", error));
     ASSERT_TRUE(material);
     EXPECT_TRUE(material->MainTexture()->IsMissing());
+    auto hugeMaterial = std::static_pointer_cast<Engine::Material>(
+        resources.LoadAsset(Engine::TypeId::Of<Engine::Material>(), "Materials/Huge", error));
+    ASSERT_TRUE(hugeMaterial);
+    EXPECT_TRUE(hugeMaterial->MainTexture()->IsMissing());
     EXPECT_EQ(resources.LoadAsset(Engine::TypeId::Of<Engine::Material>(), "Materials/Broken", error),
               Engine::MaterialFile::Missing());
     EXPECT_EQ(resources.LoadAsset(Engine::TypeId::Of<Engine::Mesh>(), "Props/Broken.gltf", error),
@@ -315,6 +324,7 @@ TEST(RenderAssetLoadingTest, BrokenAssetsFallBackAtRunTimeAndFailValidation)
         return false;
     };
     EXPECT_TRUE(reported("Materials/Fake", "not an image"));
+    EXPECT_TRUE(reported("Materials/Huge", "not an image"));
     EXPECT_TRUE(reported("Materials/Broken", "unknown shader"));
     EXPECT_TRUE(reported("Props/Broken.gltf", "not a readable glTF"));
     EXPECT_TRUE(reported("Meshes/Teapot", "unknown shape \"Teapot\""));
