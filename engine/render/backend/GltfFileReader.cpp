@@ -46,10 +46,22 @@ std::string_view BelowFolder(const std::string& path, const FileAccess& access)
     return std::string_view(path).substr(prefix.size());
 }
 
+// A link inside the folder must not lead out of it either.
+bool ResolvesBelow(const std::string& path, const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+    const std::filesystem::path base = std::filesystem::weakly_canonical(folder, error);
+    if (error)
+        return false;
+    const std::filesystem::path inside = real.lexically_relative(base);
+    return !inside.empty() && *inside.begin() != "..";
+}
+
 bool Allowed(const std::string& path, FileAccess& access)
 {
     const std::string_view relative = BelowFolder(path, access);
-    if (!relative.empty() && IsSafeResourcePath(relative))
+    if (!relative.empty() && IsSafeResourcePath(relative) && ResolvesBelow(path, access.folder))
         return true;
     if (access.refused.empty() && path.compare(0, access.folder.size(), access.folder) == 0)
         access.refused = path.size() > access.folder.size() ? path.substr(access.folder.size() + 1) : path;

@@ -227,6 +227,7 @@ TEST(GltfFileTest, BrokenOrHostileFilesAreRefusedWithTheirName)
     AssetFolder folder;
     folder.Write("Props/tri.bin", std::string(reinterpret_cast<const char*>(TriangleBuffer().data()), 80));
     folder.Write("secret.bin", std::string(80, 'x'));
+    fs::create_symlink(folder.Root() + "/secret.bin", folder.Root() + "/Props/link.bin");
     const std::string props = folder.Root() + "/Props";
     {
         std::string error;
@@ -247,6 +248,7 @@ TEST(GltfFileTest, BrokenOrHostileFilesAreRefusedWithTheirName)
     const std::vector<Case> cases = {
         {"up and out", TriangleGltf("../secret.bin"), {}, "leaves the glTF's folder"},
         {"absolute", TriangleGltf("/etc/passwd"), {}, "leaves the glTF's folder"},
+        {"a link that leads out", TriangleGltf("link.bin"), {}, "leaves the glTF's folder"},
         {"truncated text", whole.substr(0, whole.size() / 2), {}, "not a readable glTF"},
         {"buffer shorter than its views",
          TriangleGltf("data:application/octet-stream;base64," + Base64({1, 2, 3}), 3),
