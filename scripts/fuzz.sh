@@ -25,6 +25,8 @@ targets=(
     "font_asset fuzz/seeds/font_asset fuzz/json.dict"
     "phrase_table fuzz/seeds/phrase_table fuzz/json.dict"
     "career_catalogues fuzz/seeds/career_catalogues fuzz/xml.dict"
+    "gltf fuzz/seeds/gltf fuzz/json.dict 256"
+    "material fuzz/seeds/material fuzz/json.dict"
 )
 wanted="${VL_FUZZ_TARGETS:-}"
 
@@ -41,16 +43,17 @@ trap 'rm -rf "$scratch"' EXIT
 
 # Runs one target; its status goes to $scratch/NAME.status.
 run_target() {
-    local name="$1" seeds="$2" dict="$3"
+    local name="$1" seeds="$2" dict="$3" malloc_limit="${4:-64}"
     local corpus="${corpus_root:+$corpus_root/$name}"
     corpus="${corpus:-$scratch/$name}"
     mkdir -p "$corpus"
     find "$VL_ROOT/$seeds" -type f ! -name '*.md' -exec cp -n {} "$corpus/" \;
     local log="$dir/$name.log"
-    # Every reader needs at most a few MiB: a larger single allocation is a
-    # finding, not a slow input.
+    # Every reader needs at most a few MiB (the glTF reader takes buffers up
+    # to its own 64 MiB cap): a larger single allocation is a finding, not a
+    # slow input.
     local result=0
-    "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=5 -malloc_limit_mb=64 -rss_limit_mb=1024 \
+    "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=5 -malloc_limit_mb="$malloc_limit" -rss_limit_mb=1024 \
         -max_len=65536 -dict="$VL_ROOT/$dict" -artifact_prefix="$dir/findings/$name-" \
         -print_final_stats=1 "${extra[@]}" "$corpus" >"$log" 2>&1 || result=$?
     echo "$result" >"$scratch/$name.status"
@@ -61,7 +64,7 @@ extra=("$@")
 parallel="${VL_FUZZ_JOBS:-2}"
 names=()
 for entry in "${targets[@]}"; do
-    read -r name seeds dict <<<"$entry"
+    read -r name seeds dict malloc_limit <<<"$entry"
     if [[ -n "$wanted" && " $wanted " != *" $name "* ]]; then
         continue
     fi
@@ -69,7 +72,7 @@ for entry in "${targets[@]}"; do
         wait -n || true
     done
     echo "fuzzing $name for ${seconds}s (log: $dir/$name.log)"
-    run_target "$name" "$seeds" "$dict" &
+    run_target "$name" "$seeds" "$dict" "${malloc_limit:-64}" &
     names+=("$name")
 done
 wait

@@ -23,6 +23,12 @@ std::map<std::string, AssetValidator::Check>& Kinds()
     return kinds;
 }
 
+std::map<std::string, AssetValidator::Check>& FileTypes()
+{
+    static std::map<std::string, AssetValidator::Check> types;
+    return types;
+}
+
 void CheckScene(Resources& resources, const std::string& resource, LoadErrors& errors)
 {
     std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
@@ -91,6 +97,10 @@ void CheckFile(Resources& resources, const std::filesystem::path& file, const st
              kind.empty() ? "every asset file names its \"kind\"" : "unknown kind \"" + kind + "\""});
 }
 } // namespace
+void AssetValidator::RegisterFileType(std::string extension, Check check)
+{
+    FileTypes()[std::move(extension)] = std::move(check);
+}
 
 LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vector<std::string>& paths)
 {
@@ -104,7 +114,8 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
         if (fs::is_directory(root, error))
         {
             for (const auto& entry : fs::recursive_directory_iterator(root, error))
-                if (entry.is_regular_file() && entry.path().extension() == ".json")
+                if (entry.is_regular_file() && (entry.path().extension() == ".json" ||
+                                                FileTypes().contains(entry.path().extension().string())))
                     files.push_back(entry.path());
         }
         else if (fs::is_regular_file(root, error))
@@ -116,6 +127,7 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
 
     World world;
     Resources resources(world, assetRoot);
+    resources.SetStrictAssets(true);
     const fs::path base = fs::weakly_canonical(assetRoot);
     for (const fs::path& file : files)
     {
@@ -126,6 +138,11 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
             continue;
         }
         std::string resource = relative.generic_string();
+        if (auto type = FileTypes().find(file.extension().string()); type != FileTypes().end())
+        {
+            type->second(resources, resource, errors);
+            continue;
+        }
         resource.resize(resource.size() - 5); // ".json"
 
         if (relative.begin()->string() == "Project")

@@ -337,7 +337,9 @@ void GlRenderer::UseMaterial(PassState& state, const Material& material, bool re
     const ShadowSetup& shadow = *state.shadow;
     static const PropertyId cRimColor = Material::PropertyToId("_RimColor");
     unsigned variant = 0;
-    if (material.MainTexture())
+    // Particles always sample: without a texture of their own the soft
+    // round spot stands in, or they would draw as squares.
+    if (material.MainTexture() || material.Shader() == BuiltinShader::Particle)
         variant |= GlShaderSources::cVariantMainTex;
     if (shadow.active && receiveShadows && !state.dynamic)
         variant |= GlShaderSources::cVariantShadows |

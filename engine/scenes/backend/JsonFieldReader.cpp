@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scenes/Resources.h"
 
+#include <fmt/format.h>
+
 namespace Engine
 {
 namespace
@@ -317,9 +319,25 @@ void JsonFieldReader::VisitAsset(const char* name, AssetRefBase& asset)
     std::shared_ptr<void> resource = mResources->LoadAsset(asset.Type(), json->get<std::string>(), error);
     if (!resource)
         Error(path,
-              "missing asset \"" + json->get<std::string>() + "\"" + (error.empty() ? "" : ": " + error));
+              "cannot load asset \"" + json->get<std::string>() + "\"" + (error.empty() ? "" : ": " + error));
     else
         asset.Assign(json->get<std::string>(), std::move(resource));
+}
+
+void JsonFieldReader::VisitRange(const char* name, float& value, float min, float max)
+{
+    Visit(name, value);
+    std::string path;
+    if (Take(name, path) && !(value >= min && value <= max))
+        Error(path, fmt::format("{} is out of range: expected {} to {}", value, min, max));
+}
+
+void JsonFieldReader::VisitRange(const char* name, std::int32_t& value, std::int32_t min, std::int32_t max)
+{
+    Visit(name, value);
+    std::string path;
+    if (Take(name, path) && (value < min || value > max))
+        Error(path, fmt::format("{} is out of range: expected {} to {}", value, min, max));
 }
 
 void JsonFieldReader::VisitEnum(const char* name, std::int32_t& value, EnumNames names)

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/rig/CharacterVisual.h"
 #include "engine/rig/Ragdoll.h"
 #include "engine/rig/RagdollLimb.h"
 #include "engine/rig/RigAssets.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,7 +148,24 @@ TEST_F(RigTest, HumanoidHasItsBonesNodesAndOneActiveSkin)
         EXPECT_NE(rig->nodes.end(), std::find_if(rig->nodes.begin(), rig->nodes.end(),
                                                  [&](const Engine::RigNode& n) { return n.name == node; }))
             << node;
-    ASSERT_EQ(instance.skins.size(), 3u);
+    // One skin per character of the career's catalogue, in its order.
+    std::string error;
+    const auto catalogue = resources.Text("Career/CharactersData", ".xml", error);
+    ASSERT_TRUE(catalogue) << error;
+    std::size_t characters = 0;
+    for (std::size_t at = catalogue->find("<Character "); at != std::string::npos;
+         at = catalogue->find("<Character ", at + 1))
+        ++characters;
+    ASSERT_EQ(instance.skins.size(), characters);
+    ASSERT_EQ(characters, 4u);
+    // Every material of every skin carries the emission the hit flashes tween.
+    const Engine::PropertyId emission = Engine::Material::EmissionColorId();
+    for (const auto& skin : instance.skins)
+    {
+        EXPECT_TRUE(skin->SharedMaterial()->HasProperty(emission));
+        for (const auto& accessory : skin->accessories)
+            EXPECT_TRUE(accessory->SharedMaterial()->HasProperty(emission));
+    }
     EXPECT_TRUE(instance.skins[0]->Owner().ActiveSelf());
     EXPECT_FALSE(instance.skins[1]->Owner().ActiveSelf());
     // One material for the whole body: tinting it tints every segment.
@@ -434,6 +454,47 @@ TEST_F(RigTest, AFallingRagdollsLimbsTouchTriggersAndStrikeTheGround)
     EXPECT_EQ(padLog->triggeredBy.front(), mark);
     ASSERT_FALSE(groundLog->struckBy.empty()) << "and strike the ground";
     EXPECT_EQ(groundLog->struckBy.front(), mark);
+}
+
+// A template's character look as data: the rig, the skin, the ragdoll.
+TEST_F(RigTest, CharacterVisualBuildsTheNamedSkinWithItsRagdoll)
+{
+    Engine::LoadErrors errors;
+    const std::string root = ::testing::TempDir() + "character_visual";
+    std::filesystem::create_directories(root + "/Templates");
+    std::filesystem::create_directories(root + "/Characters");
+    std::filesystem::copy_file(std::string(VL_SOURCE_DIR) + "/assets/Characters/Humanoid.json",
+                               root + "/Characters/Humanoid.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(root + "/Templates/Knight.json") << R"({"kind": "template", "root": {"name": "Knight",
+        "components": [{"type": "CharacterVisual", "fields": {"rig": "Characters/Humanoid", "skin": 3}}]}})";
+    Engine::Resources own(world(), root);
+    Engine::Ref<Engine::GameObject> original = own.Template("Templates/Knight", errors);
+    ASSERT_TRUE(original.IsValid()) << errors.front().Text();
+    // Templates never wake: nothing is built in the original.
+    EXPECT_FALSE(original->GetComponent<Engine::CharacterVisual>()->IsBuilt());
+
+    Engine::GameObject* first = world().Instantiate(*original);
+    Engine::GameObject* second = world().Instantiate(*original);
+    auto* a = first->GetComponent<Engine::CharacterVisual>();
+    auto* b = second->GetComponent<Engine::CharacterVisual>();
+    ASSERT_TRUE(a->IsBuilt() && b->IsBuilt());
+    EXPECT_EQ(a->ActiveSkin(), 3);
+    EXPECT_EQ(a->ActiveRigSkin()->Owner().Name(), "Skin Knight");
+    EXPECT_TRUE(a->ActiveRigSkin()->Owner().ActiveSelf());
+    EXPECT_FALSE(a->Parts().skins[0]->Owner().ActiveSelf());
+    ASSERT_NE(a->GetRagdoll(), nullptr);
+    EXPECT_EQ(a->GetRagdoll()->LimbCount(), static_cast<int>(rig->RagdollBones().size()));
+    // Two characters of one rig share its segment meshes and materials.
+    EXPECT_EQ(a->ActiveRigSkin()->SharedMaterial(), b->ActiveRigSkin()->SharedMaterial());
+    EXPECT_NE(a->Parts().bones[0].Get(), b->Parts().bones[0].Get());
+
+    a->SetSkin(1);
+    EXPECT_TRUE(a->Parts().skins[1]->Owner().ActiveSelf());
+    EXPECT_FALSE(a->Parts().skins[3]->Owner().ActiveSelf());
+    a->SetSkin(99); // clamped to the last
+    EXPECT_EQ(a->ActiveSkin(), 3);
+    std::filesystem::remove_all(root);
 }
 
 TEST(RigFormatTest, BrokenRigsNameTheProblem)

@@ -6,8 +6,11 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/rig/CharacterVisual.h"
 #include "engine/rig/Ragdoll.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/Playground/Flingable.h"
@@ -152,8 +155,9 @@ TEST_F(PlaygroundTest, SpaceDropsTheRigAsARagdollAndStandsItUpAgain)
     ASSERT_NE(animator, nullptr);
     ASSERT_NE(ragdoll, nullptr);
     ASSERT_TRUE(ragdoll->IsCreated());
-    EXPECT_EQ(ragdoll->LimbCount(), static_cast<int>(character.rig->RagdollBones().size()));
-    const int hipsBone = character.rig->FindBone("Hips");
+    const auto& rig = character.Owner().GetComponent<Engine::CharacterVisual>()->rig;
+    EXPECT_EQ(ragdoll->LimbCount(), static_cast<int>(rig->RagdollBones().size()));
+    const int hipsBone = rig->FindBone("Hips");
     ASSERT_GE(hipsBone, 0);
     Engine::GameObject* hips = character.Parts().bones[static_cast<std::size_t>(hipsBone)].Get();
     ASSERT_NE(hips, nullptr);
@@ -232,6 +236,14 @@ TEST_F(PlaygroundTest, TheRunClipFollowsTheDragsSpeed)
         Frame();
         input->PointerMove(Engine::InputState::cMouseTouchId, {270, 300 + c.drag});
         Frames(30);
+        // The engine's joystick steers, its ring under the thumb.
+        const auto& stick = Find<Engine::Joystick>();
+        EXPECT_TRUE(stick.IsHeld());
+        EXPECT_GT(stick.Direction().y, 0.1f);
+        EXPECT_NEAR(stick.Direction().x, 0.0f, 0.05f);
+        const glm::vec2 ring(stick.background->WorldPosition());
+        EXPECT_NEAR(ring.x, 270.0f, 2.0f);
+        EXPECT_NEAR(ring.y, 300.0f, 2.0f);
         const int before = character.StepCount();
         Frames(120);
         steps.push_back(character.StepCount() - before);
