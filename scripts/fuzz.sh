@@ -20,7 +20,7 @@ if [[ ! -f "$dir/build.ninja" ]]; then
 fi
 cmake --build "$dir" --target fuzz_nrbf_career -j "$(nproc)"
 
-seeds="$VL_ROOT/tests/engine/serialization/nrbf/fixtures"
+seeds="$VL_ROOT/tests/game/Career/fixtures"
 if [[ -z "$corpus" ]]; then
     corpus="$(mktemp -d)"
     trap 'rm -rf "$corpus"' EXIT

@@ -7,7 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/scenes/Resources.h"
-#include "engine/serialization/nrbf/CareerSave.h"
+#include "game/Career/CareerSave.h"
 #include "game/Career/CareerID.h"
 #include "game/Career/CareerXmlReader.h"
 
@@ -83,7 +83,7 @@ bool ReadSaveFile(const fs::path& path, std::vector<std::byte>& bytes, std::stri
     return true;
 }
 
-CareerSaveData FromRecord(const Engine::Nrbf::CareerSaveRecord& record)
+CareerSaveData FromRecord(const CareerSaveRecord& record)
 {
     CareerSaveData data;
     data.CareerTimes.insert(record.mCareerTimes.begin(), record.mCareerTimes.end());
@@ -99,14 +99,14 @@ CareerSaveData FromRecord(const Engine::Nrbf::CareerSaveRecord& record)
     return data;
 }
 
-Engine::Nrbf::CareerSaveRecord ToRecord(const CareerSaveData& data)
+CareerSaveRecord ToRecord(const CareerSaveData& data)
 {
-    Engine::Nrbf::CareerSaveRecord record;
+    CareerSaveRecord record;
     record.mCareerTimes.insert(data.CareerTimes.begin(), data.CareerTimes.end());
     record.mCareerGotLevel.insert(data.CareerGotLevel.begin(), data.CareerGotLevel.end());
     if (data.playerCharacterData)
     {
-        Engine::Nrbf::PlayerCharacterRecord characters;
+        PlayerCharacterRecord characters;
         characters.mCurrSelected = data.playerCharacterData->CurrSelected;
         characters.mUnlockDict.insert(data.playerCharacterData->UnlockDict.begin(),
                                       data.playerCharacterData->UnlockDict.end());
@@ -261,7 +261,7 @@ void GameDataManager::Load()
     std::string error;
     if (ReadSaveFile(path, bytes, error))
     {
-        Engine::Nrbf::Result<Engine::Nrbf::CareerSaveRecord> record = Engine::Nrbf::ReadCareerSave(bytes);
+        Engine::Nrbf::Result<CareerSaveRecord> record = ReadCareerSave(bytes);
         if (record)
         {
             LoadSaveData(FromRecord(record.Value()));
@@ -347,7 +347,7 @@ void GameDataManager::Write()
     data.CareerTimes = CareerTimes;
     data.CareerGotLevel = CareerGotLevel;
     data.playerCharacterData = _playerCharacterData;
-    const std::vector<std::byte> bytes = Engine::Nrbf::WriteCareerSave(ToRecord(data));
+    const std::vector<std::byte> bytes = WriteCareerSave(ToRecord(data));
     if (Engine::AtomicWriteResult saved = Engine::AtomicFile::Write(SaveFilePath(), bytes); !saved)
         Engine::Log::ErrorFrom(cLogName, "Saving the career failed: {}", saved.mError);
 }
