@@ -7,12 +7,6 @@
 namespace Engine
 {
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Component(other), material(other.material), stopAction(other.stopAction),
-      useUnscaledTime(other.useUnscaledTime), mEmitter(other.mEmitter.Settings())
-{
-}
-
 void ParticleSystem::Awake()
 {
     mFinished = mEmitter.Finished.Subscribe(

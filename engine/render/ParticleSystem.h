@@ -53,7 +53,6 @@ public:
     Event<> Stopped;
 
 protected:
-    ParticleSystem(const ParticleSystem& other);
     void Awake() override;
     void Update() override;
 

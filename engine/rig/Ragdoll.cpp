@@ -16,8 +16,6 @@ Ragdoll::Ragdoll(std::shared_ptr<const RagdollSettings> settings, std::vector<Re
               "Ragdoll: every limb of the settings needs its bone");
 }
 
-Ragdoll::Ragdoll(const Ragdoll& other) : Component(other), mSettings(other.mSettings), mLimbs(other.mLimbs) {}
-
 Ragdoll::~Ragdoll() = default;
 
 PhysicsWorld* Ragdoll::Physics() const
@@ -28,7 +26,7 @@ PhysicsWorld* Ragdoll::Physics() const
 
 void Ragdoll::GatherBonePoses()
 {
-    mPoses.resize(mLimbs.size());
+    mPoses->resize(mLimbs.size());
     for (std::size_t i = 0; i < mLimbs.size(); ++i)
         if (GameObject* bone = mLimbs[i].Get())
             mPoses[i] = {bone->GetTransform().Position(), bone->GetTransform().Rotation()};
@@ -63,7 +61,7 @@ void Ragdoll::OnDestroy()
 {
     if (PhysicsWorld* physics = Physics(); physics && physics->IsValid(mRagdoll))
         physics->DestroyRagdoll(mRagdoll);
-    mRagdoll = {};
+    mRagdoll.Reset();
 }
 
 BodyId Ragdoll::LimbBody(int index) const
@@ -120,7 +118,7 @@ void Ragdoll::FixedUpdate()
     if (!physics || !physics->IsValid(mRagdoll))
         return;
     GatherBonePoses();
-    physics->MoveRagdoll(mRagdoll, mPoses);
+    physics->MoveRagdoll(mRagdoll, *mPoses);
 }
 
 void Ragdoll::LateUpdate()
@@ -133,7 +131,7 @@ void Ragdoll::LateUpdate()
     physics->GetRagdollPoses(mRagdoll, mPoses);
     // Parents first (limbs are in skeleton order), so a child's world pose
     // is not moved again by its parent's write.
-    for (std::size_t i = 0; i < mLimbs.size() && i < mPoses.size(); ++i)
+    for (std::size_t i = 0; i < mLimbs.size() && i < mPoses->size(); ++i)
         if (GameObject* bone = mLimbs[i].Get())
             bone->GetTransform().SetPositionAndRotation(mPoses[i].position, mPoses[i].rotation);
 }

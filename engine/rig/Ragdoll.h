@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/RuntimeOnly.h"
 #include "engine/physics/PhysicsHandles.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RagdollSettings.h"
@@ -32,7 +33,6 @@ public:
     Ragdoll() = default;
     // `limbs[i]` is the bone that limb i of `settings` drives.
     Ragdoll(std::shared_ptr<const RagdollSettings> settings, std::vector<Ref<GameObject>> limbs);
-    Ragdoll(const Ragdoll& other);
     ~Ragdoll() override;
 
     bool IsSimulated() const { return mSimulated; }
@@ -43,7 +43,7 @@ public:
     BodyId LimbBody(int index) const;
     ColliderId LimbCollider(int index) const;
     const RagdollSettings* Settings() const { return mSettings.get(); }
-    bool IsCreated() const { return !mRagdoll.IsNull(); }
+    bool IsCreated() const { return !mRagdoll->IsNull(); }
 
     // Impulses in N·s, world space; only a simulated ragdoll moves.
     void AddImpulse(const glm::vec3& impulse);
@@ -61,9 +61,9 @@ private:
 
     std::shared_ptr<const RagdollSettings> mSettings;
     std::vector<Ref<GameObject>> mLimbs;
-    RagdollId mRagdoll;
-    bool mSimulated = false;
-    std::vector<Pose> mPoses;
+    RuntimeOnly<RagdollId> mRagdoll;
+    RuntimeOnly<bool> mSimulated;
+    RuntimeOnly<std::vector<Pose>> mPoses;
 };
 
 } // namespace Engine

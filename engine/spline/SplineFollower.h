@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/RuntimeOnly.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Ref.h"
@@ -62,7 +63,6 @@ public:
     static constexpr ETick cTicks = ETick::Update;
 
     SplineFollower() = default;
-    SplineFollower(const SplineFollower& other);
 
     // Null for none.
     void SetPath(SplinePath* path);
@@ -110,7 +110,7 @@ private:
     float mRelative = 0.0f;
     bool mMoving = false;
     bool mRotateObject = false;
-    bool mAtEnd = false;
+    RuntimeOnly<bool> mAtEnd;
 };
 
 } // namespace Engine

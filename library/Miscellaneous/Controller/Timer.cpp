@@ -16,9 +16,9 @@ Engine::Promise<> Timer::Play()
 {
     if (!playing)
     {
-        promise.emplace();
+        promise->emplace();
         // Keep a handle: completing may run continuations that Play again.
-        Engine::Promise<> run = *promise;
+        Engine::Promise<> run = **promise;
         if (duration <= 0.0f)
         {
             Complete();
@@ -27,7 +27,7 @@ Engine::Promise<> Timer::Play()
         started = true;
         playing = true;
     }
-    return *promise;
+    return **promise;
 }
 
 void Timer::Pause()
@@ -54,11 +54,11 @@ void Timer::Complete()
     time = 0.0f;
     started = false;
     playing = false;
-    if (!VL_VERIFY(promise.has_value(), "Timer on \"{}\" completed before Play() created its promise",
+    if (!VL_VERIFY(promise->has_value(), "Timer on \"{}\" completed before Play() created its promise",
                    Owner().Name()))
         return;
     // A copy: a continuation may start the next run, which replaces the member.
-    Engine::Promise<> run = *promise;
+    Engine::Promise<> run = **promise;
     run.Resolve();
     Finish.Invoke();
 }
