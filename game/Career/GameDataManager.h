@@ -42,7 +42,7 @@ namespace DefaultNamespace
 // characters, then applies the change that saved (a shield picked up then
 // is the new file's only count).
 //
-// Reached through ZKT_QZ_Singleton<GameDataManager>::Instance(world).
+// Game code receives it by injection (the main scene binds it).
 // Main thread only.
 class GameDataManager final : public ZKT_QZ_Singleton<GameDataManager>
 {

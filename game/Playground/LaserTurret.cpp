@@ -73,6 +73,7 @@ void LaserTurret::Reflect(Engine::FieldVisitor& visitor)
 void LaserTurret::Inject(Engine::Injection& injection)
 {
     injection.Optional(mAudio);
+    injection.Optional(mPhysics);
 }
 
 void LaserTurret::Awake()
@@ -120,7 +121,7 @@ void LaserTurret::Update()
     const float dt = GetWorld().GetTime().DeltaTime();
     Aim(dt);
     Engine::LineRenderer* beam = mBeam.Get();
-    Engine::PhysicsSystem* physics = Engine::PhysicsSystem::Of(GetWorld());
+    Engine::PhysicsSystem* physics = mPhysics.get();
     if (beam == nullptr || physics == nullptr)
         return;
 

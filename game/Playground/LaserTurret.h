@@ -14,6 +14,7 @@ namespace Engine
 class AudioService;
 class LineRenderer;
 class ParticleSystem;
+class PhysicsSystem;
 } // namespace Engine
 
 namespace Playground
@@ -64,6 +65,7 @@ private:
     void OnLanded(const glm::vec3& point);
 
     std::shared_ptr<Engine::AudioService> mAudio;
+    std::shared_ptr<Engine::PhysicsSystem> mPhysics;
     Engine::AudioClipPtr mHitClip;
     Engine::Ref<Engine::LineRenderer> mBeam;
     Engine::Ref<Engine::ParticleSystem> mSparks;

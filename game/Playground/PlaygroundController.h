@@ -11,6 +11,7 @@ class Camera;
 class DebugConsole;
 class EventSystem;
 class InputState;
+class PhysicsSystem;
 } // namespace Engine
 
 namespace Playground
@@ -56,6 +57,7 @@ protected:
 private:
     std::shared_ptr<Engine::InputState> mInput;
     std::shared_ptr<Engine::DebugConsole> mConsole;
+    std::shared_ptr<Engine::PhysicsSystem> mPhysics;
     ThumbInput mThumb;
     double mNextFlingTime = 0.0; // unscaled time
 };
