@@ -6,14 +6,14 @@
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SampleScene.h"
+#include "samples/SampleScene.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/BuildList.h"
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiSampleCanvas.h"
+#include "samples/UiSampleCanvas.h"
 #include "game/Playground/PlaygroundScene.h"
 
 #include <CLI/CLI.hpp>

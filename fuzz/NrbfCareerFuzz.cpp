@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the career save reader. Beyond "no crash, no
 // hang, no unbounded allocation" (the sanitizers and libFuzzer's limits), it
 // checks that whatever the reader accepts survives the writer unchanged.
-#include "engine/serialization/nrbf/CareerSave.h"
+#include "game/Career/CareerSave.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::span bytes(reinterpret_cast<const std::byte*>(data), size);
-    auto record = Engine::Nrbf::ReadCareerSave(bytes);
+    auto record = DefaultNamespace::ReadCareerSave(bytes);
     if (!record)
     {
         if (record.Error().empty())
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    auto again = Engine::Nrbf::ReadCareerSave(Engine::Nrbf::WriteCareerSave(record.Value()));
+    auto again = DefaultNamespace::ReadCareerSave(DefaultNamespace::WriteCareerSave(record.Value()));
     if (!again || !(again.Value() == record.Value()))
     {
         std::fprintf(stderr, "accepted record does not survive the writer: %s\n", again.Error().c_str());

@@ -16,7 +16,7 @@ shift $(( $# > 2 ? 2 : $# ))
 
 # name, seeds, dictionary
 targets=(
-    "nrbf_career tests/engine/serialization/nrbf/fixtures fuzz/nrbf.dict"
+    "nrbf_career tests/game/Career/fixtures fuzz/nrbf.dict"
     "scene_reader fuzz/seeds/scene_reader fuzz/json.dict"
     "preferences fuzz/seeds/preferences fuzz/json.dict"
     "animation fuzz/seeds/animation fuzz/json.dict"

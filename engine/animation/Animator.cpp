@@ -39,19 +39,12 @@ Animator::Animator(AnimatorControllerPtr controllerData)
     SetController(std::move(controllerData));
 }
 
-Animator::Animator(const Animator& other)
-    : Component(other), controller(other.controller), unscaledTime(other.unscaledTime),
-      mController(other.mController), mSpeed(other.mSpeed)
-{
-    mMachine.Reset(mController.get());
-}
-
 Animator::~Animator() = default;
 
 void Animator::SetController(AnimatorControllerPtr controllerData)
 {
     mController = std::move(controllerData);
-    mPose.Unbind();
+    mPose->Unbind();
     mMachine.Reset(mController.get());
 }
 
@@ -176,11 +169,11 @@ void Animator::EnsureBound()
 {
     if (!mController && controller)
         SetController(controller.Shared());
-    if (mController && !mPose.IsBound())
+    if (mController && !mPose->IsBound())
     {
         AnimatorStateMachine fresh;
         fresh.Reset(mController.get());
-        mPose.Bind(Owner(), *mController, fresh.Values());
+        mPose->Bind(Owner(), *mController, fresh.Values());
     }
 }
 
@@ -191,11 +184,11 @@ void Animator::Rebind()
     if (!mController)
         return;
     mMachine.Reset(mController.get());
-    if (mPose.IsBound())
-        mPose.WriteDefaults(mMachine.Values());
+    if (mPose->IsBound())
+        mPose->WriteDefaults(mMachine.Values());
     // Look the nodes up again (the hierarchy may have changed), keeping the
     // defaults just written.
-    mPose.Bind(Owner(), *mController, mMachine.Values());
+    mPose->Bind(Owner(), *mController, mMachine.Values());
 }
 
 bool Animator::Play(std::string_view stateName, float normalizedTime)
@@ -222,8 +215,8 @@ void Animator::Advance(float seconds)
     // Keep the controller alive while receivers run: one may replace it.
     const AnimatorControllerPtr keep = mController;
     mMachine.Update(seconds * mSpeed);
-    mPose.Apply(*keep, mMachine.Samples(), mMachine.SnapshotWeight(), mMachine.SnapshotRequested(),
-                mMachine.Values());
+    mPose->Apply(*keep, mMachine.Samples(), mMachine.SnapshotWeight(), mMachine.SnapshotRequested(),
+                 mMachine.Values());
     RaiseEvents();
 }
 
@@ -233,12 +226,12 @@ void Animator::RaiseEvents()
     if (windows.empty())
         return;
     const AnimatorControllerPtr keep = mController;
-    mEvents.clear();
+    mEvents->clear();
     for (const auto& window : windows)
         keep->clips[window.clip]->ForEachEvent(window.from, window.to, window.includeFrom,
                                                [this](const AnimationEvent& event)
-                                               { mEvents.push_back(&event); });
-    if (mEvents.empty())
+                                               { mEvents->push_back(&event); });
+    if (mEvents->empty())
         return;
     // Receivers may change anything: work on a copy of the list and stop as
     // soon as this animator or its object is going away.
@@ -263,9 +256,9 @@ void Animator::RaiseEvents()
                     return;
             }
         }
-        if (!heard && std::find(mUnheard.begin(), mUnheard.end(), event->function) == mUnheard.end())
+        if (!heard && std::find(mUnheard->begin(), mUnheard->end(), event->function) == mUnheard->end())
         {
-            mUnheard.push_back(event->function);
+            mUnheard->push_back(event->function);
             Log::WarningFrom("Animator", "event \"{}\" of {} has no receiver on the object", event->function,
                              owner.Description());
         }

@@ -4,6 +4,7 @@
 #include "engine/animation/AnimatorStateInfo.h"
 #include "engine/animation/detail/AnimatorPose.h"
 #include "engine/animation/detail/AnimatorStateMachine.h"
+#include "engine/core/RuntimeOnly.h"
 #include "engine/resource/AssetRef.h"
 #include "engine/scene/Component.h"
 
@@ -36,7 +37,6 @@ class Animator final : public Component
 public:
     Animator() = default;
     explicit Animator(AnimatorControllerPtr controller);
-    Animator(const Animator& other);
     ~Animator() override;
 
     // Authored: the controller's resource path ("Animation/Player").
@@ -105,10 +105,10 @@ private:
 
     AnimatorControllerPtr mController;
     AnimatorStateMachine mMachine;
-    AnimatorPose mPose;
+    RuntimeOnly<AnimatorPose> mPose;
     float mSpeed = 1.0f;
-    std::vector<const AnimationEvent*> mEvents;
-    std::vector<std::string> mUnheard;
+    RuntimeOnly<std::vector<const AnimationEvent*>> mEvents;
+    RuntimeOnly<std::vector<std::string>> mUnheard;
 };
 
 } // namespace Engine

@@ -22,12 +22,6 @@ AudioSource::AudioSource(AudioService& service)
 
 // A copy (instantiate) takes the settings and the service, not the sound:
 // it gets a source of its own on first use.
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clipName(other.clipName), playOnAwake(other.playOnAwake), mService(other.mService),
-      mServiceAlive(other.mServiceAlive), mClip(other.mClip), mClipResolved(other.mClipResolved),
-      mVolume(other.mVolume), mPitch(other.mPitch), mLoop(other.mLoop)
-{
-}
 
 AudioSource::~AudioSource()
 {
@@ -84,7 +78,7 @@ void AudioSource::Release()
 {
     if (AudioService* service = Service(); service && service->IsValid(mHandle))
         service->DestroySource(mHandle);
-    mHandle = {};
+    mHandle.Reset();
 }
 
 void AudioSource::SetClip(AudioClipPtr clip)

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSourceId.h"
+#include "engine/core/RuntimeOnly.h"
 #include "engine/scene/Component.h"
 
 #include <memory>
@@ -30,7 +31,6 @@ class AudioSource final : public Component
 public:
     AudioSource() = default;
     explicit AudioSource(AudioService& service);
-    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     void Bind(AudioService& service);
@@ -78,13 +78,13 @@ private:
 
     AudioService* mService = nullptr;
     std::weak_ptr<const void> mServiceAlive;
-    AudioSourceId mHandle;
+    RuntimeOnly<AudioSourceId> mHandle;
     AudioClipPtr mClip;
     bool mClipResolved = false;
     float mVolume = 1.0f;
     float mPitch = 1.0f;
     bool mLoop = false;
-    mutable bool mWarnedUnbound = false;
+    mutable RuntimeOnly<bool> mWarnedUnbound;
 };
 
 } // namespace Engine

@@ -29,13 +29,13 @@ void Collider::SetCenter(const glm::vec3& center)
 
 void Collider::GeometryChanged()
 {
-    if (PhysicsSystem* system = mId.IsNull() ? nullptr : SystemOf(*this))
+    if (PhysicsSystem* system = mId->IsNull() ? nullptr : SystemOf(*this))
         system->RefreshColliderGeometry(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const
 {
-    PhysicsSystem* system = mId.IsNull() ? nullptr : SystemOf(*this);
+    PhysicsSystem* system = mId->IsNull() ? nullptr : SystemOf(*this);
     if (system == nullptr)
         return nullptr;
     const PhysicsWorld& world = system->GetPhysicsWorld();
@@ -45,7 +45,7 @@ Rigidbody* Collider::AttachedRigidbody() const
 
 Aabb Collider::Bounds() const
 {
-    PhysicsSystem* system = mId.IsNull() ? nullptr : SystemOf(*this);
+    PhysicsSystem* system = mId->IsNull() ? nullptr : SystemOf(*this);
     if (system == nullptr)
     {
         const glm::vec3 p = GetTransform().Position();
@@ -76,19 +76,19 @@ void Collider::Awake()
 
 void Collider::OnEnable()
 {
-    if (PhysicsSystem* system = mId.IsNull() ? nullptr : SystemOf(*this))
+    if (PhysicsSystem* system = mId->IsNull() ? nullptr : SystemOf(*this))
         system->SetColliderActive(*this, true);
 }
 
 void Collider::OnDisable()
 {
-    if (PhysicsSystem* system = mId.IsNull() ? nullptr : SystemOf(*this))
+    if (PhysicsSystem* system = mId->IsNull() ? nullptr : SystemOf(*this))
         system->SetColliderActive(*this, false);
 }
 
 void Collider::OnDestroy()
 {
-    if (PhysicsSystem* system = mId.IsNull() ? nullptr : SystemOf(*this))
+    if (PhysicsSystem* system = mId->IsNull() ? nullptr : SystemOf(*this))
         system->RemoveCollider(*this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/RuntimeOnly.h"
 #include "engine/physics/ColliderDesc.h"
 #include "engine/scene/Component.h"
 
@@ -37,9 +38,6 @@ public:
 
 protected:
     Collider() = default;
-    Collider(const Collider& other) : Component(other), mIsTrigger(other.mIsTrigger), mCenter(other.mCenter)
-    {
-    }
 
     virtual ColliderGeometry Geometry() const = 0;
     void GeometryChanged();
@@ -63,10 +61,10 @@ private:
 
     bool mIsTrigger = false;
     glm::vec3 mCenter{0.0f};
-    ColliderId mId;
-    std::uint32_t mSyncedVersion = 0xffffffffu;
-    int mSyncedLayer = -1;
-    bool mAdopted = false;
+    RuntimeOnly<ColliderId> mId;
+    RuntimeOnly<std::uint32_t, 0xffffffffu> mSyncedVersion;
+    RuntimeOnly<int, -1> mSyncedLayer;
+    RuntimeOnly<bool> mAdopted;
 };
 
 } // namespace Engine

@@ -100,7 +100,7 @@ void PhysicsSystem::AddBody(Rigidbody& body)
     mBodies.emplace_back(&body);
     // Colliders already awake below it move onto the new body.
     for (Collider* collider : body.Owner().GetComponentsInChildren<Collider>(true))
-        if (!collider->mId.IsNull() && NearestBody(*collider) == &body)
+        if (!collider->mId->IsNull() && NearestBody(*collider) == &body)
             SyncCollider(*collider);
 }
 
@@ -117,7 +117,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& body)
     std::erase_if(mBodies, [&](const Ref<Rigidbody>& ref) { return ref.Get() == &body || !ref.IsValid(); });
     for (const Ref<Collider>& ref : mColliders)
         if (Collider* collider = ref.Get();
-            collider && !collider->mId.IsNull() && mPhysics.GetColliderBody(collider->mId).IsNull())
+            collider && !collider->mId->IsNull() && mPhysics.GetColliderBody(collider->mId).IsNull())
             SyncCollider(*collider);
 }
 
@@ -145,7 +145,7 @@ void PhysicsSystem::AddCollider(Collider& collider)
 
 void PhysicsSystem::RemoveCollider(Collider& collider)
 {
-    if (collider.mId.IsNull() || collider.mAdopted)
+    if (collider.mId->IsNull() || collider.mAdopted)
         return;
     mPhysics.DestroyCollider(collider.mId);
     collider.mId = {};
@@ -155,7 +155,7 @@ void PhysicsSystem::RemoveCollider(Collider& collider)
 
 void PhysicsSystem::SetColliderActive(Collider& collider, bool active)
 {
-    if (collider.mId.IsNull() || collider.mAdopted)
+    if (collider.mId->IsNull() || collider.mAdopted)
         return;
     if (active)
         SyncCollider(collider);
@@ -164,7 +164,7 @@ void PhysicsSystem::SetColliderActive(Collider& collider, bool active)
 
 void PhysicsSystem::RefreshColliderGeometry(Collider& collider)
 {
-    if (collider.mId.IsNull() || collider.mAdopted)
+    if (collider.mId->IsNull() || collider.mAdopted)
         return;
     mPhysics.SetColliderGeometry(collider.mId, collider.Geometry());
     mPhysics.SetColliderTrigger(collider.mId, collider.mIsTrigger);
@@ -205,7 +205,7 @@ void PhysicsSystem::SyncLayers()
     for (const Ref<Collider>& ref : mColliders)
     {
         Collider* c = ref.Get();
-        if (c && !c->mId.IsNull() && c->Owner().Layer() != c->mSyncedLayer)
+        if (c && !c->mId->IsNull() && c->Owner().Layer() != c->mSyncedLayer)
         {
             mPhysics.SetColliderLayer(c->mId, c->Owner().Layer());
             c->mSyncedLayer = c->Owner().Layer();
@@ -232,7 +232,7 @@ void PhysicsSystem::SyncTransforms()
     for (const Ref<Collider>& ref : mColliders)
     {
         Collider& c = *ref.Get();
-        if (c.mId.IsNull())
+        if (c.mId->IsNull())
             continue;
         if (c.GetTransform().WorldVersion() != c.mSyncedVersion)
             SyncCollider(c);
@@ -422,7 +422,7 @@ void PhysicsSystem::OverlapSphere(const glm::vec3& centre, float radius, std::ve
 
 void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore)
 {
-    if (VL_VERIFY(!a.mId.IsNull() && !b.mId.IsNull(),
+    if (VL_VERIFY(!a.mId->IsNull() && !b.mId->IsNull(),
                   "PhysicsSystem::IgnoreCollision: a collider is not awake"))
         mPhysics.IgnoreCollision(a.mId, b.mId, ignore);
 }

@@ -7,17 +7,10 @@
 namespace Engine
 {
 
-MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Component(other), castShadows(other.castShadows), receiveShadows(other.receiveShadows),
-      isStatic(other.isStatic), mMaterials(other.mMaterials), mOwned(other.mMaterials.size(), false),
-      mMaterialPaths(other.mMaterialPaths)
-{
-}
-
 void MeshRenderer::SetSharedMaterials(std::vector<MaterialPtr> materials)
 {
     mMaterials = std::move(materials);
-    mOwned.assign(mMaterials.size(), false);
+    mOwned->clear();
     mMaterialPaths.clear();
 }
 
@@ -26,11 +19,11 @@ void MeshRenderer::SetSharedMaterial(MaterialPtr material)
     if (mMaterials.empty())
     {
         mMaterials.push_back(std::move(material));
-        mOwned.push_back(false);
         return;
     }
     mMaterials.front() = std::move(material);
-    mOwned.front() = false;
+    if (!mOwned->empty())
+        mOwned->front() = false;
     if (!mMaterialPaths.empty())
         mMaterialPaths.front().clear();
 }
@@ -39,10 +32,10 @@ MaterialPtr MeshRenderer::GetMaterial()
 {
     if (mMaterials.empty() || !mMaterials.front())
         return nullptr;
-    if (!mOwned.front())
+    if (!IsOwned(0))
     {
         mMaterials.front() = mMaterials.front()->Duplicate();
-        mOwned.front() = true;
+        MarkOwned(0);
     }
     return mMaterials.front();
 }
@@ -51,13 +44,25 @@ std::vector<MaterialPtr> MeshRenderer::GetMaterials()
 {
     for (std::size_t i = 0; i < mMaterials.size(); ++i)
     {
-        if (mMaterials[i] && !mOwned[i])
+        if (mMaterials[i] && !IsOwned(i))
         {
             mMaterials[i] = mMaterials[i]->Duplicate();
-            mOwned[i] = true;
+            MarkOwned(i);
         }
     }
     return mMaterials;
+}
+
+bool MeshRenderer::IsOwned(std::size_t index) const
+{
+    return index < mOwned->size() && (*mOwned)[index];
+}
+
+void MeshRenderer::MarkOwned(std::size_t index)
+{
+    if (mOwned->size() < mMaterials.size())
+        mOwned->resize(mMaterials.size(), false);
+    (*mOwned)[index] = true;
 }
 
 void MeshRenderer::Reflect(FieldVisitor& visitor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/RuntimeOnly.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
@@ -52,13 +53,14 @@ public:
     // the object exists (no frame needs to have run).
     std::optional<Bounds> WorldBounds() const;
 
-protected:
-    // Copies share the materials but not this renderer's own copies.
-    MeshRenderer(const MeshRenderer& other);
-
 private:
+    bool IsOwned(std::size_t index) const;
+    void MarkOwned(std::size_t index);
+
     std::vector<MaterialPtr> mMaterials;
-    std::vector<bool> mOwned;
+    // Which materials are this renderer's own duplicates (GetMaterial): a
+    // copy shares them all and duplicates again on its first edit.
+    RuntimeOnly<std::vector<bool>> mOwned;
     std::vector<std::string> mMaterialPaths; // where each slot was loaded from, for saving and the inspector
 };
 

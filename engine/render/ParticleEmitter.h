@@ -30,6 +30,11 @@ class ParticleEmitter
 {
 public:
     explicit ParticleEmitter(ParticleSettings settings = {});
+    // A copy is a new emitter with the same settings: particles, clock and
+    // random sequence are the original's own (an instantiated effect starts
+    // from the beginning, with a sequence of its own unless seeded).
+    ParticleEmitter(const ParticleEmitter& other) : ParticleEmitter(other.mSettings) {}
+    ParticleEmitter& operator=(const ParticleEmitter&) = delete;
 
     const ParticleSettings& Settings() const { return mSettings; }
     // Changes apply from the next step; running particles keep their values.

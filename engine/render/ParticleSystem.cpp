@@ -10,13 +10,6 @@
 namespace Engine
 {
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Component(other), material(other.material), stopAction(other.stopAction),
-      useUnscaledTime(other.useUnscaledTime), mEmitter(other.mEmitter.Settings()),
-      mMaterialPath(other.mMaterialPath)
-{
-}
-
 void ParticleSystem::Reflect(FieldVisitor& visitor)
 {
     AssetField(visitor, "material", material, mMaterialPath);

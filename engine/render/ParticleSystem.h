@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/RuntimeOnly.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Component.h"
@@ -63,7 +64,6 @@ public:
     void Reflect(FieldVisitor& visitor) override;
 
 protected:
-    ParticleSystem(const ParticleSystem& other);
     void Awake() override;
     void Update() override;
 
@@ -71,7 +71,7 @@ private:
     ParticleEmitter mEmitter;
     ScopedConnection mFinished;
     std::string mMaterialPath;
-    bool mDrawnElsewhere = false;
+    RuntimeOnly<bool> mDrawnElsewhere;
 };
 
 template <>

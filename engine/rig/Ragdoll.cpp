@@ -17,8 +17,6 @@ Ragdoll::Ragdoll(std::shared_ptr<const RagdollSettings> settings, std::vector<Re
               "Ragdoll: every limb of the settings needs its bone");
 }
 
-Ragdoll::Ragdoll(const Ragdoll& other) : Component(other), mSettings(other.mSettings), mLimbs(other.mLimbs) {}
-
 Ragdoll::~Ragdoll() = default;
 
 void Ragdoll::Reflect(FieldVisitor& visitor)
@@ -35,7 +33,7 @@ PhysicsWorld* Ragdoll::Physics() const
 
 void Ragdoll::GatherBonePoses()
 {
-    mPoses.resize(mLimbs.size());
+    mPoses->resize(mLimbs.size());
     for (std::size_t i = 0; i < mLimbs.size(); ++i)
         if (GameObject* bone = mLimbs[i].Get())
             mPoses[i] = {bone->GetTransform().Position(), bone->GetTransform().Rotation()};
@@ -70,7 +68,7 @@ void Ragdoll::Awake()
 
 void Ragdoll::AttachLimbs()
 {
-    mLimbColliders.assign(mLimbs.size(), {});
+    mLimbColliders->assign(mLimbs.size(), {});
     for (int i = 0; i < LimbCount(); ++i)
     {
         GameObject* bone = Limb(i);
@@ -132,7 +130,7 @@ int Ragdoll::FindLimb(std::string_view name) const
 
 RagdollLimb* Ragdoll::LimbComponent(int index) const
 {
-    return index >= 0 && static_cast<std::size_t>(index) < mLimbColliders.size()
+    return index >= 0 && static_cast<std::size_t>(index) < mLimbColliders->size()
                ? mLimbColliders[static_cast<std::size_t>(index)].Get()
                : nullptr;
 }
@@ -146,13 +144,13 @@ void Ragdoll::AddLimbImpulse(std::string_view limb, const glm::vec3& impulse)
 
 void Ragdoll::OnDestroy()
 {
-    for (const Ref<RagdollLimb>& limb : mLimbColliders)
+    for (const Ref<RagdollLimb>& limb : *mLimbColliders)
         if (RagdollLimb* component = limb.Get())
             component->Detach();
-    mLimbColliders.clear();
+    mLimbColliders->clear();
     if (PhysicsWorld* physics = Physics(); physics && physics->IsValid(mRagdoll))
         physics->DestroyRagdoll(mRagdoll);
-    mRagdoll = {};
+    mRagdoll.Reset();
 }
 
 BodyId Ragdoll::LimbBody(int index) const
@@ -210,7 +208,7 @@ void Ragdoll::FixedUpdate()
     if (!physics || !physics->IsValid(mRagdoll))
         return;
     GatherBonePoses();
-    physics->MoveRagdoll(mRagdoll, mPoses);
+    physics->MoveRagdoll(mRagdoll, *mPoses);
 }
 
 void Ragdoll::LateUpdate()
@@ -223,7 +221,7 @@ void Ragdoll::LateUpdate()
     physics->GetRagdollPoses(mRagdoll, mPoses);
     // Parents first (limbs are in skeleton order), so a child's world pose
     // is not moved again by its parent's write.
-    for (std::size_t i = 0; i < mLimbs.size() && i < mPoses.size(); ++i)
+    for (std::size_t i = 0; i < mLimbs.size() && i < mPoses->size(); ++i)
         if (GameObject* bone = mLimbs[i].Get())
             bone->GetTransform().SetPositionAndRotation(mPoses[i].position, mPoses[i].rotation);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/RuntimeOnly.h"
 #include "engine/physics/PhysicsHandles.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RagdollSettings.h"
@@ -41,7 +42,6 @@ public:
     Ragdoll() = default;
     // `limbs[i]` is the bone that limb i of `settings` drives.
     Ragdoll(std::shared_ptr<const RagdollSettings> settings, std::vector<Ref<GameObject>> limbs);
-    Ragdoll(const Ragdoll& other);
     ~Ragdoll() override;
 
     // The limbs' bones, so a copy of the character drives its own bones.
@@ -55,7 +55,7 @@ public:
     BodyId LimbBody(int index) const;
     ColliderId LimbCollider(int index) const;
     const RagdollSettings* Settings() const { return mSettings.get(); }
-    bool IsCreated() const { return !mRagdoll.IsNull(); }
+    bool IsCreated() const { return !mRagdoll->IsNull(); }
 
     // The limb whose bone (or settings bone) has this name; -1 when none.
     int FindLimb(std::string_view name) const;
@@ -88,11 +88,13 @@ private:
 
     std::shared_ptr<const RagdollSettings> mSettings;
     std::vector<Ref<GameObject>> mLimbs;
-    RagdollId mRagdoll;
-    bool mSimulated = false;
-    std::vector<Pose> mPoses;
-    std::vector<Ref<RagdollLimb>> mLimbColliders;
-    int mSyncedLayer = -1;
+    RuntimeOnly<RagdollId> mRagdoll;
+    RuntimeOnly<bool> mSimulated;
+    RuntimeOnly<std::vector<Pose>> mPoses;
+    // Found or added on the bones when the ragdoll wakes; a copy finds its
+    // own on its own bones.
+    RuntimeOnly<std::vector<Ref<RagdollLimb>>> mLimbColliders;
+    RuntimeOnly<int, -1> mSyncedLayer;
 };
 
 } // namespace Engine

@@ -66,15 +66,7 @@ RagdollSettings RigDefinition::Ragdoll(int layer) const
             limb.shape = ColliderGeometry::Box(s.size, s.centre);
             break;
         }
-        limb.mass = bone.mass;
-        limb.jointType = bone.jointType;
-        limb.jointAxis = bone.jointAxis;
-        limb.jointNormal = bone.jointNormal;
-        limb.swing1 = bone.swing1;
-        limb.swing2 = bone.swing2;
-        limb.twist = bone.twist;
-        limb.lowerAngle = bone.lowerAngle;
-        limb.upperAngle = bone.upperAngle;
+        static_cast<RagdollJoint&>(limb) = bone;
         settings.bones.push_back(limb);
     }
     return settings;

@@ -32,23 +32,15 @@ struct RigSegment
 
 // One bone of the skeleton in its rest pose (no rest rotation: every bone
 // starts aligned with the character), its segment and, when it is a limb of
-// the ragdoll, its mass and the joint to its nearest ragdoll ancestor.
-struct RigBone
+// the ragdoll, its mass and the joint to its nearest ragdoll ancestor (the
+// RagdollJoint part, handed to the ragdoll's limb as it is).
+struct RigBone : RagdollJoint
 {
     std::string name;
     int parent = -1;          // an earlier bone; -1 for the first
     glm::vec3 position{0.0f}; // relative to the parent
     RigSegment segment;
     bool ragdoll = false;
-    float mass = 1.0f;
-    EJointType jointType = EJointType::ConeTwist;
-    glm::vec3 jointAxis{0.0f, -1.0f, 0.0f};
-    glm::vec3 jointNormal{0.0f, 0.0f, 1.0f};
-    float swing1 = 30.0f;
-    float swing2 = 30.0f;
-    float twist = 15.0f;
-    float lowerAngle = -90.0f;
-    float upperAngle = 0.0f;
 };
 
 // A named point on a bone that game code looks up (hands and feet that

@@ -178,8 +178,7 @@ void RoutineScheduler::Step(bool endOfFrame)
         if (mEntries[i].finished || mEntries[i].stampedPass == mPass)
             continue;
         // A host destroyed this frame gets no more steps; the flush stops it.
-        const Object* host = Object::Resolve(mEntries[i].host);
-        if (!host || host->IsDestroyPending())
+        if (mHostState(mEntries[i].host) != ERoutineHost::Alive)
             continue;
         Entry entry = mEntries[i];
         bool over = false;
@@ -216,13 +215,13 @@ void RoutineScheduler::StepFrame()
     {
         if (mPending[i].cancelled || mTime.GameTime() < mPending[i].due)
             continue;
-        const Object* host = Object::Resolve(mPending[i].host);
-        if (!host)
+        const ERoutineHost host = mHostState(mPending[i].host);
+        if (host == ERoutineHost::Gone)
         {
             mPending[i].cancelled = true;
             continue;
         }
-        if (host->IsDestroyPending())
+        if (host == ERoutineHost::Dying)
             continue;
         std::function<void()> call = std::move(mPending[i].call);
         mPending[i].cancelled = true;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/ObjectId.h"
 #include "engine/routine/Routine.h"
-#include "engine/scene/Object.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +21,17 @@ struct RoutineId
     friend bool operator==(RoutineId, RoutineId) = default;
 };
 
+// Where a routine's or delayed call's host stands. The scheduler asks the
+// world rather than the object table, so routines need nothing from the
+// scene.
+enum class ERoutineHost
+{
+    Gone,  // deleted: its entries are dropped
+    Dying, // destroyed this frame: skipped until the flush stops it
+    Alive,
+};
+using RoutineHostQuery = ERoutineHost (*)(ObjectId host);
+
 // Runs the routines and the named delayed calls of one world. Each entry is
 // hosted by a component: when the host is destroyed (or, for routines, its
 // object is deactivated) the entry is dropped and a waiting routine's frame
@@ -29,7 +40,7 @@ struct RoutineId
 class RoutineScheduler
 {
 public:
-    explicit RoutineScheduler(const Time& time) : mTime(time) {}
+    RoutineScheduler(const Time& time, RoutineHostQuery hostState) : mTime(time), mHostState(hostState) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -90,6 +101,7 @@ private:
     void Step(bool endOfFrame);
 
     const Time& mTime;
+    RoutineHostQuery mHostState;
     std::vector<Entry> mEntries;
     std::vector<Pending> mPending;
     std::uint64_t mNextId = 0;

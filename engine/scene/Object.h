@@ -1,20 +1,9 @@
 #pragma once
 
-#include <cstdint>
+#include "engine/core/ObjectId.h"
 
 namespace Engine
 {
-
-// What a handle stores: a slot in the process-wide object table and the
-// generation that slot had when the handle was made. Zero is "none".
-struct ObjectId
-{
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;
-
-    bool IsNone() const { return index == 0; }
-    friend bool operator==(ObjectId, ObjectId) = default;
-};
 
 // The common base of everything a handle can point at (scene objects and
 // components). It owns its slot: the slot is freed, and every handle to it

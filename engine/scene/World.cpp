@@ -38,6 +38,14 @@ private:
 };
 } // namespace
 
+ERoutineHost World::RoutineHostState(ObjectId host)
+{
+    const Object* object = Object::Resolve(host);
+    if (!object)
+        return ERoutineHost::Gone;
+    return object->IsDestroyPending() ? ERoutineHost::Dying : ERoutineHost::Alive;
+}
+
 World::World() = default;
 
 World::~World()

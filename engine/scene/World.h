@@ -124,9 +124,10 @@ private:
     void Dispatch(std::vector<Component*>& list, ECallback callback);
     void DeleteObjectTree(GameObject& object);
     void DeleteComponent(Component& component);
+    static ERoutineHost RoutineHostState(ObjectId host);
 
     Time mTime;
-    RoutineScheduler mRoutines{mTime};
+    RoutineScheduler mRoutines{mTime, &World::RoutineHostState};
     std::vector<std::unique_ptr<GameObject>> mObjects;
     std::vector<GameObject*> mRoots;
     bool mRootsDirty = false;

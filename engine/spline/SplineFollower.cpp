@@ -14,13 +14,6 @@ namespace Engine
 
 VL_REGISTER_COMPONENT(SplineFollower);
 
-SplineFollower::SplineFollower(const SplineFollower& other)
-    : Component(other), mPath(other.mPath), mSpeed(other.mSpeed), mDirection(other.mDirection),
-      mEndMode(other.mEndMode), mRelative(other.mRelative), mMoving(other.mMoving),
-      mRotateObject(other.mRotateObject)
-{
-}
-
 void SplineFollower::SetPath(SplinePath* path)
 {
     mPath = Ref<SplinePath>(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/RuntimeOnly.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Ref.h"
@@ -62,7 +63,6 @@ public:
     static constexpr ETick cTicks = ETick::Update;
 
     SplineFollower() = default;
-    SplineFollower(const SplineFollower& other);
 
     // Null for none.
     void SetPath(SplinePath* path);
@@ -117,7 +117,7 @@ private:
         Last,
     };
     // The end a clamped follower rests at, so an arrival is raised once.
-    EEnd mAtEnd = EEnd::None;
+    RuntimeOnly<EEnd, EEnd::None> mAtEnd;
 };
 
 } // namespace Engine

@@ -58,12 +58,6 @@ std::vector<ProfilePoint> Profile(const SplineMesh& mesh)
 
 } // namespace
 
-SplineMesh::SplineMesh(const SplineMesh& other)
-    : Component(other), shape(other.shape), radius(other.radius), sides(other.sides), width(other.width),
-      height(other.height), segmentLength(other.segmentLength)
-{
-}
-
 void SplineMesh::Awake()
 {
     if (SplinePath* path = Owner().GetComponent<SplinePath>())
@@ -80,7 +74,7 @@ void SplineMesh::OnDestroy()
 
 void SplineMesh::Refresh()
 {
-    mMesh.Clear();
+    mMesh->Clear();
     const SplinePath* path = Owner().GetComponent<SplinePath>();
     if (path && path->Curve().Length() > 0.0f)
     {
@@ -122,9 +116,9 @@ void SplineMesh::Refresh()
             const glm::vec3 up = glm::normalize(glm::cross(tangent, side));
             for (const ProfilePoint& p : profile)
             {
-                mMesh.positions.push_back(centre + side * p.offset.x + up * p.offset.y);
-                mMesh.normals.push_back(glm::normalize(side * p.normal.x + up * p.normal.y));
-                mMesh.uvs.push_back({p.u, relative * curve.Length()});
+                mMesh->positions.push_back(centre + side * p.offset.x + up * p.offset.y);
+                mMesh->normals.push_back(glm::normalize(side * p.normal.x + up * p.normal.y));
+                mMesh->uvs.push_back({p.u, relative * curve.Length()});
             }
         }
         const auto count = static_cast<std::uint32_t>(profile.size());
@@ -136,17 +130,17 @@ void SplineMesh::Refresh()
             for (std::uint32_t i = 0; i + 1 < count; i += step)
             {
                 const std::uint32_t a = base + i, b = base + i + 1, c = a + count, d = b + count;
-                mMesh.indices.insert(mMesh.indices.end(), {a, b, c, b, d, c});
+                mMesh->indices.insert(mMesh->indices.end(), {a, b, c, b, d, c});
             }
         }
     }
     // Each generator owns its mesh (a copy of the object gets its own).
-    if (!mRenderMesh)
+    if (!*mRenderMesh)
         mRenderMesh = std::make_shared<Engine::Mesh>("Spline mesh " + Owner().Name());
-    std::vector<Vertex> vertices(mMesh.positions.size());
+    std::vector<Vertex> vertices(mMesh->positions.size());
     for (std::size_t i = 0; i < vertices.size(); ++i)
-        vertices[i] = Vertex{mMesh.positions[i], mMesh.normals[i], mMesh.uvs[i]};
-    mRenderMesh->SetData(std::move(vertices), mMesh.indices);
+        vertices[i] = Vertex{mMesh->positions[i], mMesh->normals[i], mMesh->uvs[i]};
+    (*mRenderMesh)->SetData(std::move(vertices), mMesh->indices);
     if (MeshFilter* filter = Owner().GetComponent<MeshFilter>())
         filter->SetSharedMesh(mRenderMesh);
     Rebuilt.Invoke();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/RuntimeOnly.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
@@ -41,7 +42,6 @@ class SplineMesh final : public Component
     VL_COMPONENT(SplineMesh)
 public:
     SplineMesh() = default;
-    SplineMesh(const SplineMesh& other);
 
     ESplineMeshShape shape = ESplineMeshShape::Cable;
     float radius = 0.03f;
@@ -65,8 +65,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    SplineMeshData mMesh;
-    MeshPtr mRenderMesh;
+    RuntimeOnly<SplineMeshData> mMesh;
+    RuntimeOnly<MeshPtr> mRenderMesh;
     ScopedConnection mPathChanged;
 };
 

@@ -13,11 +13,6 @@ namespace Engine
 
 VL_REGISTER_COMPONENT(SplinePath);
 
-SplinePath::SplinePath(const SplinePath& other)
-    : Component(other), mPoints(other.mPoints), mClosed(other.mClosed)
-{
-}
-
 void SplinePath::SetPoints(std::vector<glm::vec3> points, bool closed)
 {
     // One point that is no number makes the whole curve's length NaN.

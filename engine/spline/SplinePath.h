@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/RuntimeOnly.h"
 #include "engine/scene/Component.h"
 #include "engine/spline/Spline.h"
 
@@ -19,7 +20,6 @@ class SplinePath final : public Component
     VL_COMPONENT(SplinePath)
 public:
     SplinePath() = default;
-    SplinePath(const SplinePath& other);
 
     const std::vector<glm::vec3>& Points() const { return mPoints; }
     bool Closed() const { return mClosed; }
@@ -46,8 +46,8 @@ public:
 private:
     std::vector<glm::vec3> mPoints;
     bool mClosed = false;
-    mutable Spline mCurve;
-    mutable bool mDirty = true;
+    mutable RuntimeOnly<Spline> mCurve;
+    mutable RuntimeOnly<bool, true> mDirty;
 };
 
 } // namespace Engine

@@ -8,8 +8,8 @@
 #include "engine/log/Log.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/scenes/Resources.h"
-#include "engine/serialization/nrbf/CareerSave.h"
 #include "game/Career/CareerID.h"
+#include "game/Career/CareerSave.h"
 #include "game/Career/CareerXmlReader.h"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ bool ReadSaveFile(const fs::path& path, std::vector<std::byte>& bytes, std::stri
     return true;
 }
 
-CareerSaveData FromRecord(const Engine::Nrbf::CareerSaveRecord& record)
+CareerSaveData FromRecord(const CareerSaveRecord& record)
 {
     CareerSaveData data;
     data.CareerTimes.insert(record.mCareerTimes.begin(), record.mCareerTimes.end());
@@ -85,14 +85,14 @@ CareerSaveData FromRecord(const Engine::Nrbf::CareerSaveRecord& record)
     return data;
 }
 
-Engine::Nrbf::CareerSaveRecord ToRecord(const CareerSaveData& data)
+CareerSaveRecord ToRecord(const CareerSaveData& data)
 {
-    Engine::Nrbf::CareerSaveRecord record;
+    CareerSaveRecord record;
     record.mCareerTimes.insert(data.CareerTimes.begin(), data.CareerTimes.end());
     record.mCareerGotLevel.insert(data.CareerGotLevel.begin(), data.CareerGotLevel.end());
     if (data.playerCharacterData)
     {
-        Engine::Nrbf::PlayerCharacterRecord characters;
+        PlayerCharacterRecord characters;
         characters.mCurrSelected = data.playerCharacterData->CurrSelected;
         characters.mUnlockDict.insert(data.playerCharacterData->UnlockDict.begin(),
                                       data.playerCharacterData->UnlockDict.end());
@@ -121,13 +121,6 @@ std::string UtcStamp()
 }
 
 } // namespace
-
-GameDataManager::GameDataManager(const GameDataManager& other)
-    : ZKT_QZ_Singleton<GameDataManager>(other), deleteFile(other.deleteFile), CareerXML(other.CareerXML),
-      CharactersXML(other.CharactersXML), allIcon(other.allIcon), skinIcon(other.skinIcon),
-      mResources(other.mResources), mSaveFolder(other.mSaveFolder)
-{
-}
 
 void GameDataManager::Reflect(Engine::FieldVisitor& visitor)
 {
@@ -174,10 +167,10 @@ bool GameDataManager::ReadCatalogue(const std::string& resource, std::string& te
 bool GameDataManager::Init()
 {
     mReady = false;
-    careerList.clear();
-    characterList.clear();
-    CareerTimes.clear();
-    CareerGotLevel.clear();
+    careerList->clear();
+    characterList->clear();
+    CareerTimes->clear();
+    CareerGotLevel->clear();
 
     std::string careerText;
     std::string charactersText;
@@ -218,13 +211,13 @@ bool GameDataManager::Init()
 
 void GameDataManager::InitCharactersData()
 {
-    if (!VL_VERIFY(!characterList.empty(),
+    if (!VL_VERIFY(!characterList->empty(),
                    "GameDataManager::InitCharactersData: the character catalogue is empty"))
         return;
-    _playerCharacterData.UnlockDict.clear();
-    _playerCharacterData.CurrSelected = characterList.front().ID;
-    for (const GameItem& character : characterList)
-        _playerCharacterData.UnlockDict[character.ID] = &character == &characterList.front();
+    _playerCharacterData->UnlockDict.clear();
+    _playerCharacterData->CurrSelected = characterList->front().ID;
+    for (const GameItem& character : *characterList)
+        _playerCharacterData->UnlockDict[character.ID] = &character == &characterList->front();
 }
 
 void GameDataManager::Load()
@@ -247,7 +240,7 @@ void GameDataManager::Load()
     std::string error;
     if (ReadSaveFile(path, bytes, error))
     {
-        Engine::Nrbf::Result<Engine::Nrbf::CareerSaveRecord> record = Engine::Nrbf::ReadCareerSave(bytes);
+        Engine::Nrbf::Result<CareerSaveRecord> record = ReadCareerSave(bytes);
         if (record)
         {
             LoadSaveData(FromRecord(record.Value()));
@@ -283,31 +276,31 @@ void GameDataManager::LoadSaveData(const CareerSaveData& cdata)
     if (cdata.playerCharacterData)
     {
         const PlayerCharacterData& stored = *cdata.playerCharacterData;
-        _playerCharacterData.CurrSelected = stored.CurrSelected;
+        _playerCharacterData->CurrSelected = stored.CurrSelected;
         // The catalogue decides which characters exist: stored ids it does
         // not list are dropped, characters the file does not know keep
         // their defaults.
-        for (const GameItem& character : characterList)
+        for (const GameItem& character : *characterList)
             if (auto owned = stored.UnlockDict.find(character.ID); owned != stored.UnlockDict.end())
-                _playerCharacterData.UnlockDict[character.ID] = owned->second;
+                _playerCharacterData->UnlockDict[character.ID] = owned->second;
     }
     RepairSelection();
 }
 
 void GameDataManager::RepairSelection()
 {
-    if (characterList.empty())
+    if (characterList->empty())
         return;
-    const auto selected = _playerCharacterData.UnlockDict.find(_playerCharacterData.CurrSelected);
-    if (selected != _playerCharacterData.UnlockDict.end() && selected->second)
+    const auto selected = _playerCharacterData->UnlockDict.find(_playerCharacterData->CurrSelected);
+    if (selected != _playerCharacterData->UnlockDict.end() && selected->second)
         return;
     // A selection the player has no skin for would leave the player
     // invisible. The first character is the free default one.
-    const int first = characterList.front().ID;
+    const int first = characterList->front().ID;
     Engine::Log::WarningFrom(cLogName, "The selected character {} is not an owned character; selecting {}.",
-                             _playerCharacterData.CurrSelected, first);
-    _playerCharacterData.CurrSelected = first;
-    _playerCharacterData.UnlockDict[first] = true;
+                             _playerCharacterData->CurrSelected, first);
+    _playerCharacterData->CurrSelected = first;
+    _playerCharacterData->UnlockDict[first] = true;
 }
 
 void GameDataManager::Save()
@@ -330,8 +323,8 @@ void GameDataManager::StartOverIfFileGone()
     if (mStartedOver)
         return;
     mStartedOver = true;
-    CareerTimes.clear();
-    CareerGotLevel.clear();
+    CareerTimes->clear();
+    CareerGotLevel->clear();
     InitCharactersData();
 }
 
@@ -341,7 +334,7 @@ void GameDataManager::Write()
     data.CareerTimes = CareerTimes;
     data.CareerGotLevel = CareerGotLevel;
     data.playerCharacterData = _playerCharacterData;
-    const std::vector<std::byte> bytes = Engine::Nrbf::WriteCareerSave(ToRecord(data));
+    const std::vector<std::byte> bytes = WriteCareerSave(ToRecord(data));
     // The data folder may have been removed with the file (the player
     // cleared the app's data while playing).
     std::error_code folderError;
@@ -402,16 +395,16 @@ void GameDataManager::RefreshGot(int ID, int val)
 
 CurCareerItemData GameDataManager::CheckState(int ID) const
 {
-    if (!VL_VERIFY(ID >= 1 && ID <= static_cast<int>(careerList.size()),
+    if (!VL_VERIFY(ID >= 1 && ID <= static_cast<int>(careerList->size()),
                    "GameDataManager::CheckState: there is no career goal {} ({} goals)", ID,
-                   careerList.size()))
+                   careerList->size()))
         return {};
     // The catalogue reader guarantees at least one level.
     const std::vector<CareerLevelData>& levels = careerList[static_cast<std::size_t>(ID - 1)].LevelInfo;
     const auto at = [&levels](int index) -> const CareerLevelData&
     { return levels[static_cast<std::size_t>(index)]; };
-    const auto times = CareerTimes.find(ID);
-    if (times == CareerTimes.end())
+    const auto times = CareerTimes->find(ID);
+    if (times == CareerTimes->end())
         return {1, 0, at(0).Count, at(0).Gift, CareerState::UnActive};
 
     const int t = times->second;
@@ -420,7 +413,7 @@ CurCareerItemData GameDataManager::CheckState(int ID) const
         if (t >= level.Count)
             reached = std::max(reached, level.Level);
 
-    if (const auto got = CareerGotLevel.find(ID); got != CareerGotLevel.end())
+    if (const auto got = CareerGotLevel->find(ID); got != CareerGotLevel->end())
     {
         // A claimed level the goal does not have (a shrunk catalogue, a
         // damaged file) counts as the nearest one it has.
@@ -464,8 +457,8 @@ void GameDataManager::SetPlayerCharacterData(PlayerCharacterData pcd)
 
 void GameDataManager::SetCharacterBought(int cid)
 {
-    if (auto known = _playerCharacterData.UnlockDict.find(cid);
-        known != _playerCharacterData.UnlockDict.end())
+    if (auto known = _playerCharacterData->UnlockDict.find(cid);
+        known != _playerCharacterData->UnlockDict.end())
         known->second = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/RuntimeOnly.h"
 #include "game/Career/CareerData.h"
 #include "game/Career/CareerSaveData.h"
 #include "game/Career/CurCareerItemData.h"
@@ -41,7 +42,7 @@ namespace DefaultNamespace
 // characters, then applies the change that saved (a shield picked up then
 // is the new file's only count).
 //
-// Reached through ZKT_QZ_Singleton<GameDataManager>::Instance(world).
+// Game code receives it by injection (the main scene binds it).
 // Main thread only.
 class GameDataManager final : public ZKT_QZ_Singleton<GameDataManager>
 {
@@ -61,7 +62,6 @@ public:
     std::vector<std::string> skinIcon;
 
     GameDataManager() = default;
-    GameDataManager(const GameDataManager& other);
 
     void Reflect(Engine::FieldVisitor& visitor) override;
     void Inject(Engine::Injection& injection) override;
@@ -106,7 +106,7 @@ public:
     // Marks a catalogue character owned, in memory only (the shop saves with
     // the selection that follows).
     void SetCharacterBought(int cid);
-    int GetCurrentSelectedCharacter() const { return _playerCharacterData.CurrSelected; }
+    int GetCurrentSelectedCharacter() const { return _playerCharacterData->CurrSelected; }
     const std::vector<GameItem>& GetAllCharactersData() const { return characterList; }
 
 protected:
@@ -125,16 +125,16 @@ private:
 
     std::shared_ptr<Engine::Resources> mResources;
     std::string mSaveFolder;
-    bool mReady = false;
+    // What start-up read: a copy reads it again when it wakes.
+    Engine::RuntimeOnly<bool> mReady;
     // The save file went missing and the career started over; cleared once
     // a file is written or seen again.
-    bool mStartedOver = false;
-
-    std::vector<CareerData> careerList;
-    std::vector<GameItem> characterList;
-    std::map<int, int> CareerTimes;
-    std::map<int, int> CareerGotLevel;
-    PlayerCharacterData _playerCharacterData;
+    Engine::RuntimeOnly<bool> mStartedOver;
+    Engine::RuntimeOnly<std::vector<CareerData>> careerList;
+    Engine::RuntimeOnly<std::vector<GameItem>> characterList;
+    Engine::RuntimeOnly<std::map<int, int>> CareerTimes;
+    Engine::RuntimeOnly<std::map<int, int>> CareerGotLevel;
+    Engine::RuntimeOnly<PlayerCharacterData> _playerCharacterData;
 };
 
 } // namespace DefaultNamespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/container/TypeName.h"
+#include "engine/core/RuntimeOnly.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -82,7 +83,6 @@ public:
 
 protected:
     ZKT_QZ_Singleton() = default;
-    ZKT_QZ_Singleton(const ZKT_QZ_Singleton& other) : Engine::Component(other) {}
 
     virtual void SingletonAwake() {}
     virtual void SingletonDestroy() {}
@@ -121,7 +121,7 @@ private:
     static inline std::recursive_mutex _lock;
     static inline bool isCreated = false;
 
-    bool mDuplicate = false;
+    Engine::RuntimeOnly<bool> mDuplicate;
 };
 
 } // namespace DefaultNamespace

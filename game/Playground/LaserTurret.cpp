@@ -55,6 +55,7 @@ void LaserTurret::Reflect(Engine::FieldVisitor& visitor)
 void LaserTurret::Inject(Engine::Injection& injection)
 {
     injection.Optional(mAudio);
+    injection.Optional(mPhysics);
 }
 
 void LaserTurret::Awake()
@@ -89,7 +90,7 @@ void LaserTurret::Update()
     const float dt = GetWorld().GetTime().DeltaTime();
     Aim(dt);
     Engine::LineRenderer* line = beam.Get();
-    Engine::PhysicsSystem* physics = Engine::PhysicsSystem::Of(GetWorld());
+    Engine::PhysicsSystem* physics = mPhysics.get();
     if (line == nullptr || physics == nullptr)
         return;
 

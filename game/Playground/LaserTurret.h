@@ -14,6 +14,7 @@ namespace Engine
 class AudioService;
 class LineRenderer;
 class ParticleSystem;
+class PhysicsSystem;
 } // namespace Engine
 
 namespace Playground
@@ -67,6 +68,7 @@ private:
     void OnLanded(const glm::vec3& point);
 
     std::shared_ptr<Engine::AudioService> mAudio;
+    std::shared_ptr<Engine::PhysicsSystem> mPhysics;
     Engine::AudioClipPtr mHitClip;
     bool mOnTarget = false;
     int mHits = 0;

@@ -25,12 +25,6 @@ namespace
 // Below this the character fell off the world and starts again.
 constexpr float cKillHeight = -20.0f;
 
-Engine::PhysicsWorld* PhysicsOf(const Engine::Component& component)
-{
-    Engine::PhysicsSystem* system = Engine::PhysicsSystem::Of(component.GetWorld());
-    return system ? &system->GetPhysicsWorld() : nullptr;
-}
-
 const int cSpeedParameter = Engine::Animator::StringToHash("speed");
 } // namespace
 
@@ -48,6 +42,16 @@ void PlaygroundCharacter::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "turnSpeed", turnSpeed);
     Engine::Field(visitor, "height", height);
     Engine::Field(visitor, "runCycleSpeed", runCycleSpeed);
+}
+
+void PlaygroundCharacter::Inject(Engine::Injection& injection)
+{
+    injection.Optional(mPhysics);
+}
+
+Engine::PhysicsWorld* PlaygroundCharacter::Physics() const
+{
+    return mPhysics ? &mPhysics->GetPhysicsWorld() : nullptr;
 }
 
 void PlaygroundCharacter::Awake()
@@ -174,7 +178,7 @@ bool PlaygroundCharacter::SetRagdoll(bool ragdoll)
     if (ragdoll == IsRagdoll())
         return true;
     Engine::Ragdoll* limbs = mRagdoll.Get();
-    if (!mBody || limbs == nullptr || !limbs->IsCreated() || PhysicsOf(*this) == nullptr)
+    if (!mBody || limbs == nullptr || !limbs->IsCreated() || Physics() == nullptr)
         return false;
     if (ragdoll)
         EnterRagdoll();
@@ -203,7 +207,7 @@ void PlaygroundCharacter::EnterRagdoll()
 
 void PlaygroundCharacter::LeaveRagdoll()
 {
-    Engine::PhysicsWorld& physics = *PhysicsOf(*this);
+    Engine::PhysicsWorld& physics = *Physics();
     Engine::Ragdoll& ragdoll = *mRagdoll;
     const Engine::Transform& hips = Pelvis()->GetTransform();
     const glm::vec3 pelvis = hips.Position();

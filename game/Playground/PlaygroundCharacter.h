@@ -16,6 +16,8 @@ namespace Engine
 {
 class Animator;
 class Collider;
+class PhysicsSystem;
+class PhysicsWorld;
 class Ragdoll;
 class Rigidbody;
 } // namespace Engine
@@ -73,6 +75,7 @@ public:
     int StepCount() const { return mSteps; }
 
     void OnAnimationEvent(std::string_view function, std::string_view argument, bool hasArgument) override;
+    void Inject(Engine::Injection& injection) override;
 
 protected:
     PlaygroundCharacter(const PlaygroundCharacter& other);
@@ -85,6 +88,7 @@ private:
     void EnterRagdoll();
     void LeaveRagdoll();
     Engine::GameObject* Pelvis() const;
+    Engine::PhysicsWorld* Physics() const;
 
     glm::vec3 mInput{0.0f};
     glm::vec3 mSpawn{0.0f};
@@ -94,6 +98,7 @@ private:
     Engine::Ref<Engine::Ragdoll> mRagdoll;
     int mPelvisLimb = 0;
     int mSteps = 0;
+    std::shared_ptr<Engine::PhysicsSystem> mPhysics;
 };
 
 } // namespace Playground

@@ -40,6 +40,7 @@ void PlaygroundController::Inject(Engine::Injection& injection)
 {
     injection.Get(mInput);
     injection.Optional(mConsole);
+    injection.Optional(mPhysics);
 }
 
 void PlaygroundController::Update()
@@ -94,7 +95,7 @@ void PlaygroundController::Update()
 bool PlaygroundController::TapAt(const glm::vec2& screen)
 {
     Engine::Camera* view = camera.Get();
-    Engine::PhysicsSystem* physics = Engine::PhysicsSystem::Of(GetWorld());
+    Engine::PhysicsSystem* physics = mPhysics.get();
     if (view == nullptr || physics == nullptr || CooldownLeft() > 0.0f)
         return false;
     const glm::vec3 origin = view->ScreenToWorldPoint({screen.x, screen.y, view->nearClipPlane});

@@ -12,6 +12,7 @@ class DebugConsole;
 class EventSystem;
 class InputState;
 class Joystick;
+class PhysicsSystem;
 } // namespace Engine
 
 namespace Playground
@@ -60,6 +61,7 @@ protected:
 private:
     std::shared_ptr<Engine::InputState> mInput;
     std::shared_ptr<Engine::DebugConsole> mConsole;
+    std::shared_ptr<Engine::PhysicsSystem> mPhysics;
     ThumbInput mThumb;
     double mNextFlingTime = 0.0; // unscaled time
 };

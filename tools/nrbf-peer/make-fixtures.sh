@@ -4,7 +4,7 @@
 # the object it serialized, which the reader tests compare against.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-out="$here/../../tests/engine/serialization/nrbf/fixtures"
+out="$here/../../tests/game/Career/fixtures"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$here/build.sh" "$work/Assembly-CSharp.exe"

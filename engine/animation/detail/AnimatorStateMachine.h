@@ -36,6 +36,12 @@ public:
         bool fresh = true;     // not updated since the state was entered
     };
 
+    AnimatorStateMachine() = default;
+    // A copy runs the same controller from its entry state, with its
+    // parameters at their defaults: what an instantiated animator starts with.
+    AnimatorStateMachine(const AnimatorStateMachine& other) { Reset(other.mController); }
+    AnimatorStateMachine& operator=(const AnimatorStateMachine&) = delete;
+
     void Reset(const AnimatorController* controller);
     const AnimatorController* Controller() const { return mController; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/container/Container.h"
 #include "engine/core/Event.h"
+#include "engine/core/RuntimeOnly.h"
 #include "engine/scene/Component.h"
 #include "library/Miscellaneous/Model/ScaledAnimationCurve.h"
 
@@ -48,11 +49,6 @@ public:
     };
 
     AnimationCurvePlayer() = default;
-    // Copies carry the authored curve and mode, never a play in progress.
-    AnimationCurvePlayer(const AnimationCurvePlayer& other)
-        : Engine::Component(other), scaledAnimationCurve(other.scaledAnimationCurve), mode(other.mode)
-    {
-    }
 
     const Model::ScaledAnimationCurve& ScaledAnimationCurve() const { return scaledAnimationCurve; }
     void SetScaledAnimationCurve(Model::ScaledAnimationCurve curve)
@@ -87,8 +83,9 @@ protected:
 private:
     Model::ScaledAnimationCurve scaledAnimationCurve;
     Modes mode = Modes::Scaled;
-    bool isPlaying = false;
-    float t = 0.0f;
+    // Copies carry the authored curve and mode, never a play in progress.
+    Engine::RuntimeOnly<bool> isPlaying;
+    Engine::RuntimeOnly<float> t;
 };
 
 } // namespace LibraryOrlix::Miscellaneous::Controller

@@ -16,9 +16,9 @@ Engine::Promise<> Timer::Play()
 {
     if (!playing)
     {
-        promise.emplace();
+        promise->emplace();
         // Keep a handle: completing may run continuations that Play again.
-        Engine::Promise<> run = *promise;
+        Engine::Promise<> run = **promise;
         if (duration <= 0.0f)
         {
             Complete();
@@ -27,7 +27,7 @@ Engine::Promise<> Timer::Play()
         started = true;
         playing = true;
     }
-    return *promise;
+    return **promise;
 }
 
 void Timer::Pause()
@@ -51,19 +51,19 @@ void Timer::Stop()
 
 void Timer::Complete()
 {
-    if (!VL_VERIFY(promise.has_value(), "Timer on \"{}\" completed before Play() created its promise",
+    if (!VL_VERIFY(promise->has_value(), "Timer on \"{}\" completed before Play() created its promise",
                    Owner().Name()))
         return;
     // An idle timer whose run has settled has nothing left to complete (a
     // skip pressed after the time ran out): its Finish was raised already.
-    if (!VL_VERIFY(promise->IsPending(), "Timer on \"{}\" completed again: its run already finished",
+    if (!VL_VERIFY((*promise)->IsPending(), "Timer on \"{}\" completed again: its run already finished",
                    Owner().Name()))
         return;
     time = 0.0f;
     started = false;
     playing = false;
     // A copy: a continuation may start the next run, which replaces the member.
-    Engine::Promise<> run = *promise;
+    Engine::Promise<> run = **promise;
     run.Resolve();
     Finish.Invoke();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/RuntimeOnly.h"
 #include "engine/promise/Promise.h"
 #include "engine/scene/Component.h"
 
@@ -21,11 +22,6 @@ public:
     static constexpr Engine::ETick cTicks = Engine::ETick::Update;
 
     Timer() = default;
-    // Copies carry the authored settings only, never a run in progress.
-    Timer(const Timer& other)
-        : Engine::Component(other), duration(other.duration), scaledTime(other.scaledTime)
-    {
-    }
 
     void Reflect(Engine::FieldVisitor& visitor) override;
 
@@ -59,11 +55,12 @@ protected:
 
 private:
     float duration = 0.0f;
-    float time = 0.0f;
-    bool started = false;
-    bool playing = false;
     bool scaledTime = true;
-    std::optional<Engine::Promise<>> promise;
+    // A copy carries the authored settings only, never a run in progress.
+    Engine::RuntimeOnly<float> time;
+    Engine::RuntimeOnly<bool> started;
+    Engine::RuntimeOnly<bool> playing;
+    Engine::RuntimeOnly<std::optional<Engine::Promise<>>> promise;
 };
 
 } // namespace LibraryOrlix::Miscellaneous::Controller

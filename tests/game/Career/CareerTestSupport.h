@@ -2,7 +2,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/scenes/Resources.h"
-#include "engine/serialization/nrbf/CareerSave.h"
+#include "game/Career/CareerSave.h"
 #include "game/Career/GameDataManager.h"
 #include "support/LogCapture.h"
 
@@ -19,6 +19,11 @@
 
 namespace CareerTest
 {
+
+using DefaultNamespace::CareerSaveRecord;
+using DefaultNamespace::PlayerCharacterRecord;
+using DefaultNamespace::ReadCareerSave;
+using DefaultNamespace::WriteCareerSave;
 
 namespace fs = std::filesystem;
 
@@ -45,7 +50,7 @@ inline void WriteText(const fs::path& path, const std::string& text)
 // A file the save codec's tests made with the .NET formatter's peer.
 inline std::vector<std::byte> CodecFixture(const std::string& name)
 {
-    return FileBytes(fs::path(VL_SOURCE_DIR) / "tests/engine/serialization/nrbf/fixtures" / name);
+    return FileBytes(fs::path(VL_SOURCE_DIR) / "tests/game/Career/fixtures" / name);
 }
 
 inline fs::path ShippedAssets()
@@ -115,17 +120,14 @@ protected:
         return Launch();
     }
 
-    Engine::Nrbf::CareerSaveRecord Saved() const
+    CareerSaveRecord Saved() const
     {
-        auto read = Engine::Nrbf::ReadCareerSave(FileBytes(SavePath()));
+        auto read = ReadCareerSave(FileBytes(SavePath()));
         EXPECT_TRUE(read.IsOk()) << read.Error();
-        return read ? read.Value() : Engine::Nrbf::CareerSaveRecord{};
+        return read ? read.Value() : CareerSaveRecord{};
     }
 
-    void Store(const Engine::Nrbf::CareerSaveRecord& record) const
-    {
-        WriteBytes(SavePath(), Engine::Nrbf::WriteCareerSave(record));
-    }
+    void Store(const CareerSaveRecord& record) const { WriteBytes(SavePath(), WriteCareerSave(record)); }
 
     // Files beside the save file that hold unreadable saves kept aside.
     std::vector<fs::path> KeptAside() const
@@ -153,7 +155,7 @@ protected:
 };
 
 // Characters 0..3, the first one owned and selected: a new player.
-inline Engine::Nrbf::PlayerCharacterRecord DefaultCharacters()
+inline PlayerCharacterRecord DefaultCharacters()
 {
     return {0, {{0, true}, {1, false}, {2, false}, {3, false}}};
 }

@@ -11,7 +11,7 @@ using DefaultNamespace::ExtraType;
 using DefaultNamespace::GameDataManager;
 using DefaultNamespace::PlayerCharacterData;
 using Engine::Log::ELevel;
-using Record = Engine::Nrbf::CareerSaveRecord;
+using Record = CareerSaveRecord;
 
 using GameDataManagerTest = CareerFixture;
 
@@ -86,13 +86,13 @@ TEST_F(GameDataManagerTest, CharacterChoicesAreSavedWithTheSelection)
     choice.CurrSelected = 2;
     career.SetPlayerCharacterData(choice);
     EXPECT_EQ(Saved().mPlayerCharacterData,
-              (Engine::Nrbf::PlayerCharacterRecord{2, {{0, true}, {1, false}, {2, true}, {3, false}}}));
+              (PlayerCharacterRecord{2, {{0, true}, {1, false}, {2, true}, {3, false}}}));
     EXPECT_EQ(Relaunch().GetCurrentSelectedCharacter(), 2);
 }
 
 TEST_F(GameDataManagerTest, AStoredCharacterTheCatalogueDoesNotKnowIsDroppedAtTheNextSave)
 {
-    Store({{{1, 4}}, {}, Engine::Nrbf::PlayerCharacterRecord{1, {{0, true}, {1, true}, {7, true}}}});
+    Store({{{1, 4}}, {}, PlayerCharacterRecord{1, {{0, true}, {1, true}, {7, true}}}});
     GameDataManager& career = Launch();
     EXPECT_TRUE(mLog.Texts(ELevel::Error).empty());
     EXPECT_TRUE(mLog.Texts(ELevel::Warning).empty());
@@ -104,13 +104,13 @@ TEST_F(GameDataManagerTest, AStoredCharacterTheCatalogueDoesNotKnowIsDroppedAtTh
         Saved(),
         (Record{{{1, 4}, {8, 1}},
                 {},
-                Engine::Nrbf::PlayerCharacterRecord{1, {{0, true}, {1, true}, {2, false}, {3, false}}}}));
+                PlayerCharacterRecord{1, {{0, true}, {1, true}, {2, false}, {3, false}}}}));
 }
 
 struct StoredSelection
 {
     const char* what;
-    Engine::Nrbf::PlayerCharacterRecord stored;
+    PlayerCharacterRecord stored;
     PlayerCharacterData loaded;
 };
 
@@ -269,7 +269,7 @@ TEST_P(BrokenCatalogueTest, StopsStartUpWithoutTouchingTheFile)
         WriteText(OwnAssets() / broken.file, broken.content);
     else
         fs::remove(OwnAssets() / broken.file);
-    const Record stored{{{1, 30}}, {{1, 2}}, Engine::Nrbf::PlayerCharacterRecord{1, {{0, true}, {1, true}}}};
+    const Record stored{{{1, 30}}, {{1, 2}}, PlayerCharacterRecord{1, {{0, true}, {1, true}}}};
     Store(stored);
     const std::vector<std::byte> before = FileBytes(SavePath());
 

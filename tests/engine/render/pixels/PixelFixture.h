@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SampleScene.h"
+#include "samples/SampleScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

@@ -1,7 +1,7 @@
 // `vaultline --scene sample --frames N --screenshot FILE`, run as a player
 // would, through SDL's offscreen driver.
 #include "engine/render/Image.h"
-#include "engine/render/SampleScene.h"
+#include "samples/SampleScene.h"
 
 #include <gtest/gtest.h>
 

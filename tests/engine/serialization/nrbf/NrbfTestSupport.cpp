@@ -15,11 +15,6 @@ using Engine::Nrbf::EBinaryType;
 using Engine::Nrbf::EPrimitiveType;
 using Engine::Nrbf::ERecordType;
 
-std::filesystem::path FixtureDir()
-{
-    return std::filesystem::path(VL_SOURCE_DIR) / "tests/engine/serialization/nrbf/fixtures";
-}
-
 std::vector<std::byte> ReadFileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -36,41 +31,6 @@ std::vector<std::byte> Bytes(std::string_view text)
     std::vector<std::byte> bytes(text.size());
     std::memcpy(bytes.data(), text.data(), text.size());
     return bytes;
-}
-
-namespace
-{
-template <class Map, class Format>
-std::string MapLine(std::string_view name, const Map& map, Format format)
-{
-    std::string line(name);
-    for (const auto& [key, value] : map)
-        line += fmt::format(" {}:{}", key, format(value));
-    return line + "\n";
-}
-} // namespace
-
-std::string Describe(const Engine::Nrbf::CareerSaveRecord& record)
-{
-    auto number = [](std::int32_t v) { return std::to_string(v); };
-    std::string text = MapLine("CareerTimes", record.mCareerTimes, number) +
-                       MapLine("CareerGotLevel", record.mCareerGotLevel, number);
-    if (!record.mPlayerCharacterData)
-        return text + "playerCharacterData null\n";
-    text += fmt::format("CurrSelected {}\n", record.mPlayerCharacterData->mCurrSelected);
-    return text + MapLine("UnlockDict", record.mPlayerCharacterData->mUnlockDict,
-                          [](bool v) { return v ? "true" : "false"; });
-}
-
-std::string NullMapsAsEmpty(std::string text)
-{
-    for (std::string_view name : {"CareerTimes", "CareerGotLevel", "UnlockDict"})
-    {
-        const std::string line = std::string(name) + " null\n";
-        if (auto at = text.find(line); at != std::string::npos)
-            text.replace(at, line.size(), std::string(name) + "\n");
-    }
-    return text;
 }
 
 std::vector<std::byte> Patch(std::vector<std::byte> bytes, std::string_view from, std::string_view to,
@@ -235,81 +195,6 @@ std::string PairName(std::string_view valueType)
         "System.Collections.Generic.KeyValuePair`2[[System.Int32, mscorlib, Version=2.0.0.0],[{}, "
         "mscorlib, Version=2.0.0.0]]",
         valueType);
-}
-
-StreamBuilder& StreamBuilder::CareerGraph(const Career& career)
-{
-    const std::string intDictionary = IntDictionaryName("System.Int32");
-    const std::string boolDictionary = IntDictionaryName(career.mUnlockValueType);
-    const std::string comparer =
-        "System.Collections.Generic.GenericEqualityComparer`1[[System.Int32, mscorlib]]";
-    const bool unlockIsBool = career.mUnlockValueType == "System.Boolean";
-    auto dictionaryMembers = [&](std::string_view pairs)
-    {
-        return std::vector<Member>{Int32("Version"), System("Comparer", comparer), Int32("HashSize"),
-                                   System("KeyValuePairs", std::string(pairs) + "[]")};
-    };
-    Header(1).Library(2, "Game, Version=1.0.0.0");
-    Class(1, career.mRoot,
-          {System("CareerTimes", intDictionary),
-           System("CareerGotLevel", intDictionary),
-           {"playerCharacterData", EBinaryType::Class, EPrimitiveType::Null, "PlayerCharacterData", 2}},
-          2)
-        .Ref(3)
-        .Ref(4)
-        .Ref(5);
-    // Older runtimes store the pair array even when it is empty.
-    if (career.mTimesWithoutPairs)
-        Class(3, intDictionary, {Int32("Version"), System("Comparer", comparer), Int32("HashSize")})
-            .Int(1)
-            .Ref(6)
-            .Int(3);
-    else
-        Class(3, intDictionary, dictionaryMembers(PairName("System.Int32")))
-            .Int(static_cast<std::int32_t>(career.mTimes.size()))
-            .Ref(6)
-            .Int(3)
-            .Ref(7);
-    Class(4, intDictionary, dictionaryMembers(PairName("System.Int32"))).Int(0).Ref(6).Int(3).Ref(10);
-    Class(5, "PlayerCharacterData", {Int32("CurrSelected"), System("UnlockDict", boolDictionary)}, 2)
-        .Int(0)
-        .Ref(8);
-    Class(6, comparer, {});
-    ArrayHead(7, static_cast<std::int32_t>(career.mTimes.size() + (career.mNullFirstPair ? 1 : 0)),
-              PairName("System.Int32"));
-    if (career.mNullFirstPair)
-        Null();
-    for (std::size_t i = 0; i < career.mTimes.size(); ++i)
-    {
-        const std::int32_t id = -100 - static_cast<std::int32_t>(i);
-        if (i == 0)
-            Class(id, PairName("System.Int32"), {Int32("key"), Int32("value")});
-        else
-            ClassWithId(id, -100);
-        Int(career.mTimes[i].first).Int(career.mTimes[i].second);
-    }
-    Class(8, boolDictionary, dictionaryMembers(PairName(career.mUnlockValueType)))
-        .Int(static_cast<std::int32_t>(career.mUnlock.size()))
-        .Ref(6)
-        .Int(3)
-        .Ref(9);
-    ArrayHead(9, static_cast<std::int32_t>(career.mUnlock.size()), PairName(career.mUnlockValueType));
-    for (std::size_t i = 0; i < career.mUnlock.size(); ++i)
-    {
-        const std::int32_t id = -200 - static_cast<std::int32_t>(i);
-        if (i == 0)
-            Class(id, PairName(career.mUnlockValueType),
-                  {Int32("key"), unlockIsBool ? Boolean("value") : Int32("value")});
-        else
-            ClassWithId(id, -200);
-        Int(career.mUnlock[i].first);
-        if (unlockIsBool)
-            Bool(career.mUnlock[i].second);
-        else
-            Int(career.mUnlock[i].second ? 1 : 0);
-    }
-    ArrayHead(10, 0, PairName("System.Int32"));
-    return End();
 }
 
 } // namespace NrbfTest

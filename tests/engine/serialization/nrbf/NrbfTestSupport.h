@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/serialization/nrbf/ByteWriter.h"
-#include "engine/serialization/nrbf/CareerSave.h"
 #include "engine/serialization/nrbf/RecordTypes.h"
 
 #include <cstddef>
@@ -14,15 +13,8 @@
 namespace NrbfTest
 {
 
-std::filesystem::path FixtureDir();
 std::vector<std::byte> ReadFileBytes(const std::filesystem::path& path);
 std::vector<std::byte> Bytes(std::string_view text);
-
-// The text form the Mono peer prints (see tools/nrbf-peer/NrbfPeer.cs), with
-// maps in key order.
-std::string Describe(const Engine::Nrbf::CareerSaveRecord& record);
-// The peer prints "null" for a null map; the reader gives an empty one.
-std::string NullMapsAsEmpty(std::string text);
 
 // Replaces occurrence number `occurrence` (from 0) of `from` by `to` (same
 // length) in a stream.
@@ -79,19 +71,6 @@ public:
     // A bare length-prefixed string, for record heads written by hand.
     StreamBuilder& Text(std::string_view value);
     StreamBuilder& End();
-
-    // A whole CareerSaveData graph in the formatter's layout, one pair per map
-    // entry given, for tests that vary one piece of it.
-    struct Career
-    {
-        std::string mRoot = "CareerSaveData";
-        std::vector<std::pair<std::int32_t, std::int32_t>> mTimes;
-        std::vector<std::pair<std::int32_t, bool>> mUnlock;
-        std::string mUnlockValueType = "System.Boolean";
-        bool mNullFirstPair = false;     // CareerTimes' first pair is a null
-        bool mTimesWithoutPairs = false; // CareerTimes has buckets but no pair array
-    };
-    StreamBuilder& CareerGraph(const Career& career);
 
     std::vector<std::byte> Take() { return mOut.Take(); }
 

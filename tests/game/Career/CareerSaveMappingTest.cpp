@@ -1,8 +1,8 @@
 // The typed layer: which object graphs count as a career save. Streams are
 // built by hand or patched from the writer's output.
-#include "NrbfTestSupport.h"
+#include "CareerSaveStreams.h"
 
-#include "engine/serialization/nrbf/CareerSave.h"
+#include "game/Career/CareerSave.h"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +11,26 @@
 namespace
 {
 
-using Engine::Nrbf::CareerSaveRecord;
-using Engine::Nrbf::ReadCareerSave;
-using Engine::Nrbf::WriteCareerSave;
+using DefaultNamespace::CareerSaveRecord;
+using DefaultNamespace::PlayerCharacterRecord;
+using DefaultNamespace::ReadCareerSave;
+using DefaultNamespace::WriteCareerSave;
 using NrbfTest::StreamBuilder;
 using M = StreamBuilder;
 
 std::vector<std::byte> Written()
 {
-    CareerSaveRecord record{
-        {{1, 5}, {4, 2}}, {{1, 1}}, Engine::Nrbf::PlayerCharacterRecord{1, {{0, true}, {1, true}}}};
+    CareerSaveRecord record{{{1, 5}, {4, 2}}, {{1, 1}}, PlayerCharacterRecord{1, {{0, true}, {1, true}}}};
     return WriteCareerSave(record);
 }
 
-std::vector<std::byte> Graph(std::function<void(StreamBuilder::Career&)> change)
+std::vector<std::byte> Graph(std::function<void(NrbfTest::CareerShape&)> change)
 {
-    StreamBuilder::Career career;
+    NrbfTest::CareerShape career;
     career.mTimes = {{1, 5}, {2, 7}};
     career.mUnlock = {{0, true}, {1, false}};
     change(career);
-    return StreamBuilder().CareerGraph(career).Take();
+    return NrbfTest::CareerGraph(career);
 }
 
 TEST(CareerSaveMappingTest, ReadsTheShapeOfOlderRuntimesWithOtherNames)

@@ -1,9 +1,9 @@
 // Files our writer makes, read back by the .NET BinaryFormatter itself (Mono,
 // tools/nrbf-peer). Skipped where Mono is not installed; ./run-tests installs
 // it (mono-devel in deps/debian-packages.txt).
-#include "NrbfTestSupport.h"
+#include "CareerSaveStreams.h"
 
-#include "engine/serialization/nrbf/CareerSave.h"
+#include "game/Career/CareerSave.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ namespace
 {
 
 namespace fs = std::filesystem;
-using Engine::Nrbf::CareerSaveRecord;
-using Engine::Nrbf::PlayerCharacterRecord;
+using DefaultNamespace::CareerSaveRecord;
+using DefaultNamespace::PlayerCharacterRecord;
 
 bool OnPath(const char* program)
 {
@@ -134,7 +134,7 @@ TEST(CareerSaveInteropTest, TheDotNetFormatterReadsWhatWeWrite)
     for (const InteropCase& c : Cases())
     {
         const fs::path file = dir / (std::string(c.mName) + ".bin");
-        const std::vector<std::byte> bytes = Engine::Nrbf::WriteCareerSave(c.mRecord);
+        const std::vector<std::byte> bytes = WriteCareerSave(c.mRecord);
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         command += " " + Quote(file);

@@ -1,4 +1,4 @@
-#include "engine/render/SampleScene.h"
+#include "samples/SampleScene.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

@@ -1,8 +1,8 @@
 // The reader against files the .NET formatter wrote (tools/nrbf-peer), and
 // the writer against the same bytes.
-#include "NrbfTestSupport.h"
+#include "CareerSaveStreams.h"
 
-#include "engine/serialization/nrbf/CareerSave.h"
+#include "game/Career/CareerSave.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 namespace
 {
 
-using Engine::Nrbf::CareerSaveRecord;
-using Engine::Nrbf::ReadCareerSave;
-using Engine::Nrbf::WriteCareerSave;
+using DefaultNamespace::CareerSaveRecord;
+using DefaultNamespace::ReadCareerSave;
+using DefaultNamespace::WriteCareerSave;
 
 std::vector<std::string> FixtureNames()
 {

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace Engine::Nrbf
+namespace DefaultNamespace
 {
 
 // The career save file's content, field for field as the game's classes hold
@@ -40,11 +40,12 @@ struct CareerSaveRecord
 // versions read the same. A null map reads as an empty one (the game treats
 // both alike); a duplicate key fails, as it does in .NET. Never throws; any
 // input that is not such a record gives an error naming what is wrong.
-Result<CareerSaveRecord> ReadCareerSave(std::span<const std::byte> bytes, const ReadLimits& limits = {});
+Engine::Nrbf::Result<CareerSaveRecord> ReadCareerSave(std::span<const std::byte> bytes,
+                                                      const Engine::Nrbf::ReadLimits& limits = {});
 
 // Encodes the record exactly as the .NET BinaryFormatter (Mono 6.8's, checked
 // byte for byte) writes a CareerSaveData of the game's Assembly-CSharp whose
 // maps were filled in ascending key order. Maps are written in key order.
 std::vector<std::byte> WriteCareerSave(const CareerSaveRecord& record);
 
-} // namespace Engine::Nrbf
+} // namespace DefaultNamespace

@@ -1,4 +1,5 @@
-#include "engine/serialization/nrbf/CareerSave.h"
+#include "game/Career/CareerSave.h"
+
 #include "engine/serialization/nrbf/GraphReader.h"
 #include "engine/serialization/nrbf/TypeName.h"
 
@@ -9,8 +10,10 @@
 #include <string_view>
 #include <type_traits>
 
-namespace Engine::Nrbf
+namespace DefaultNamespace
 {
+using namespace Engine::Nrbf;
+
 namespace
 {
 
@@ -216,4 +219,4 @@ Result<CareerSaveRecord> ReadCareerSave(std::span<const std::byte> bytes, const 
     return CareerSaveMapper(graph.Value()).Map();
 }
 
-} // namespace Engine::Nrbf
+} // namespace DefaultNamespace

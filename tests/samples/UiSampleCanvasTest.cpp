@@ -1,4 +1,4 @@
-#include "engine/ui/UiSampleCanvas.h"
+#include "samples/UiSampleCanvas.h"
 #include "engine/localization/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
