@@ -3,18 +3,18 @@
 
 #include "bench/BenchRegistry.h"
 #include "engine/app/Application.h"
+#include "engine/content/AssetValidator.h"
+#include "engine/content/BuildList.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
-#include "samples/SampleScene.h"
 #include "engine/scene/LayerTable.h"
-#include "engine/scenes/AssetValidator.h"
-#include "engine/scenes/BuildList.h"
-#include "engine/scenes/Resources.h"
-#include "engine/scenes/SceneManager.h"
-#include "engine/ui/EventSystem.h"
-#include "samples/UiSampleCanvas.h"
+#include "engine/ui/canvas/EventSystem.h"
 #include "game/Playground/PlaygroundScene.h"
+#include "samples/SampleScene.h"
+#include "samples/UiSampleCanvas.h"
 
 #include <CLI/CLI.hpp>
 

@@ -7,6 +7,7 @@
 #include "engine/animation/AnimationAssets.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/content/Resources.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -14,7 +15,6 @@
 #include "engine/rig/RigAssets.h"
 #include "engine/rig/RigBuilder.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/Resources.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // the main thread, so a count costs a whole atomic file replacement.
 
 #include "bench/BenchRegistry.h"
+#include "engine/content/Resources.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/Resources.h"
 #include "game/Career/CareerID.h"
 #include "game/Career/GameDataManager.h"
 

@@ -13,13 +13,13 @@
 #include "bench/BenchRegistry.h"
 
 #include "engine/app/Application.h"
+#include "engine/content/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/LayerTable.h"
-#include "engine/scenes/SceneManager.h"
 #include "game/Playground/PlaygroundScene.h"
 
 #include <chrono>

@@ -5,10 +5,10 @@
 #include "bench/BenchRegistry.h"
 #include "engine/container/Container.h"
 #include "engine/container/ObjectInstaller.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/ComponentRegistry.h"
-#include "engine/scenes/Resources.h"
-#include "engine/scenes/SceneManager.h"
 
 #include <chrono>
 #include <filesystem>

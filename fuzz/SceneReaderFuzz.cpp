@@ -1,11 +1,11 @@
 // Feeds arbitrary text to the scene and template reader, the way a scene
 // load builds it (under an inactive holder), then tears the result down.
+#include "engine/content/Resources.h"
+#include "engine/content/backend/JsonDocument.h"
+#include "engine/content/backend/SceneBuilder.h"
 #include "engine/io/backend/JsonText.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/Resources.h"
-#include "engine/scenes/backend/JsonDocument.h"
-#include "engine/scenes/backend/SceneBuilder.h"
 #include "fuzz/FuzzMessage.h"
 
 #include <cstddef>

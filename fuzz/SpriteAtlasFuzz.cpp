@@ -1,8 +1,8 @@
 // Feeds arbitrary text to the sprite atlas reader, its texture a 256 x 256
 // stand-in.
 #include "engine/log/Log.h"
-#include "engine/ui/SpriteAtlas.h"
-#include "engine/ui/UiTexture.h"
+#include "engine/render/UiTexture.h"
+#include "engine/ui/canvas/SpriteAtlas.h"
 #include "fuzz/FuzzMessage.h"
 
 #include <cstddef>

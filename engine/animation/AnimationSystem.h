@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/systems/IAnimationSystem.h"
+#include "engine/host/IAnimationSystem.h"
 #include "engine/scene/Ref.h"
 
 #include <cstddef>

@@ -2,10 +2,10 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/IAnimationEventReceiver.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 #include <algorithm>
 #include <cmath>

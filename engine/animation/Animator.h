@@ -5,7 +5,7 @@
 #include "engine/animation/detail/AnimatorPose.h"
 #include "engine/animation/detail/AnimatorStateMachine.h"
 #include "engine/core/RuntimeOnly.h"
-#include "engine/resource/AssetRef.h"
+#include "engine/scene/AssetRef.h"
 #include "engine/scene/Component.h"
 
 #include <string>

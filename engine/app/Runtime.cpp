@@ -1,14 +1,14 @@
 #include "engine/app/Runtime.h"
 
 #include "engine/app/QuitSignals.h"
-#include "engine/app/systems/IAnimationSystem.h"
-#include "engine/app/systems/IAudioSystem.h"
-#include "engine/app/systems/IHapticsSystem.h"
-#include "engine/app/systems/IInputSystem.h"
-#include "engine/app/systems/IPhysicsSystem.h"
-#include "engine/app/systems/IRenderSystem.h"
-#include "engine/app/systems/ISceneSystem.h"
-#include "engine/app/systems/ITweenSystem.h"
+#include "engine/host/IAnimationSystem.h"
+#include "engine/host/IAudioSystem.h"
+#include "engine/host/IHapticsSystem.h"
+#include "engine/host/IInputSystem.h"
+#include "engine/host/IPhysicsSystem.h"
+#include "engine/host/IRenderSystem.h"
+#include "engine/host/ISceneSystem.h"
+#include "engine/host/ITweenSystem.h"
 
 namespace Engine
 {

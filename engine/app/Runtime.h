@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/AppEvents.h"
+#include "engine/host/AppEvents.h"
 #include "engine/scene/World.h"
 #include "engine/time/FrameLimiter.h"
 

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioClipCache.h"
 
-#include "engine/resource/ResourcePath.h"
+#include "engine/content/ResourcePath.h"
 
 #include "engine/audio/AudioFile.h"
 #include "engine/log/Log.h"

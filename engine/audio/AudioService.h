@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/app/systems/IAudioSystem.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipCache.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSourceId.h"
+#include "engine/host/IAudioSystem.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/container/Container.h"
-#include "engine/scenes/ComponentRegistry.h"
+#include "engine/content/ComponentRegistry.h"
 
 #include "engine/audio/AudioService.h"
 #include "engine/core/Assert.h"

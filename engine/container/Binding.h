@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/container/TypeId.h"
+#include "engine/core/TypeId.h"
 #include "engine/scene/Object.h"
 
 #include <functional>

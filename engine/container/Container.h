@@ -4,8 +4,8 @@
 #include "engine/container/ContainerError.h"
 #include "engine/container/Installer.h"
 #include "engine/container/SignalBus.h"
-#include "engine/container/TypeId.h"
 #include "engine/container/TypeName.h"
+#include "engine/core/TypeId.h"
 #include "engine/scene/World.h"
 
 #include <fmt/format.h>

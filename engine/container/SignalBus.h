@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/container/TypeId.h"
 #include "engine/container/TypeName.h"
 #include "engine/core/Event.h"
+#include "engine/core/TypeId.h"
 
 #include <functional>
 #include <memory>

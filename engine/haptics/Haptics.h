@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/systems/IHapticsSystem.h"
+#include "engine/host/IHapticsSystem.h"
 
 #include "engine/haptics/EHapticKind.h"
 #include "engine/haptics/HapticRumble.h"

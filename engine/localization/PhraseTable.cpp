@@ -1,7 +1,7 @@
 #include "engine/localization/PhraseTable.h"
 
-#include "engine/scenes/AssetValidator.h"
-#include "engine/scenes/Resources.h"
+#include "engine/content/AssetValidator.h"
+#include "engine/content/Resources.h"
 
 #include "engine/io/backend/JsonText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/systems/IPhysicsSystem.h"
+#include "engine/host/IPhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Ref.h"
 

@@ -1,6 +1,6 @@
 #include "engine/platform/InputSystem.h"
 
-#include "engine/app/AppEvents.h"
+#include "engine/host/AppEvents.h"
 #include "engine/platform/Window.h"
 
 namespace Engine

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/systems/IInputSystem.h"
 #include "engine/core/Event.h"
+#include "engine/host/IInputSystem.h"
 #include "engine/platform/InputState.h"
 
 #include <functional>

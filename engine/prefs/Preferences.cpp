@@ -1,6 +1,6 @@
 #include "engine/prefs/Preferences.h"
 
-#include "engine/app/Platform.h"
+#include "engine/host/Platform.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/BoundedFile.h"
 #include "engine/io/backend/JsonText.h"

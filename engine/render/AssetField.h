@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resource/AssetRef.h"
+#include "engine/scene/AssetRef.h"
 #include "engine/scene/FieldVisitor.h"
 
 #include <memory>

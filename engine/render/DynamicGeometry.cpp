@@ -1,6 +1,6 @@
 #include "engine/render/DynamicGeometry.h"
 
-#include "engine/render/ParticleEmitter.h"
+#include "engine/render/particles/ParticleEmitter.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/content/LoadError.h"
 #include "engine/render/Material.h"
-#include "engine/scenes/LoadError.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/content/LoadError.h"
 #include "engine/render/Mesh.h"
-#include "engine/scenes/LoadError.h"
 
 #include <string>
 #include <string_view>

@@ -1,13 +1,13 @@
 #include "engine/render/RenderAssets.h"
 
-#include "engine/container/TypeId.h"
+#include "engine/content/AssetValidator.h"
+#include "engine/content/Resources.h"
+#include "engine/core/TypeId.h"
 #include "engine/log/Log.h"
 #include "engine/render/GltfFile.h"
 #include "engine/render/MaterialFile.h"
 #include "engine/render/MeshFile.h"
 #include "engine/render/Texture.h"
-#include "engine/scenes/AssetValidator.h"
-#include "engine/scenes/Resources.h"
 
 #include <filesystem>
 #include <fstream>

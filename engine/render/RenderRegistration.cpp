@@ -1,13 +1,13 @@
 // The render components content may name in scene and template files; the
 // meshes, materials and textures they name load through RenderAssets.
+#include "engine/content/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scenes/ComponentRegistry.h"
+#include "engine/render/particles/ParticleSystem.h"
 
 VL_REGISTER_COMPONENT(Engine::Camera);
 VL_REGISTER_COMPONENT(Engine::Light);

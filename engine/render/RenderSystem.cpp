@@ -1,14 +1,14 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/log/Log.h"
-#include "engine/render/IOverlayPass.h"
 #include "engine/render/Camera.h"
+#include "engine/render/IOverlayPass.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/particles/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/systems/IRenderSystem.h"
 #include "engine/core/Event.h"
+#include "engine/host/IRenderSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/QualitySettings.h"

@@ -1,12 +1,12 @@
 #include "engine/rig/CharacterVisual.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/physics/RagdollSettings.h"
 #include "engine/rig/Ragdoll.h"
 #include "engine/rig/RigSkin.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 #include <algorithm>
 #include <map>

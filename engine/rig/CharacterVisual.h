@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/resource/AssetRef.h"
 #include "engine/rig/RigBuilder.h"
+#include "engine/scene/AssetRef.h"
 #include "engine/scene/Component.h"
 
 #include <memory>

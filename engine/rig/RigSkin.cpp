@@ -1,8 +1,8 @@
 #include "engine/rig/RigSkin.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 namespace Engine
 {

@@ -1,9 +1,9 @@
 #include "engine/spline/SplineFollower.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Assert.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/ComponentRegistry.h"
 #include "engine/spline/SplinePath.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "engine/spline/SplineMesh.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scenes/ComponentRegistry.h"
 #include "engine/spline/SplinePath.h"
 
 #include <glm/gtc/constants.hpp>

@@ -1,9 +1,9 @@
 #include "engine/spline/SplinePath.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Assert.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Transform.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 #include <algorithm>
 #include <cmath>

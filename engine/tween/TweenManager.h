@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/systems/ITweenSystem.h"
 #include "engine/core/Random.h"
+#include "engine/host/ITweenSystem.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/ShakeSettings.h"
 #include "engine/tween/Tween.h"

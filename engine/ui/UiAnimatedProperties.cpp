@@ -4,10 +4,10 @@
 // "RectTransform.anchoredPosition.x/y", "RectTransform.sizeDelta.x/y".
 
 #include "engine/animation/AnimatedProperties.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/Graphic.h"
+#include "engine/ui/canvas/RectTransform.h"
+#include "engine/ui/canvas/UiImage.h"
 
 #include <string>
 #include <utility>

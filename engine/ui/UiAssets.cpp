@@ -1,11 +1,11 @@
 #include "engine/ui/UiAssets.h"
 
-#include "engine/container/TypeId.h"
+#include "engine/content/AssetValidator.h"
+#include "engine/content/Resources.h"
+#include "engine/core/TypeId.h"
 #include "engine/io/backend/JsonText.h"
-#include "engine/scenes/AssetValidator.h"
-#include "engine/scenes/Resources.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/canvas/SpriteAtlas.h"
+#include "engine/ui/text/Font.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/FontAssetDescription.h"
+#include "engine/ui/text/FontAssetDescription.h"
 
 #include <memory>
 #include <string>

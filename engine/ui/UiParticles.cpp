@@ -1,9 +1,9 @@
 #include "engine/ui/UiParticles.h"
 
-#include "engine/render/ParticleSystem.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/render/Texture.h"
+#include "engine/render/particles/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

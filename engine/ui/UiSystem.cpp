@@ -2,8 +2,8 @@
 
 #include "engine/platform/InputState.h"
 #include "engine/render/IRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/RectTransformUtility.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/IOverlayPass.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/canvas/EventSystem.h"
 
 #include <cstdint>
 #include <vector>

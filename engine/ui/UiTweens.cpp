@@ -3,10 +3,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/ObjectTarget.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/Graphic.h"
+#include "engine/ui/canvas/RectTransform.h"
+#include "engine/ui/canvas/UiImage.h"
 
 namespace Engine
 {

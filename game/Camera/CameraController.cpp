@@ -3,9 +3,9 @@
 #include "game/Session/Settings.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 #include <algorithm>
 

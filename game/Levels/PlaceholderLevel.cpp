@@ -1,5 +1,5 @@
 #include "game/Levels/PlaceholderLevel.h"
 
-#include "engine/scenes/ComponentRegistry.h"
+#include "engine/content/ComponentRegistry.h"
 
 VL_REGISTER_COMPONENT(DefaultNamespace::PlaceholderLevel);

@@ -1,7 +1,7 @@
 #include "game/Persistence/DataModel.h"
 
-#include "engine/app/AppEvents.h"
 #include "engine/container/Container.h"
+#include "engine/host/AppEvents.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/World.h"
 #include "game/Services/ChannelPackage.h"

@@ -1,8 +1,8 @@
 #include "game/Playground/Flingable.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,7 @@
 #include "game/Playground/FollowCamera.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scenes/ComponentRegistry.h"
 #include "game/Playground/PlaygroundCharacter.h"
 
 #include <glm/common.hpp>

@@ -2,15 +2,15 @@
 
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Assert.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/particles/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/ComponentRegistry.h"
 #include "game/Playground/PlaygroundCharacter.h"
 
 #include <glm/geometric.hpp>

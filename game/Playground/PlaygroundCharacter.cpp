@@ -1,6 +1,7 @@
 #include "game/Playground/PlaygroundCharacter.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
@@ -11,7 +12,6 @@
 #include "engine/rig/Ragdoll.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,13 +2,13 @@
 
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
-#include "engine/localization/LocalizedText.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/ComponentRegistry.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/canvas/UiImage.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/text/LocalizedText.h"
 #include "game/Playground/PlaygroundCharacter.h"
 #include "game/Playground/PlaygroundController.h"
 

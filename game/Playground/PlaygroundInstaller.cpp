@@ -1,11 +1,11 @@
 #include "game/Playground/PlaygroundInstaller.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/InstallerRegistry.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/InputSystem.h"
-#include "engine/scenes/InstallerRegistry.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/canvas/EventSystem.h"
 
 #include <memory>
 

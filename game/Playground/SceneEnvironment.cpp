@@ -1,8 +1,8 @@
 #include "game/Playground/SceneEnvironment.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 namespace Playground
 {

@@ -1,7 +1,7 @@
 #include "game/Presentation/PersistentPosition.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 namespace DefaultNamespace::Assets::Game::Scripts
 {

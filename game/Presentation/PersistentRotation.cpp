@@ -1,8 +1,8 @@
 #include "game/Presentation/PersistentRotation.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Transform.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 namespace DefaultNamespace::Assets::Game::Scripts
 {

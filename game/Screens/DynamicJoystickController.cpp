@@ -1,6 +1,6 @@
 #include "game/Screens/DynamicJoystickController.h"
 
-#include "engine/scenes/ComponentRegistry.h"
+#include "engine/content/ComponentRegistry.h"
 
 #include <glm/geometric.hpp>
 

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/ui/Joystick.h"
+#include "engine/ui/controls/Joystick.h"
 
 namespace DefaultNamespace
 {

@@ -1,7 +1,7 @@
 #include "game/Session/SettingsInstaller.h"
 
 #include "engine/container/Container.h"
-#include "engine/scenes/InstallerRegistry.h"
+#include "engine/content/InstallerRegistry.h"
 
 namespace DefaultNamespace
 {

@@ -1,7 +1,7 @@
 #include "library/Camera/CameraInstaller.h"
 
 #include "engine/container/Container.h"
-#include "engine/scenes/InstallerRegistry.h"
+#include "engine/content/InstallerRegistry.h"
 
 namespace LibraryOrlix::Camera
 {

@@ -1,10 +1,10 @@
 #include "library/Joystick/JoystickPlayerController.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

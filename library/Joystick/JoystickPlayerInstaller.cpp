@@ -3,7 +3,7 @@
 #include "library/Joystick/JoystickPlayerController.h"
 
 #include "engine/container/Container.h"
-#include "engine/scenes/InstallerRegistry.h"
+#include "engine/content/InstallerRegistry.h"
 
 namespace LibraryOrlix::Joystick
 {

@@ -1,6 +1,6 @@
 #include "library/Publisher/LocalPublisherServices.h"
 
-#include "engine/app/Platform.h"
+#include "engine/host/Platform.h"
 #include "engine/log/Log.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "library/StateMachine/StateMachineController.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Assert.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 namespace LibraryOrlix::StateMachine
 {

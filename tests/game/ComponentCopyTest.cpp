@@ -3,10 +3,10 @@
 // registered component (engine, library and game: this executable links them
 // all) is authored with a value in every field it reflects, copied, and
 // compared field by field.
+#include "engine/content/ComponentRegistry.h"
 #include "engine/rig/Ragdoll.h"
 #include "engine/rig/RagdollLimb.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/ComponentRegistry.h"
 #include "game/Levels/UpgradeController.h"
 #include "game/Persistence/DataModel.h"
 #include "library/Miscellaneous/Controller/AnimationCurvePlayer.h"

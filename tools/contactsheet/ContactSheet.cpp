@@ -4,6 +4,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/app/Runtime.h"
+#include "engine/content/Resources.h"
 #include "engine/math/Math.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -12,7 +13,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/rig/RigAssets.h"
 #include "engine/rig/RigBuilder.h"
-#include "engine/scenes/Resources.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,12 +3,12 @@
 
 #include "engine/animation/backend/AnimationJson.h"
 #include "engine/animation/AnimationAssets.h"
+#include "engine/content/AssetValidator.h"
+#include "engine/content/Resources.h"
+#include "engine/content/backend/JsonDocument.h"
+#include "engine/content/backend/JsonFormatError.h"
 #include "engine/io/backend/JsonText.h"
 #include "engine/math/Math.h"
-#include "engine/scenes/AssetValidator.h"
-#include "engine/scenes/Resources.h"
-#include "engine/scenes/backend/JsonDocument.h"
-#include "engine/scenes/backend/JsonFormatError.h"
 
 #include <nlohmann/json.hpp>
 

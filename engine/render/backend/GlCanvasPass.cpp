@@ -1,8 +1,8 @@
 #include "engine/render/backend/GlCanvasPass.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/UiDrawData.h"
 #include "engine/render/backend/GlShaderSources.h"
-#include "engine/ui/UiDrawData.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>

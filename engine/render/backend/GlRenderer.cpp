@@ -5,11 +5,11 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/render/ParticleEmitter.h"
 #include "engine/render/ShaderRegistry.h"
 #include "engine/render/backend/GlCanvasPass.h"
 #include "engine/render/backend/GlOverlayBackend.h"
 #include "engine/render/backend/GlShaderSources.h"
+#include "engine/render/particles/ParticleEmitter.h"
 
 #include <epoxy/gl.h>
 #include <glm/ext/matrix_clip_space.hpp>

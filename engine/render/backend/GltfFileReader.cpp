@@ -7,7 +7,7 @@
 
 #include "engine/render/Color.h"
 
-#include "engine/resource/ResourcePath.h"
+#include "engine/content/ResourcePath.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>

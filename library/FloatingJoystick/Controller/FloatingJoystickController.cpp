@@ -1,9 +1,9 @@
 #include "library/FloatingJoystick/Controller/FloatingJoystickController.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/platform/InputState.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

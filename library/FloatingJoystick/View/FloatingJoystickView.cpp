@@ -1,10 +1,10 @@
 #include "library/FloatingJoystick/View/FloatingJoystickView.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scenes/ComponentRegistry.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/RectTransform.h"
 
 #include <glm/common.hpp>
 

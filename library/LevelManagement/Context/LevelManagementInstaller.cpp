@@ -1,8 +1,8 @@
 #include "library/LevelManagement/Context/LevelManagementInstaller.h"
 
 #include "engine/container/Container.h"
-#include "engine/scenes/ComponentRegistry.h"
-#include "engine/scenes/InstallerRegistry.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/InstallerRegistry.h"
 #include "library/LevelManagement/Controller/DefaultLevelManagementController.h"
 #include "library/LevelManagement/Controller/LumaqProgressionHandler.h"
 #include "library/LevelManagement/Controller/QuorbitProgressionHandler.h"

@@ -1,10 +1,10 @@
 #include "library/LevelManagement/Controller/AbstractLevelManagementController.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
 #include "library/LevelManagement/Controller/AbstractProgressionHandler.h"
 #include "library/LevelManagement/Model/AbstractGeneratedLevel.h"
 #include "library/LevelManagement/Model/LevelManagementSettings.h"

@@ -1,7 +1,7 @@
 #include "library/LevelManagement/Controller/DefaultLevelManagementController.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/log/Log.h"
-#include "engine/scenes/ComponentRegistry.h"
 #include "library/LevelManagement/Model/LevelManagementSettings.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #include "library/LevelManagement/Model/LevelManagementSettings.h"
 
-#include "engine/app/Platform.h"
+#include "engine/host/Platform.h"
 #include "library/LevelManagement/Model/AbstractGeneratedLevel.h"
 #include "library/Miscellaneous/Comparers/AlphanumComparer.h"
 

@@ -3,8 +3,8 @@
 #include "library/Miscellaneous/Feedback/IFeedbackObject.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/haptics/Haptics.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 namespace LibraryOrlix::Miscellaneous::Controller
 {

@@ -1,8 +1,8 @@
 #include "library/Miscellaneous/Controller/InputController.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/platform/InputState.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 namespace LibraryOrlix::Miscellaneous::Controller
 {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/canvas/PointerHandlers.h"
 
 namespace LibraryOrlix::Miscellaneous::Controller
 {

@@ -1,6 +1,6 @@
 #include "library/Miscellaneous/ExtensionMethods/Images.h"
 
-#include "engine/ui/Graphic.h"
+#include "engine/ui/canvas/Graphic.h"
 
 namespace LibraryOrlix::Miscellaneous::ExtensionMethods::Images
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scenes/RecordJson.h"
+#include "engine/content/RecordJson.h"
 
 #include <stdexcept>
 #include <string>

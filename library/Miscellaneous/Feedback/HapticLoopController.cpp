@@ -1,8 +1,8 @@
 #include "library/Miscellaneous/Feedback/HapticLoopController.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 namespace LibraryOrlix::Miscellaneous::Feedback
 {

@@ -1,6 +1,6 @@
 #include "library/Miscellaneous/Relays/ColliderRelay.h"
 
-#include "engine/scenes/ComponentRegistry.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace LibraryOrlix::Miscellaneous::Relays
 {

@@ -2,10 +2,10 @@
 
 #include "library/Miscellaneous/ExtensionMethods/GameObjects.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 namespace LibraryOrlix::Miscellaneous::Tools
 {

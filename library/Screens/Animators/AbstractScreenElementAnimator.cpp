@@ -6,7 +6,7 @@
 #include "engine/container/Container.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/RectTransform.h"
 
 #include <exception>
 

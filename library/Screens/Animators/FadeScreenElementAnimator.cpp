@@ -1,8 +1,8 @@
 #include "library/Screens/Animators/FadeScreenElementAnimator.h"
 
-#include "engine/scenes/ComponentRegistry.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UiImage.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/UiImage.h"
 
 namespace LibraryOrlix::Screens
 {

@@ -1,11 +1,11 @@
 #include "library/Screens/Animators/HorizontalScreenElementAnimator.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scenes/ComponentRegistry.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/RectTransform.h"
 
 namespace LibraryOrlix::Screens
 {

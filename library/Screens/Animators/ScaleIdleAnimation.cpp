@@ -2,8 +2,8 @@
 
 #include "library/Screens/Controller/ScreenElementController.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
-#include "engine/scenes/ComponentRegistry.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 

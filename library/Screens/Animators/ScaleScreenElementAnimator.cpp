@@ -1,7 +1,7 @@
 #include "library/Screens/Animators/ScaleScreenElementAnimator.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
-#include "engine/scenes/ComponentRegistry.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 

@@ -1,6 +1,6 @@
 #include "library/Screens/Controller/HidableScreenController.h"
 
-#include "engine/scenes/ComponentRegistry.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace LibraryOrlix::Screens::Controller
 {

@@ -5,11 +5,11 @@
 #include "library/Screens/Controller/ScreenElementController.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/scenes/ComponentRegistry.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 
 #include <algorithm>
 #include <functional>

@@ -6,10 +6,10 @@
 #include "library/Screens/Controller/ScreenController.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 namespace LibraryOrlix::Screens::Controller
 {

@@ -1,7 +1,7 @@
 #include "AnimationTestSupport.h"
 
 #include "engine/animation/AnimatedProperties.h"
-#include "engine/scenes/Resources.h"
+#include "engine/content/Resources.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePath.h"
 

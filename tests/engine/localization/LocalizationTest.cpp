@@ -1,10 +1,10 @@
 #include "engine/localization/Localization.h"
-#include "engine/localization/LocalizedText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Utf8.h"
+#include "engine/ui/text/Font.h"
+#include "engine/ui/text/LocalizedText.h"
+#include "engine/ui/text/Text.h"
+#include "engine/ui/text/Utf8.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

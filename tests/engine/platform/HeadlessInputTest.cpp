@@ -1,4 +1,4 @@
-#include "engine/app/AppEvents.h"
+#include "engine/host/AppEvents.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/InputSystem.h"
 

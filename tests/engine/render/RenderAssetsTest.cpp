@@ -1,17 +1,17 @@
 #include "engine/app/Runtime.h"
-#include "engine/container/TypeId.h"
+#include "engine/content/AssetValidator.h"
+#include "engine/content/Resources.h"
+#include "engine/core/TypeId.h"
 #include "engine/render/GltfFile.h"
 #include "engine/render/MaterialFile.h"
 #include "engine/render/MeshFile.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/particles/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/AssetValidator.h"
-#include "engine/scenes/Resources.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/IAnimationEventReceiver.h"
 #include "engine/app/Runtime.h"
+#include "engine/content/Resources.h"
 #include "engine/core/Assert.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -16,7 +17,6 @@
 #include "engine/rig/RigAssets.h"
 #include "engine/rig/RigBuilder.h"
 #include "engine/rig/RigSkin.h"
-#include "engine/scenes/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine/animation/AnimationAssets.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/World.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/RectTransform.h"
+#include "engine/ui/canvas/UiImage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "engine/tween/EEase.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/UiImage.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/content/Resources.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/Resources.h"
 #include "game/Career/CareerSave.h"
 #include "game/Career/GameDataManager.h"
 #include "support/LogCapture.h"

@@ -2,7 +2,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/container/Container.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/content/SceneManager.h"
 
 #include <cstdlib>
 

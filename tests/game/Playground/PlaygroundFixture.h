@@ -2,10 +2,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/container/Container.h"
+#include "engine/content/SceneManager.h"
 #include "engine/platform/InputState.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/LayerTable.h"
-#include "engine/scenes/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Playground/PlaygroundScene.h"
 

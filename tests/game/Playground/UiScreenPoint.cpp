@@ -1,8 +1,8 @@
 #include "tests/game/Playground/UiScreenPoint.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/canvas/RectTransform.h"
+#include "engine/ui/canvas/RectTransformUtility.h"
 
 #include <gtest/gtest.h>
 

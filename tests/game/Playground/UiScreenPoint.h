@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/UiRect.h"
+#include "engine/render/UiRect.h"
 
 namespace Engine
 {

@@ -1,6 +1,6 @@
 #include "engine/container/Container.h"
-#include "engine/scenes/InstallerRegistry.h"
-#include "engine/scenes/Resources.h"
+#include "engine/content/InstallerRegistry.h"
+#include "engine/content/Resources.h"
 #include "game/Session/SettingsInstaller.h"
 
 #include <gtest/gtest.h>

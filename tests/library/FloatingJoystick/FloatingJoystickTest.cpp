@@ -5,8 +5,8 @@
 #include "engine/app/Runtime.h"
 #include "engine/container/Container.h"
 #include "engine/platform/InputState.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/RectTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "LevelManagementFixture.h"
 
-#include "engine/scenes/ComponentRegistry.h"
-#include "engine/scenes/Resources.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
 
 namespace LevelManagementTest
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/app/Platform.h"
 #include "engine/app/Runtime.h"
 #include "engine/container/Container.h"
+#include "engine/host/Platform.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/PrefsTestFolder.h"
 #include "library/LevelManagement/Controller/AbstractProgressionHandler.h"

@@ -7,8 +7,8 @@
 #include "library/Screens/Animators/VerticalScreenElementAnimator.h"
 
 #include "engine/scene/Transform.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/UiImage.h"
 
 namespace
 {

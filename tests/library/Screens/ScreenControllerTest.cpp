@@ -4,7 +4,7 @@
 #include "library/Screens/Controller/HidableScreenController.h"
 
 #include "engine/scene/Transform.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 
 #include "support/LogCapture.h"
 

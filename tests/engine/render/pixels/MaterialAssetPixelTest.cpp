@@ -3,14 +3,14 @@
 
 #include "tests/engine/render/pixels/PixelFixture.h"
 
-#include "engine/container/TypeId.h"
+#include "engine/content/Resources.h"
+#include "engine/core/TypeId.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderAssets.h"
-#include "engine/scenes/Resources.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 
 #include "tests/engine/render/pixels/PixelFixture.h"
 
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/particles/ParticleSystem.h"
 
 namespace
 {

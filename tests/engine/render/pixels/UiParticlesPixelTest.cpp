@@ -3,13 +3,13 @@
 
 #include "tests/engine/render/pixels/PixelFixture.h"
 
-#include "engine/render/ParticleSystem.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
+#include "engine/render/particles/ParticleSystem.h"
 #include "engine/ui/UiParticles.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasScaler.h"
+#include "engine/ui/canvas/RectTransform.h"
+#include "engine/ui/canvas/UiImage.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/particles/ParticleSystem.h"
 #include "engine/scene/World.h"
 #include "library/Miscellaneous/ExtensionMethods/Collections.h"
 #include "library/Miscellaneous/ExtensionMethods/ObjectTools.h"

@@ -1,6 +1,6 @@
 #include "library/Miscellaneous/ExtensionMethods/Images.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/canvas/UiImage.h"
 
 #include <gtest/gtest.h>
 

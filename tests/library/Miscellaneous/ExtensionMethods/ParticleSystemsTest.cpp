@@ -1,6 +1,6 @@
 #include "library/Miscellaneous/ExtensionMethods/ParticleSystems.h"
 
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/particles/ParticleSystem.h"
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
