@@ -61,7 +61,69 @@ LocalPublisherServices::LocalPublisherServices()
 {
 }
 
-LocalPublisherServices::LocalPublisherServices(std::filesystem::path file) : mFile(std::move(file)) {}
+LocalPublisherServices::LocalPublisherServices(std::filesystem::path file) : mFile(std::move(file))
+{
+    SetClock({});
+}
+
+void LocalPublisherServices::SetClock(Clock clock)
+{
+    if (!clock)
+        clock = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+    mClock = std::move(clock);
+    mStartedAt = mClock();
+}
+
+void LocalPublisherServices::Record(const std::string& event, const std::string& fields)
+{
+    Append("{\"time\": " + Now() + ", \"event\": " + Quoted(event) + fields + "}");
+}
+
+void LocalPublisherServices::SetInterstitialConditions(int startUpDelay, int timeBetweenAds,
+                                                       int gamesBetweenAds, int timeAfterRewarded)
+{
+    mStartUpDelay = startUpDelay;
+    mTimeBetweenAds = timeBetweenAds;
+    mGamesBetweenAds = gamesBetweenAds;
+    Record("interstitial_conditions",
+           fmt::format(", \"startUpDelay\": {}, \"timeBetweenAds\": {}, "
+                       "\"gamesBetweenAds\": {}, \"timeAfterRewarded\": {}",
+                       startUpDelay, timeBetweenAds, gamesBetweenAds, timeAfterRewarded));
+}
+
+void LocalPublisherServices::ShowInterstitial(std::function<void()> done)
+{
+    const double now = mClock();
+    const bool warmedUp = now - mStartedAt >= mStartUpDelay;
+    const bool spaced = mLastInterstitialAt < 0.0 || now - mLastInterstitialAt >= mTimeBetweenAds ||
+                        (mGamesBetweenAds > 0 && mGamesSinceInterstitial >= mGamesBetweenAds);
+    const bool shown = warmedUp && spaced;
+    if (shown)
+    {
+        mLastInterstitialAt = now;
+        mGamesSinceInterstitial = 0;
+    }
+    Record("interstitial", std::string(", \"shown\": ") + (shown ? "true" : "false"));
+    if (done)
+        done();
+}
+
+void LocalPublisherServices::ShowCrossPromo()
+{
+    Record("cross_promo_show");
+}
+
+void LocalPublisherServices::HideCrossPromo()
+{
+    Record("cross_promo_hide");
+}
+
+void LocalPublisherServices::ShowConsentBanner()
+{
+    Record("consent_banner");
+}
 
 void LocalPublisherServices::GameStarted(const std::string& levelNumber)
 {
@@ -71,6 +133,7 @@ void LocalPublisherServices::GameStarted(const std::string& levelNumber)
 void LocalPublisherServices::GameFinished(bool levelComplete, float score, const std::string& levelNumber,
                                           const Properties& properties)
 {
+    ++mGamesSinceInterstitial;
     Append("{\"time\": " + Now() + ", \"event\": \"game_finished\", \"level\": " + Quoted(levelNumber) +
            ", \"complete\": " + (levelComplete ? "true" : "false") + ", \"score\": " + Number(score) +
            ", \"properties\": " + PropertiesText(properties) + "}");
