@@ -3,6 +3,7 @@
 
 #include "bench/BenchRegistry.h"
 #include "engine/app/Application.h"
+#include "engine/container/Container.h"
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -13,6 +14,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSampleCanvas.h"
 #include "game/Playground/PlaygroundScene.h"
+#include "game/Services/AdPreview.h"
+#include "game/Services/AdReadinessRule.h"
+#include "game/Services/ServiceOverrides.h"
+#include "game/Services/SimulatedChannel.h"
 
 #include <CLI/CLI.hpp>
 
@@ -91,10 +96,19 @@ int main(int argc, char** argv)
     auto* validateOption =
         app.add_option("--validate", validate, "Check authored files (all of assets/ when no path is given)")
             ->expected(0, -1);
-    app.add_option("--scene", scene,
-                   "Load this scene at start (a name or resource path; \"sample\" is the renderer's demo, "
-                   "\"playground\" the default with a window, \"ui-sample\" the interface's)");
+    app.add_option(
+        "--scene", scene,
+        "Load this scene at start (a name or resource path; \"sample\" is the renderer's demo, "
+        "\"playground\" the default with a window, \"ui-sample\" the interface's, \"ads:KIND\" a page "
+        "of the simulated channel: interstitial, rewarded, banner, native, exit)");
     app.add_option("--screenshot", screenshot, "Write the frame after --frames N frames to this PNG file");
+    std::string channel;
+    std::string ads;
+    std::string cohort;
+    app.add_option("--channel", channel, "Play as this store channel: common, oppo, vivo, huawei, taptap");
+    app.add_option("--ads", ads,
+                   "When the channel's ads are ready: always, never, after:SECONDS, random:SEED[:P]");
+    app.add_option("--cohort", cohort, "Play this run in the A/B cohort NAME (not stored)");
     CLI11_PARSE(app, argc, argv);
     validateAll = validateOption->count() > 0;
     std::erase(validate, std::string());
@@ -114,6 +128,21 @@ int main(int argc, char** argv)
     settings.headless = headless;
     Engine::Application application(settings);
     Engine::Runtime& runtime = application.GetRuntime();
+    // A mistyped choice is reported and the game starts with its settings.
+    auto overrides = std::make_shared<DefaultNamespace::ServiceOverrides>();
+    if (!channel.empty() && DefaultNamespace::SimulatedChannel::IsKnownChannel(channel))
+        overrides->channel = channel;
+    else if (!channel.empty())
+        std::fprintf(stderr, "vaultline: unknown channel \"%s\"; playing as the settings say\n",
+                     channel.c_str());
+    std::string adsError;
+    if (!ads.empty() && DefaultNamespace::AdReadinessRule::Parse(ads, adsError))
+        overrides->readiness = ads;
+    else if (!ads.empty())
+        std::fprintf(stderr, "vaultline: %s\n", adsError.c_str());
+    if (!cohort.empty())
+        overrides->cohort = cohort;
+    application.ProjectContext().BindInstance(overrides);
     if (!screenshot.empty())
     {
         // "The frame after N frames": run one more and capture it.
@@ -126,7 +155,18 @@ int main(int argc, char** argv)
     if (scene == Playground::cSceneAlias)
         scene = Playground::cSceneResource;
 
-    if (scene == "sample")
+    std::unique_ptr<Engine::Container> adPreview;
+    if (scene.starts_with(DefaultNamespace::AdPreview::cPrefix))
+    {
+        auto load = application.Scenes().LoadScene(Playground::cSceneResource, Engine::ELoadMode::Additive);
+        while (!load->IsDone())
+            runtime.RunFrame(0.0f);
+        adPreview = DefaultNamespace::AdPreview::Open(
+            application, scene.substr(std::string_view(DefaultNamespace::AdPreview::cPrefix).size()));
+        if (!adPreview)
+            return 2;
+    }
+    else if (scene == "sample")
         Engine::SampleScene::Build(application.GetWorld(), &application.Render());
     else if (scene == "ui-sample")
     {

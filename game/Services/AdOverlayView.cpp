@@ -39,6 +39,7 @@ struct AdOverlayView::Parts
     Engine::Ref<Engine::Text> headline;
     Engine::Ref<Engine::Text> body;
     Engine::Ref<Engine::UiImage> picture;
+    Engine::Ref<Engine::UiImage> art;
     Engine::Ref<Engine::Text> countdown;
     Engine::Ref<Engine::GameObject> close;
     Engine::Ref<Engine::Button> closeButton;
@@ -171,6 +172,8 @@ void AdOverlayView::Build()
     p.headline->SetOutline(true, {0.05f, 0.05f, 0.15f, 0.8f}, 3.0f);
     p.picture = &b.Picture(b.Node("Picture", card.Owner(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {300, 300}),
                            "icon_video", cWhite);
+    p.art = &b.Picture(b.Node("Art", card.Owner(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {320, 320}), "gem",
+                       cWhite);
     p.body = &b.Label(b.Node("Body", card.Owner(), {0, 0}, {1, 0}, {0, 250}, {-120, 110}), 44, cSoft);
 
     Engine::RectTransform& bar = b.Node("Progress", card.Owner(), {0.5f, 0}, {0.5f, 0}, {0, 130}, {720, 48});
@@ -260,6 +263,7 @@ void AdOverlayView::ShowInterstitial(const std::string& tag, float seconds)
     p.headline->SetText(Say("Ads/Interstitial"));
     p.body->SetText(Say("Ads/Sponsor", "TAG", tag));
     p.picture->Owner().SetActive(false);
+    p.art->Owner().SetActive(true);
     Refresh();
 }
 
@@ -274,6 +278,7 @@ void AdOverlayView::ShowRewarded(const std::string& tag, float seconds)
     p.headline->SetText(Say("Ads/Rewarded"));
     p.body->SetText(Say("Ads/Sponsor", "TAG", tag));
     p.picture->Owner().SetActive(true);
+    p.art->Owner().SetActive(false);
     Refresh();
 }
 
@@ -365,12 +370,12 @@ void AdOverlayView::ShowNative(const std::string& tag, const Engine::UiRect& scr
         b.Node("Native", *p.nativeRoot, {0, 0}, {0, 0}, screenRect.position / scale, screenRect.size / scale);
     card.SetPivot({0, 0});
     card.SetAnchoredPosition(screenRect.position / scale);
-    b.Picture(card, "panel", {0.93f, 0.95f, 1.0f, 1.0f}, true);
+    b.Picture(card, "panel", cCard, true);
     Engine::RectTransform& badge = b.Node("Badge", card.Owner(), {0, 1}, {0, 1}, {60, -28}, {100, 44});
     b.Picture(badge, "", cBadge);
     b.Label(b.Node("Text", badge.Owner(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), 28, cWhite)
         .SetText(Say("Ads/Badge"));
-    b.Label(b.Node("Text", card.Owner(), {0, 0}, {1, 1}, {0, 0}, {-60, -40}), 40, {0.15f, 0.2f, 0.4f, 1.0f})
+    b.Label(b.Node("Text", card.Owner(), {0, 0}, {1, 1}, {0, 0}, {-60, -40}), 40, cSoft)
         .SetText(Say("Ads/Native"));
     mNatives[tag] = &card.Owner();
 }
