@@ -14,6 +14,7 @@
 #include "game/Services/QZMgr.h"
 #include "game/Services/QuorbitMediator.h"
 #include "game/Services/ServiceOverrides.h"
+#include "game/Services/ServicesDebugPage.h"
 #include "game/Services/SimulatedChannel.h"
 #include "game/Session/TimeScaleController.h"
 #include "library/Publisher/LocalCohortAssignment.h"
@@ -83,6 +84,7 @@ void ServicesInstaller::InstallBindings(Engine::Container& container)
     container.Bind<QuorbitMediator>().FromNewComponentOnNewObject(cGroup).AsSingle().NonLazy();
     container.Bind<AbTestController>().FromNewComponentOnNewObject(cGroup).AsSingle().NonLazy();
     container.Bind<LevelWinRvController>().AsSingle();
+    container.Bind<ServicesDebugPage>().FromNewComponentOnNewObject(cGroup).AsSingle().NonLazy();
 }
 
 } // namespace DefaultNamespace

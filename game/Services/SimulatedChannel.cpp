@@ -77,6 +77,7 @@ void SimulatedChannel::Awake()
 void SimulatedChannel::OnDestroy()
 {
     // A pending completion is still owed an answer.
+    mExitDialogAfterAd = false;
     if (mShowingDone)
         EndFullScreen(false);
     Pause(false);

@@ -1,11 +1,16 @@
 #include "ServicesFixture.h"
 
+#include "engine/app/Platform.h"
+#include "engine/debug/DebugConsole.h"
+#include "engine/debug/DebugPage.h"
+
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/Services/AdOverlayView.h"
 #include "game/Services/IQuitDialog.h"
 #include "game/Services/QZMgr.h"
 #include "game/Services/QuorbitMediator.h"
+#include "game/Services/ServicesDebugPage.h"
 #include "game/Services/ServicesInstaller.h"
 #include "game/Services/SimulatedChannel.h"
 #include "game/Session/TimeScaleController.h"
@@ -36,6 +41,8 @@ protected:
     void Open()
     {
         Engine::Container& context = Main();
+        if (console)
+            context.BindInstance(console);
         dialog = context.NewComponentOnNewObject<CountingQuitDialog>("Quit Dialog");
         context.Bind<DefaultNamespace::IQuitDialog>().FromInstance(*dialog);
         DefaultNamespace::ServicesInstaller installer;
@@ -49,6 +56,7 @@ protected:
         Frames(1);
     }
 
+    std::shared_ptr<Engine::DebugConsole> console;
     CountingQuitDialog* dialog = nullptr;
     AdOverlayView* overlay = nullptr;
     SimulatedChannel* channel = nullptr;
@@ -296,6 +304,28 @@ TEST_F(SimulatedChannelTest, ChannelNamesMapToTheChannelTable)
         main.reset();
         Frames(1);
     }
+}
+
+TEST_F(SimulatedChannelTest, TheDebugPageSetsReadinessAndTheCohortForTheRun)
+{
+    const bool wasDevelopment = Engine::Platform::IsDevelopmentHost();
+    Engine::Platform::SetDevelopmentHost(true);
+    console = std::make_shared<Engine::DebugConsole>(runtime.GetWorld(), nullptr, nullptr);
+    Open();
+    Engine::DebugPage* page = main->Resolve<Engine::Ref<DefaultNamespace::ServicesDebugPage>>()->Page().get();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->Edit("Readiness", 1));
+    EXPECT_FALSE(QZMgr::IsADReady("revive_video"));
+    EXPECT_TRUE(page->Edit("ReadyAfterSeconds", 1.0f));
+    EXPECT_TRUE(page->Edit("Readiness", 2));
+    EXPECT_FALSE(QZMgr::IsADReady("revive_video"));
+    Seconds(1.0f);
+    EXPECT_TRUE(QZMgr::IsADReady("revive_video"));
+    EXPECT_TRUE(page->Edit("Cohort", 2));
+    EXPECT_EQ(mediator->GetPlayerCohort(), "NoBonusEndGame");
+    EXPECT_TRUE(page->Invoke("RewardedVideo"));
+    EXPECT_EQ(overlay->Page(), AdOverlayView::EPage::Rewarded);
+    Engine::Platform::SetDevelopmentHost(wasDevelopment);
 }
 
 } // namespace
