@@ -325,7 +325,8 @@ void QZMgr::OnApplicationFocus(bool focused)
     if (focused)
     {
         mTimeScale->Release(EPauseReason::Focus);
-        if (mAudio)
+        // An ad still on screen keeps its own sound pause.
+        if (mAudio && !mTimeScale->IsHeld(EPauseReason::Advertisement))
             mAudio->ResumeAll();
     }
     else

@@ -241,11 +241,13 @@ void SimulatedChannel::Pause(bool paused)
         else
             mTimeScale->Release(EPauseReason::Advertisement);
     }
+    // The background pause keeps the sound off when the ad goes first.
+    const bool stillInBackground = mTimeScale && mTimeScale->IsHeld(EPauseReason::Focus);
     if (mAudio)
     {
         if (paused)
             mAudio->PauseAll();
-        else
+        else if (!stillInBackground)
             mAudio->ResumeAll();
     }
 }

@@ -32,6 +32,16 @@ std::shared_ptr<T> Borrowed(T& object)
     return std::shared_ptr<T>(&object, [](T*) {});
 }
 
+// Lines of a JSON-lines log without their time stamps.
+inline std::vector<std::string> Lines(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(line.find(", ") + 2));
+    return lines;
+}
+
 // A main context as the game builds one, on a 1080x1920 portrait screen
 // whose first finger reaches the interface through the event system, with
 // frames of a fixed 0.1 s. Files go to a fresh folder.
@@ -107,16 +117,6 @@ protected:
         Frames(1);
         device->SetKey(Engine::EKey::Back, false);
         Frames(1);
-    }
-
-    // Lines of a JSON-lines log without their time stamps.
-    static std::vector<std::string> Lines(const std::filesystem::path& file)
-    {
-        std::ifstream in(file);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line.substr(line.find(", ") + 2));
-        return lines;
     }
 
     float TimeScale() { return runtime.GetTime().TimeScale(); }

@@ -1,12 +1,15 @@
 #include "ServicesFixture.h"
 
 #include "engine/app/Platform.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/detail/IAudioBackend.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DebugPage.h"
 
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/Services/AdOverlayView.h"
+#include "game/Services/IChannelStatistics.h"
 #include "game/Services/IQuitDialog.h"
 #include "game/Services/QZMgr.h"
 #include "game/Services/QuorbitMediator.h"
@@ -43,6 +46,8 @@ protected:
         Engine::Container& context = Main();
         if (console)
             context.BindInstance(console);
+        if (audio)
+            context.BindInstance(audio);
         dialog = context.NewComponentOnNewObject<CountingQuitDialog>("Quit Dialog");
         context.Bind<DefaultNamespace::IQuitDialog>().FromInstance(*dialog);
         DefaultNamespace::ServicesInstaller installer;
@@ -57,6 +62,7 @@ protected:
     }
 
     std::shared_ptr<Engine::DebugConsole> console;
+    std::shared_ptr<Engine::AudioService> audio;
     CountingQuitDialog* dialog = nullptr;
     AdOverlayView* overlay = nullptr;
     SimulatedChannel* channel = nullptr;
@@ -326,6 +332,39 @@ TEST_F(SimulatedChannelTest, TheDebugPageSetsReadinessAndTheCohortForTheRun)
     EXPECT_TRUE(page->Invoke("RewardedVideo"));
     EXPECT_EQ(overlay->Page(), AdOverlayView::EPage::Rewarded);
     Engine::Platform::SetDevelopmentHost(wasDevelopment);
+}
+
+TEST_F(SimulatedChannelTest, SoundStaysOffWhileEitherTheAdOrTheBackgroundHoldsIt)
+{
+    audio = std::make_shared<Engine::AudioService>(Engine::AudioSettings{},
+                                                   Engine::Detail::CreateSilentBackend());
+    Open();
+    mediator->ShowRv("revive_video");
+    EXPECT_TRUE(audio->IsAllPaused());
+    runtime.Events().RaiseFocus(false);
+    runtime.Events().RaiseFocus(true);
+    EXPECT_TRUE(audio->IsAllPaused()) << "the ad is still up";
+    runtime.Events().RaiseFocus(false);
+    Tap(overlay->CloseButton());
+    EXPECT_TRUE(audio->IsAllPaused()) << "the app is still in the background";
+    runtime.Events().RaiseFocus(true);
+    EXPECT_FALSE(audio->IsAllPaused());
+    EXPECT_EQ(TimeScale(), 1.0f);
+}
+
+TEST_F(SimulatedChannelTest, StatisticsOfTheRunGoToTheDataFolderUnderTheChannelsName)
+{
+    settings.channel = "vivo";
+    Open();
+    auto statistics = main->Resolve<std::shared_ptr<DefaultNamespace::IChannelStatistics>>();
+    statistics->StartLevel("4");
+    statistics->TJCustomEvent("onVideoShow", "gf_AD_revive_video");
+    EXPECT_EQ(
+        ServicesTest::Lines(settings.statisticsFile),
+        (std::vector<std::string>{
+            R"("channel": "vivo", "event": "start_level", "level": "4"})",
+            R"("channel": "vivo", "event": "custom", "name": "onVideoShow", "value": "gf_AD_revive_video"})",
+        }));
 }
 
 } // namespace
