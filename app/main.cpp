@@ -10,6 +10,8 @@
 #include "engine/render/SampleScene.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scenes/AssetValidator.h"
+#include "engine/scenes/BuildList.h"
+#include "engine/scenes/Resources.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSampleCanvas.h"
@@ -21,7 +23,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -71,13 +76,47 @@ bool LoadProjectConfiguration()
     return true;
 }
 
+// The names --scene takes besides resource paths of scene files.
+const char* const cBuiltInScenes[] = {"sample", "ui-sample", Playground::cSceneAlias};
+
+void PrintSceneNames(const std::vector<std::string>& buildList)
+{
+    for (std::size_t i = 0; i < buildList.size(); ++i)
+        std::printf("%zu: %s (%s)\n", i, Engine::BuildList::NameOf(buildList[i]).c_str(),
+                    buildList[i].c_str());
+    for (const char* name : cBuiltInScenes)
+        std::printf("-: %s\n", name);
+    std::printf("-: %s\n", DefaultNamespace::AdPreview::cKinds);
+}
+
+// A build-list name, a built-in name, or the resource path of a scene file
+// that exists: anything else is refused before the game starts, with the
+// names that would do.
+bool IsKnownScene(const std::string& scene, const std::vector<std::string>& buildList,
+                  Engine::Resources& resources)
+{
+    for (const std::string& entry : buildList)
+        if (scene == entry || scene == Engine::BuildList::NameOf(entry))
+            return true;
+    for (const char* name : cBuiltInScenes)
+        if (scene == name)
+            return true;
+    if (scene.starts_with(DefaultNamespace::AdPreview::cPrefix))
+        return DefaultNamespace::AdPreview::IsKnownKind(
+            scene.substr(std::string_view(DefaultNamespace::AdPreview::cPrefix).size()));
+    std::string file, error;
+    std::error_code missing;
+    return resources.ToFilePath(scene, ".json", file, error) &&
+           std::filesystem::is_regular_file(file, missing);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     CLI::App app{"vaultline: a one-thumb 3D action game"};
     bool headless = false;
-    std::uint64_t frames = 0;
+    std::int64_t frames = 0;
     std::string bench;
     std::uint64_t seed = 0;
     float fixedDelta = 0.0f;
@@ -87,20 +126,35 @@ int main(int argc, char** argv)
     std::string scene;
     std::string screenshot;
     app.add_flag("--headless", headless, "Run without a window (tests, autoplay)");
-    app.add_option("--frames", frames, "Stop after this many frames (0 = run until quit)");
+    // Out-of-range values are refused rather than bent: a deterministic run
+    // that silently followed the wall clock, or a run that never ends,
+    // would look like it worked.
+    app.add_option("--frames", frames, "Stop after this many frames (0 = run until quit)")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{std::numeric_limits<int>::max() - 1}));
     app.add_option("--bench", bench, "Run the benchmark NAME and print its figures (`list` names them)");
     app.add_option("--seed", seed, "Seed of the game-wide random source");
     app.add_option("--fixed-dt", fixedDelta,
-                   "Deterministic mode: every frame lasts exactly this many seconds");
+                   "Deterministic mode: every frame lasts exactly this many seconds (above 0, at most 1/3)")
+        ->check(CLI::Validator(
+            [](std::string& text)
+            {
+                const float value = std::strtof(text.c_str(), nullptr);
+                // Frames longer than a third of a second are clamped by the
+                // clock, so such a value would not be what the run used.
+                return std::isfinite(value) && value > 0.0f && value <= 1.0f / 3.0f
+                           ? std::string()
+                           : "a frame lasts more than 0 and at most 1/3 s, not " + text;
+            },
+            "SECONDS"));
     app.add_flag("--quiet", quiet, "Switch game logging off, as the shipped start-up does");
     auto* validateOption =
         app.add_option("--validate", validate, "Check authored files (all of assets/ when no path is given)")
             ->expected(0, -1);
-    app.add_option(
-        "--scene", scene,
-        "Load this scene at start (a name or resource path; \"sample\" is the renderer's demo, "
-        "\"playground\" the default with a window, \"ui-sample\" the interface's, \"ads:KIND\" a page "
-        "of the simulated channel: interstitial, rewarded, banner, native, exit)");
+    app.add_option("--scene", scene,
+                   "Load this scene at start instead of the build list's scene 0 (a name or resource path; "
+                   "\"list\" prints the names; \"sample\" is the renderer's demo, \"ui-sample\" the "
+                   "interface's, \"playground\" the engine's proof, \"ads:KIND\" a page of the simulated "
+                   "channel over the playground)");
     app.add_option("--screenshot", screenshot, "Write the frame after --frames N frames to this PNG file");
     std::string channel;
     std::string ads;
@@ -109,7 +163,16 @@ int main(int argc, char** argv)
     app.add_option("--ads", ads,
                    "When the channel's ads are ready: always, never, after:SECONDS, random:SEED[:P]");
     app.add_option("--cohort", cohort, "Play this run in the A/B cohort NAME (not stored)");
-    CLI11_PARSE(app, argc, argv);
+    try
+    {
+        app.parse(argc, argv);
+    }
+    catch (const CLI::ParseError& error)
+    {
+        // --help is a parse "error" that succeeded; everything else is a
+        // usage error.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
     validateAll = validateOption->count() > 0;
     std::erase(validate, std::string());
 
@@ -120,14 +183,53 @@ int main(int argc, char** argv)
     if (validateAll)
         return Validate(validate);
 
+    // The build list and the --scene name are checked before any window opens.
+    std::vector<std::string> buildList;
+    {
+        Engine::World world;
+        Engine::Resources resources(world, "assets");
+        Engine::LoadErrors errors;
+        if (!Engine::BuildList::Load(resources, buildList, errors))
+        {
+            for (const Engine::LoadError& error : errors)
+                std::fprintf(stderr, "vaultline: %s\n", error.Text().c_str());
+            return 1;
+        }
+        if (scene == "list")
+        {
+            PrintSceneNames(buildList);
+            return 0;
+        }
+        if (!scene.empty() && !IsKnownScene(scene, buildList, resources))
+        {
+            std::fprintf(
+                stderr, "vaultline: no scene \"%s\"; --scene takes a scene file's resource path or one of:\n",
+                scene.c_str());
+            for (const std::string& entry : buildList)
+                std::fprintf(stderr, "  %s\n", Engine::BuildList::NameOf(entry).c_str());
+            for (const char* name : cBuiltInScenes)
+                std::fprintf(stderr, "  %s\n", name);
+            std::fprintf(stderr, "  %s\n", DefaultNamespace::AdPreview::cKinds);
+            return 2;
+        }
+    }
+
     Engine::Log::SetEnabled(!quiet);
     if (seed != 0)
         Engine::Random::Global().Seed(seed);
+
+    if (!screenshot.empty() && headless)
+    {
+        std::fprintf(stderr, "vaultline: --screenshot needs a window; it cannot be taken --headless\n");
+        return 2;
+    }
 
     Engine::ApplicationSettings settings;
     settings.headless = headless;
     Engine::Application application(settings);
     Engine::Runtime& runtime = application.GetRuntime();
+    Engine::SceneManager& scenes = application.Scenes();
+    scenes.SetBuildList(buildList);
     // A mistyped choice is reported and the game starts with its settings.
     auto overrides = std::make_shared<DefaultNamespace::ServiceOverrides>();
     if (!channel.empty() && DefaultNamespace::SimulatedChannel::IsKnownChannel(channel))
@@ -143,24 +245,17 @@ int main(int argc, char** argv)
     if (!cohort.empty())
         overrides->cohort = cohort;
     application.ProjectContext().BindInstance(overrides);
-    if (!screenshot.empty())
-    {
-        // "The frame after N frames": run one more and capture it.
-        application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(frames));
-        frames += 1;
-    }
-    // Until the game's own scenes exist, a windowed start opens the playground.
-    if (scene.empty() && application.GetWindow())
-        scene = Playground::cSceneAlias;
     if (scene == Playground::cSceneAlias)
         scene = Playground::cSceneResource;
 
     std::unique_ptr<Engine::Container> adPreview;
     if (scene.starts_with(DefaultNamespace::AdPreview::cPrefix))
     {
-        auto load = application.Scenes().LoadScene(Playground::cSceneResource, Engine::ELoadMode::Additive);
+        auto load = scenes.LoadScene(Playground::cSceneResource, Engine::ELoadMode::Additive);
         while (!load->IsDone())
             runtime.RunFrame(0.0f);
+        if (load->Failed())
+            return 1;
         adPreview = DefaultNamespace::AdPreview::Open(
             application, scene.substr(std::string_view(DefaultNamespace::AdPreview::cPrefix).size()));
         if (!adPreview)
@@ -175,21 +270,53 @@ int main(int argc, char** argv)
             application.GetWorld(), &application.GetResources(), &application.Texts());
         ui.events->SetPointerSource(application.Pointer());
     }
-    else if (!scene.empty())
+    else
     {
-        auto load = application.Scenes().LoadScene(scene, Engine::ELoadMode::Additive);
+        // The game boots like its build: scene 0 of the build list, unless
+        // --scene jumps elsewhere.
+        auto load = scene.empty() ? scenes.LoadScene(0, Engine::ELoadMode::Additive)
+                                  : scenes.LoadScene(scene, Engine::ELoadMode::Additive);
         while (!load->IsDone())
             runtime.RunFrame(0.0f);
         if (load->Failed())
             return 1;
+        if (scene.empty())
+            std::printf("vaultline: started at scene 0 (%s)\n", load->Name().c_str());
+    }
+    if (!screenshot.empty() && !application.GetWindow())
+    {
+        std::fprintf(stderr, "vaultline: no window could be opened, so no screenshot can be taken\n");
+        return 1;
     }
     if (fixedDelta > 0.0f)
         runtime.GetTime().SetFixedFrameDelta(fixedDelta);
     if (!headless && !application.GetWindow())
         std::printf("vaultline: no window could be opened; running headless\n");
-    runtime.Run(frames);
+    // The frames that loaded the scene count towards --frames: a run asked
+    // for N frames reports N. A screenshot is the frame after those N (at
+    // least the first frame of the loaded scene: the loading frames show
+    // nothing yet).
+    const std::uint64_t loadFrames = runtime.GetTime().FrameCount();
+    const auto wanted = static_cast<std::uint64_t>(frames);
+    std::uint64_t remaining = wanted > loadFrames ? wanted - loadFrames : 0;
+    if (!screenshot.empty())
+    {
+        application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(remaining));
+        remaining += 1;
+    }
+    if (remaining > 0 || frames == 0)
+        runtime.Run(remaining);
     std::printf("vaultline: ran %llu frames, %.2f s of game time\n",
                 static_cast<unsigned long long>(runtime.GetTime().FrameCount()),
                 runtime.GetTime().GameTime());
+    if (!screenshot.empty())
+    {
+        application.Render().Renderer().WaitForScreenshots();
+        if (application.Render().Renderer().ScreenshotsWritten() == 0)
+        {
+            std::fprintf(stderr, "vaultline: the screenshot '%s' was not written\n", screenshot.c_str());
+            return 1;
+        }
+    }
     return 0;
 }

@@ -1,18 +1,23 @@
 #include "engine/app/Application.h"
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/app/ApplicationSwitches.h"
+#include "engine/app/QuitSignals.h"
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
 #include "engine/debug/DebugConsole.h"
+#include "engine/debug/LayerMatrixPage.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/localization/Localization.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/ProjectCollisionMatrix.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenManager.h"
@@ -36,13 +41,19 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     haptics.useControllers = !mSettings.headless;
     mHaptics = std::make_shared<Haptics>(haptics);
     mPreferences = std::make_shared<Preferences>();
-    mPhysics = std::make_shared<PhysicsSystem>(mRuntime.GetWorld());
+    // The project's layer table is loaded before the application is made.
+    PhysicsWorldSettings physics;
+    physics.collisionMatrix = ProjectCollisionMatrix(LayerTable::Project());
+    mPhysics = std::make_shared<PhysicsSystem>(mRuntime.GetWorld(), physics);
     mAnimation = std::make_shared<AnimationSystem>(mRuntime.GetWorld());
     mResources = std::make_unique<Resources>(mRuntime.GetWorld(), mSettings.assetRoot);
     mScenes = std::make_unique<SceneManager>(mRuntime.GetWorld(), *mResources);
 
     if (!mSettings.headless)
         mWindow = Window::Create();
+    // After the window: SDL installs handlers of its own for the same
+    // signals, and ours must be the ones that run.
+    mQuitSignals = std::make_unique<QuitSignals>();
     mRenderer = mWindow ? CreateRenderer(mWindow.get()) : CreateNullRenderer();
     mRender = std::make_shared<RenderSystem>(*mRenderer);
     // Input exists without a window too, so scripted touches reach the game
@@ -50,7 +61,9 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mInput = std::make_shared<InputSystem>(mWindow.get(), mRuntime.Events());
     mRuntime.SetInput(mInput.get());
     mRuntime.SetRender(mRender.get());
+    mSwitches = std::make_shared<ApplicationSwitches>(mRuntime.Limiter(), mWindow.get(), &mRender->Quality());
     mConsole = std::make_shared<DebugConsole>(mRuntime.GetWorld(), mRender.get(), mPhysics.get());
+    mConsole->AddPage(MakeLayerMatrixPage(*mPhysics, LayerTable::Project()));
     mUi = std::make_shared<UiSystem>();
     mRender->AddOverlayPass(mUi.get());
     mPointer = std::make_shared<InputStatePointerSource>(mInput->State());
@@ -84,6 +97,7 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mProjectContext->BindInstance(borrowed(&mInput->State()));
     mProjectContext->BindInstance(mPointer);
     mProjectContext->BindInstance(mLocalization);
+    mProjectContext->BindInstance(mSwitches);
     mProjectContext->BindInstance(borrowed(mResources.get()));
     mProjectContext->BindInstance(borrowed(mScenes.get()));
     mProjectContext->BindInstance(borrowed(&mRuntime.Events()));
@@ -109,6 +123,7 @@ Application::~Application()
     mRuntime.SetRender(nullptr);
     mRuntime.SetInput(nullptr);
     mRender->RemoveOverlayPass(mUi.get());
+    mSwitches.reset();
     // The renderer's GL objects go before the window that owns the context.
     mRenderer->WaitForScreenshots();
     mConsole.reset();

@@ -9,6 +9,7 @@ namespace Engine
 {
 
 class AnimationSystem;
+class ApplicationSwitches;
 class AudioService;
 class Haptics;
 class DebugConsole;
@@ -25,6 +26,7 @@ class TweenManager;
 class IPointerSource;
 class Localization;
 class UiSystem;
+class QuitSignals;
 
 struct ApplicationSettings
 {
@@ -39,7 +41,8 @@ struct ApplicationSettings
 // into its frame, and the project context, the root of every scene's
 // dependency context, where the facilities are bound for injection
 // (TweenManager, AudioService, PhysicsSystem, AnimationSystem, Preferences, Resources,
-// SceneManager, the debug console, the application events and the clocks).
+// SceneManager, the debug console, the application events, the clocks and the
+// ApplicationSwitches: frame rate, vertical sync, logger, quality level).
 class Application
 {
 public:
@@ -65,6 +68,7 @@ public:
     // The interface: drawn over the cameras; its texts from assets/Localization.
     UiSystem& Ui() { return *mUi; }
     Localization& Texts() { return *mLocalization; }
+    ApplicationSwitches& Switches() { return *mSwitches; }
     // The first finger of the input as the event system's pointer.
     const std::shared_ptr<IPointerSource>& Pointer() const { return mPointer; }
     // Null when headless or when no window could be opened.
@@ -89,9 +93,11 @@ private:
     std::shared_ptr<UiSystem> mUi;
     std::shared_ptr<Localization> mLocalization;
     std::shared_ptr<IPointerSource> mPointer;
+    std::shared_ptr<ApplicationSwitches> mSwitches;
     std::unique_ptr<Resources> mResources;
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<Container> mProjectContext;
+    std::unique_ptr<QuitSignals> mQuitSignals;
 };
 
 } // namespace Engine

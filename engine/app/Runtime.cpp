@@ -1,5 +1,6 @@
 #include "engine/app/Runtime.h"
 
+#include "engine/app/QuitSignals.h"
 #include "engine/app/systems/IAnimationSystem.h"
 #include "engine/app/systems/IAudioSystem.h"
 #include "engine/app/systems/IHapticsSystem.h"
@@ -99,6 +100,8 @@ void Runtime::Run(std::uint64_t frames)
     for (std::uint64_t frame = 0; frames == 0 || frame < frames; ++frame)
     {
         RunFrame(last);
+        if (QuitSignals::TakeRequest())
+            mEvents.RequestQuit();
         if (mEvents.IsQuitRequested() || frame + 1 == frames)
             break;
         // A deterministic run does not follow the wall clock: it runs as fast

@@ -33,19 +33,25 @@ std::vector<AudioOutputAttempt> AudioOutputAttemptsFor(const AudioSettings& sett
 
 std::unique_ptr<IAudioBackend> OpenFirstAudioOutput(const std::vector<AudioOutputAttempt>& attempts)
 {
-    for (std::size_t i = 0; i < attempts.size(); ++i)
+    // One line however many outputs were tried: a machine without a sound
+    // card falls back on every start, and that is worth knowing, not a
+    // screenful of warnings.
+    std::string failed;
+    for (const AudioOutputAttempt& attempt : attempts)
     {
-        std::unique_ptr<IAudioBackend> backend = attempts[i].open ? attempts[i].open() : nullptr;
+        std::unique_ptr<IAudioBackend> backend = attempt.open ? attempt.open() : nullptr;
         if (backend)
         {
-            Log::InfoFrom("AudioService", "audio output: {} ({})", attempts[i].description, backend->Name());
+            if (failed.empty())
+                Log::InfoFrom("AudioService", "audio output: {} ({})", attempt.description, backend->Name());
+            else
+                Log::InfoFrom("AudioService", "audio output: {} ({}); could not open {}", attempt.description,
+                              backend->Name(), failed);
             return backend;
         }
-        if (i + 1 < attempts.size())
-            Log::WarningFrom("AudioService", "could not open {}; trying {}", attempts[i].description,
-                             attempts[i + 1].description);
+        failed += (failed.empty() ? "" : ", ") + attempt.description;
     }
-    Log::ErrorFrom("AudioService", "no audio output could be opened");
+    Log::ErrorFrom("AudioService", "no audio output could be opened (tried {})", failed);
     return nullptr;
 }
 

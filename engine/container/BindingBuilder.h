@@ -102,6 +102,7 @@ public:
     template <class U>
     BindingBuilder& FromInstance(std::shared_ptr<U> instance)
     {
+        ForgetImplementation();
         static_assert((Detail::cIsA<Contracts, U> && ...), "the instance must derive from every contract");
         SetPlainAdjust<U>();
         mBinding->provider = [instance = std::move(instance)](Container&, Container&) {
@@ -114,6 +115,7 @@ public:
     template <class U>
     BindingBuilder& FromInstance(U& component)
     {
+        ForgetImplementation();
         static_assert((Detail::cIsA<Contracts, U> && ...), "the instance must derive from every contract");
         static_assert(std::is_base_of_v<Object, U>, "bind plain objects by std::shared_ptr");
         mBinding->provider = [ref = Ref<U>(component)](Container&, Container&) {
@@ -125,6 +127,7 @@ public:
 
     BindingBuilder& FromValue(First value)
     {
+        ForgetImplementation();
         static_assert(sizeof...(Contracts) == 1, "a value binds one contract");
         auto stored = std::make_shared<First>(std::move(value));
         mBinding->adjust.clear();
@@ -139,6 +142,7 @@ public:
     template <class F>
     BindingBuilder& FromMethod(F method)
     {
+        ForgetImplementation();
         using Result = std::invoke_result_t<F, Container&>;
         PrepareResult<Result>();
         mBinding->provider = [method = std::move(method)](Container&, Container& requester)
@@ -151,6 +155,7 @@ public:
     template <class Other, class F>
     BindingBuilder& FromResolveGetter(F getter)
     {
+        ForgetImplementation();
         using Result = std::invoke_result_t<F, Other&>;
         PrepareResult<Result>();
         mBinding->provider = [getter = std::move(getter)](Container& owner, Container&)
@@ -169,6 +174,7 @@ public:
     // first contract from it. With AsTransient every resolve builds a new one.
     BindingBuilder& FromSubContainerResolve(std::function<void(Container&)> install, std::string name = {})
     {
+        ForgetImplementation();
         static_assert(sizeof...(Contracts) == 1, "a sub-container binding hands out one contract");
         mBinding->adjust.clear();
         mBinding->provider = [install = std::move(install), name = std::move(name),
@@ -206,6 +212,7 @@ public:
     BindingBuilder& FromComponentInNewTemplate(Ref<GameObject> original,
                                                std::function<Transform*(Container&)> parent = nullptr)
     {
+        ForgetImplementation();
         static_assert(std::is_base_of_v<Component, Impl>, "FromComponentInNewTemplate hands out a component");
         mBinding->implementationIsComponent = true;
         mBinding->provider = [original, parent = std::move(parent),
@@ -251,6 +258,16 @@ private:
     {
         mBinding->scope = scope;
         return *this;
+    }
+
+    // Singles are shared by implementation type, and the default source
+    // (FromNew of the contract) has set one: a source that makes its own
+    // instance must clear it, or two bindings of one type under different
+    // ids would hand out the same object.
+    void ForgetImplementation()
+    {
+        mBinding->implementation = TypeId::Of<void>();
+        mBinding->implementationIsComponent = false;
     }
 
     template <class Impl>

@@ -1,5 +1,6 @@
 #include "engine/container/Container.h"
 
+#include "engine/container/ObjectContext.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -39,7 +40,9 @@ Container::~Container()
     for (auto& [name, group] : mGroups)
         if (GameObject* object = group.Get())
             mWorld.Destroy(*object);
-    mBus.reset();
+    // Those objects go at the next flush, and their OnDisable/OnDestroy may
+    // still fire signals: the bus goes after them.
+    mWorld.KeepUntilFlushed(std::move(mBus));
 }
 
 std::string Container::KeyText(std::string_view type, std::string_view id)
@@ -191,6 +194,57 @@ void Container::Start()
 
 void Container::InjectComponent(Component& component)
 {
+    // A component inside a per-object context is injected from that context;
+    // the context component itself belongs to the context around its object.
+    if (ObjectContext::LiveCount() > 0)
+    {
+        GameObject* start = &component.Owner();
+        if (dynamic_cast<ObjectContext*>(&component))
+        {
+            Transform* parent = start->GetTransform().Parent();
+            start = parent ? &parent->Owner() : nullptr;
+        }
+        if (start)
+            return InjectingContextFor(*start).InjectHere(component);
+    }
+    InjectHere(component);
+}
+
+Container& Container::InjectingContextFor(GameObject& object)
+{
+    for (GameObject* node = &object; node;)
+    {
+        for (const auto& candidate : node->Components())
+            if (auto* host = dynamic_cast<ObjectContext*>(candidate.get()))
+            {
+                if (Container* built = host->Context())
+                    return *built;
+                Transform* parent = node->GetTransform().Parent();
+                return host->ContextFor(parent ? InjectingContextFor(parent->Owner()) : *this);
+            }
+        Transform* parent = node->GetTransform().Parent();
+        node = parent ? &parent->Owner() : nullptr;
+    }
+    return *this;
+}
+
+std::vector<std::string> Container::DuplicateBindings() const
+{
+    std::vector<std::string> duplicates;
+    for (const std::shared_ptr<Binding>& binding : mOrder)
+        for (TypeId type : binding->contracts)
+        {
+            const auto found = mBindings.find(Key{type, binding->id});
+            if (found == mBindings.end() || found->second.size() < 2 || found->second.front() != binding)
+                continue;
+            if (std::find(duplicates.begin(), duplicates.end(), binding->description) == duplicates.end())
+                duplicates.push_back(binding->description);
+        }
+    return duplicates;
+}
+
+void Container::InjectHere(Component& component)
+{
     Injection injection(*this);
     try
     {
@@ -255,7 +309,7 @@ void Container::InstallSignalBus()
     if (mBus)
         return;
     SignalBus* parentBus = mParent ? mParent->Bus() : nullptr;
-    mBus = parentBus ? std::make_unique<SignalBus>(mName, *parentBus) : std::make_unique<SignalBus>(mName);
+    mBus = parentBus ? std::make_shared<SignalBus>(mName, *parentBus) : std::make_shared<SignalBus>(mName);
     // Whoever asks gets the bus of the context that injects it, so tolerant
     // fires see that context's declarations. Not owning: the context does.
     if (!CanResolve<std::shared_ptr<SignalBus>>())
@@ -293,6 +347,12 @@ std::unique_ptr<Container> Container::ReleaseSubContainer(Container& child)
         return released;
     }
     return nullptr;
+}
+
+void Container::DestroySubContainer(Container& child)
+{
+    std::unique_ptr<Container> gone = ReleaseSubContainer(child);
+    gone.reset();
 }
 
 void Container::Own(GameObject& object)

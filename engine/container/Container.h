@@ -143,6 +143,30 @@ public:
     // Hands a child context over to the caller (it lives as long as what was
     // resolved from it).
     std::unique_ptr<Container> ReleaseSubContainer(Container& child);
+    // Destroys a child context now (a per-object context whose object went).
+    void DestroySubContainer(Container& child);
+
+    // Expires when this context is destroyed: lets an owner that does not
+    // control the context's lifetime tell whether it still exists.
+    std::weak_ptr<const void> AliveToken() const { return mAlive; }
+
+    // The object a per-object context belongs to; null for the contexts of
+    // scenes and for state contexts.
+    GameObject* ContextObject() const { return mContextObject.Get(); }
+    void SetContextObject(GameObject* object)
+    {
+        mContextObject = object ? object->GetRef() : Ref<GameObject>();
+    }
+
+    // The context that injects components on `object`: the per-object
+    // context of the nearest object at or above it that carries one (built
+    // on first need), else this one.
+    Container& InjectingContextFor(GameObject& object);
+
+    // Contracts bound more than once in this very context ("IFoo (id \"x\")"),
+    // each once: a per-object context's installers clash when this is not
+    // empty.
+    std::vector<std::string> DuplicateBindings() const;
 
     // Internals used by BindingBuilder.
     void Register(const std::shared_ptr<Binding>& binding);
@@ -162,6 +186,7 @@ private:
     Found FindOne(TypeId type, std::string_view id, std::string_view typeName);
     std::vector<Found> FindAll(TypeId type, std::string_view id);
     Instance Produce(Binding& binding, Container& owner);
+    void InjectHere(Component& component);
     static Instance AdjustTo(const Binding& binding, Instance instance, TypeId type);
     template <class T>
     static T Convert(const Binding& binding, const Instance& instance);
@@ -196,9 +221,11 @@ private:
     std::size_t mPruneOwnedAt = 64;
     std::vector<Ref<GameObject>> mOwnedObjects;
     std::unordered_map<std::string, Ref<GameObject>> mGroups;
-    std::unique_ptr<SignalBus> mBus;
+    std::shared_ptr<SignalBus> mBus;
     Injector mInjector;
     Ref<GameObject> mObjectRoot;
+    Ref<GameObject> mContextObject;
+    std::shared_ptr<const int> mAlive = std::make_shared<const int>(0);
     SceneId mScene = 0;
     bool mStarted = false;
 };

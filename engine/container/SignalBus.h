@@ -38,7 +38,8 @@ enum class EMissingSubscriber
 //
 // Delivery is synchronous, in subscription order. Handlers may subscribe
 // (called from the next fire on) and unsubscribe anything, themselves
-// included, while a signal is being delivered. Subscriptions made through a
+// included, while a signal is being delivered. A handler that fires the same
+// signal again supersedes the delivery it is in (see Event). Subscriptions made through a
 // bus end when that bus is destroyed, so a level's objects are never called
 // after its context is gone. Main thread only.
 class SignalBus

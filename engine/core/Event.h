@@ -92,6 +92,10 @@ private:
 // synchronously in subscription order. While it is being raised, handlers
 // may subscribe (called from the next raise on) and unsubscribe anything,
 // themselves included (not called again, even later in the same raise).
+// A handler that raises the same event again supersedes the raise it is in:
+// the nested raise reaches every subscriber, and the outer one stops there,
+// so the last arguments each subscriber sees are the newest. An exception
+// from a handler ends the raise and leaves Invoke.
 template <class... Args>
 class Event
 {
@@ -118,7 +122,8 @@ public:
         // Keep the core alive: a handler may destroy the event's owner.
         std::shared_ptr<Core> core = mCore;
         const std::size_t count = core->slots.size();
-        ++core->raising;
+        const std::uint64_t raise = ++core->raiseSerial;
+        RaiseGuard guard{*core};
         for (std::size_t i = 0; i < count && i < core->slots.size(); ++i)
         {
             if (core->slots[i].handler)
@@ -126,10 +131,13 @@ public:
                 // Copy: the handler may unsubscribe itself while running.
                 Handler handler = core->slots[i].handler;
                 handler(args...);
+                // A handler raised this event again (a subscriber corrected
+                // the value): that raise reached everyone with the newer
+                // arguments, so the rest must not get the superseded ones.
+                if (core->raiseSerial != raise)
+                    break;
             }
         }
-        if (--core->raising == 0 && core->needsCompaction)
-            core->Compact();
     }
 
     void Clear()
@@ -140,6 +148,9 @@ public:
         if (mCore->raising == 0)
             mCore->Compact();
     }
+
+    // True while a raise of this event is under way (a handler asking).
+    bool IsRaising() const { return mCore->raising > 0; }
 
     std::size_t SubscriberCount() const
     {
@@ -160,6 +171,7 @@ private:
     {
         std::vector<Slot> slots;
         std::uint64_t nextId = 0;
+        std::uint64_t raiseSerial = 0;
         int raising = 0;
         bool needsCompaction = false;
 
@@ -190,6 +202,21 @@ private:
             std::erase_if(slots, [](const Slot& slot) { return !slot.handler; });
             needsCompaction = false;
         }
+    };
+
+    // Ends a raise however it ends, a throwing handler included, so removals
+    // made meanwhile are still compacted.
+    struct RaiseGuard
+    {
+        explicit RaiseGuard(Core& core) : core(core) { ++core.raising; }
+        ~RaiseGuard()
+        {
+            if (--core.raising == 0 && core.needsCompaction)
+                core.Compact();
+        }
+        RaiseGuard(const RaiseGuard&) = delete;
+        RaiseGuard& operator=(const RaiseGuard&) = delete;
+        Core& core;
     };
 
     std::shared_ptr<Core> mCore;

@@ -16,6 +16,14 @@ namespace Engine
 namespace
 {
 
+AtomicFile::StepObserver gStepObserver = nullptr;
+
+void Passed(EAtomicWriteStep step)
+{
+    if (gStepObserver)
+        gStepObserver(step);
+}
+
 std::string Reason()
 {
     return std::strerror(errno);
@@ -51,6 +59,7 @@ AtomicWriteResult AtomicFile::Write(const std::filesystem::path& path, std::span
     if (fd < 0)
         return {fmt::format("cannot create a temporary file in '{}': {}", folder.string(), Reason())};
     const std::string temporary(name.data());
+    Passed(EAtomicWriteStep::TemporaryCreated);
 
     auto abandon = [&](std::string message)
     {
@@ -62,13 +71,22 @@ AtomicWriteResult AtomicFile::Write(const std::filesystem::path& path, std::span
     struct stat existing
     {
     };
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    // The owner can always read and write back what we saved: keeping a
+    // mode such as 0000 (a file once written by another user) would make
+    // every later start lose it.
+    const mode_t mode =
+        ::stat(path.c_str(), &existing) == 0 ? ((existing.st_mode & 07777) | S_IRUSR | S_IWUSR) : 0644;
     if (::fchmod(fd, mode) != 0)
         return abandon(fmt::format("cannot set the permissions of '{}': {}", temporary, Reason()));
-    if (!WriteAll(fd, bytes))
+    const std::size_t half = bytes.size() / 2;
+    if (!WriteAll(fd, bytes.first(half)))
+        return abandon(fmt::format("cannot write '{}': {}", temporary, Reason()));
+    Passed(EAtomicWriteStep::HalfWritten);
+    if (!WriteAll(fd, bytes.subspan(half)))
         return abandon(fmt::format("cannot write '{}': {}", temporary, Reason()));
     if (::fsync(fd) != 0)
         return abandon(fmt::format("cannot flush '{}' to disk: {}", temporary, Reason()));
+    Passed(EAtomicWriteStep::Flushed);
     if (::close(fd) != 0)
     {
         const std::string reason = Reason();
@@ -81,6 +99,7 @@ AtomicWriteResult AtomicFile::Write(const std::filesystem::path& path, std::span
         ::unlink(temporary.c_str());
         return {fmt::format("cannot replace '{}': {}", path.string(), reason)};
     }
+    Passed(EAtomicWriteStep::Renamed);
 
     // The rename itself is only durable once the folder's entry is on disk.
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -94,7 +113,13 @@ AtomicWriteResult AtomicFile::Write(const std::filesystem::path& path, std::span
     if (!flushed)
         return {fmt::format("'{}' was replaced, but its folder could not be flushed to disk: {}",
                             path.string(), reason)};
+    Passed(EAtomicWriteStep::FolderFlushed);
     return {};
+}
+
+void AtomicFile::SetStepObserver(StepObserver observer)
+{
+    gStepObserver = observer;
 }
 
 AtomicWriteResult AtomicFile::Write(const std::filesystem::path& path, std::string_view text)

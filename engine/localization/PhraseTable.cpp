@@ -3,8 +3,9 @@
 #include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/Resources.h"
 
+#include "engine/io/backend/JsonText.h"
+
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -45,8 +46,13 @@ bool PhraseTable::LoadFile(const std::string& path, std::string& error)
 
 bool PhraseTable::LoadText(std::string_view json, const std::string& origin, std::string& error)
 {
-    const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-    if (document.is_discarded() || !document.is_object())
+    nlohmann::json document;
+    if (std::string problem; !ParseJsonText(json, document, problem))
+    {
+        error = fmt::format("{}: not a JSON object ({})", origin, problem);
+        return false;
+    }
+    if (!document.is_object())
     {
         error = fmt::format("{}: not a JSON object", origin);
         return false;

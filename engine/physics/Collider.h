@@ -43,6 +43,15 @@ protected:
 
     virtual ColliderGeometry Geometry() const = 0;
     void GeometryChanged();
+    // For colliders whose world collider something else made and owns (a
+    // ragdoll's limbs): the component answers for that handle.
+    // The physics system then leaves that collider alone (no pose, body,
+    // layer or shape syncing).
+    void AdoptHandle(ColliderId id)
+    {
+        mId = id;
+        mAdopted = !id.IsNull();
+    }
 
     void Awake() override;
     void OnEnable() override;
@@ -57,6 +66,7 @@ private:
     ColliderId mId;
     std::uint32_t mSyncedVersion = 0xffffffffu;
     int mSyncedLayer = -1;
+    bool mAdopted = false;
 };
 
 } // namespace Engine

@@ -70,6 +70,11 @@ PhysicsSystem::~PhysicsSystem()
             b->mId = {};
 }
 
+std::uint64_t PhysicsSystem::UserFor(const Object& component)
+{
+    return UserOf(component);
+}
+
 PhysicsSystem* PhysicsSystem::Of(const World& world)
 {
     return PerWorld<PhysicsSystem>::Of(world);
@@ -140,7 +145,7 @@ void PhysicsSystem::AddCollider(Collider& collider)
 
 void PhysicsSystem::RemoveCollider(Collider& collider)
 {
-    if (collider.mId.IsNull())
+    if (collider.mId.IsNull() || collider.mAdopted)
         return;
     mPhysics.DestroyCollider(collider.mId);
     collider.mId = {};
@@ -150,7 +155,7 @@ void PhysicsSystem::RemoveCollider(Collider& collider)
 
 void PhysicsSystem::SetColliderActive(Collider& collider, bool active)
 {
-    if (collider.mId.IsNull())
+    if (collider.mId.IsNull() || collider.mAdopted)
         return;
     if (active)
         SyncCollider(collider);
@@ -159,7 +164,7 @@ void PhysicsSystem::SetColliderActive(Collider& collider, bool active)
 
 void PhysicsSystem::RefreshColliderGeometry(Collider& collider)
 {
-    if (collider.mId.IsNull())
+    if (collider.mId.IsNull() || collider.mAdopted)
         return;
     mPhysics.SetColliderGeometry(collider.mId, collider.Geometry());
     mPhysics.SetColliderTrigger(collider.mId, collider.mIsTrigger);
@@ -169,6 +174,10 @@ void PhysicsSystem::RefreshColliderGeometry(Collider& collider)
 // body (or the world), lossy scale and layer.
 void PhysicsSystem::SyncCollider(Collider& collider)
 {
+    // A collider that answers for one the world made itself (a ragdoll limb)
+    // is placed and layered by its maker.
+    if (collider.mAdopted)
+        return;
     const Transform& t = collider.GetTransform();
     collider.mSyncedVersion = t.WorldVersion();
     const int layer = collider.Owner().Layer();

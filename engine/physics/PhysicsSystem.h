@@ -71,6 +71,10 @@ public:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     Collider* ColliderFromUser(std::uint64_t user) const;
+    // The user handle that makes a world collider or body answer as this
+    // component in queries and events (for colliders the world made itself,
+    // such as a ragdoll's limbs).
+    static std::uint64_t UserFor(const Object& component);
     Rigidbody* BodyFromUser(std::uint64_t user) const;
 
 private:

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,8 @@ public:
     glm::ivec2 DrawableSize() const; // pixels; larger on high-DPI screens
     float Dpi() const;               // 0 when the display does not say
 
+    // Points; a fullscreen window keeps the display's size.
+    void SetSize(glm::ivec2 points);
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
@@ -68,12 +71,19 @@ public:
     bool HasFocus() const;
 
     void SwapBuffers();
+    // Vertical sync: wait for `interval` vertical blanks per swap (0 = off).
+    // False when there is no GL context or the driver refuses.
+    bool SetSwapInterval(int interval);
     // Makes this window's GL context the current one (several may exist).
     void MakeCurrent();
 
     // For other facilities' backends (the debug overlay): the SDL_Window*
     // and SDL_GLContext, and a hook that sees every SDL_Event* first.
+    // The SDL_Window* may be replaced when the window is resized (see
+    // SdlWindow.cpp); this counts the replacements, so a holder of the old
+    // one knows to let go.
     void* NativeWindow() const;
+    std::uint32_t SurfaceGeneration() const;
     void* NativeGlContext() const;
     using RawEventHook = std::function<void(const void* sdlEvent)>;
     void SetRawEventHook(RawEventHook hook);
@@ -82,6 +92,7 @@ public:
 
 private:
     explicit Window(std::unique_ptr<Impl> impl);
+    void FitSurfaceToSize();
     std::unique_ptr<Impl> mImpl;
 };
 

@@ -2,15 +2,13 @@
 
 #include "engine/app/Platform.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/BoundedFile.h"
+#include "engine/io/backend/JsonText.h"
 #include "engine/log/Log.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <time.h>
 
@@ -21,6 +19,8 @@ namespace
 
 constexpr std::string_view cLogName = "Preferences";
 constexpr int cFormatVersion = 1;
+// Far above any real store (a few hundred keys): anything larger is not ours.
+constexpr std::size_t cMaxFileBytes = 4u << 20;
 
 using Json = nlohmann::json;
 
@@ -43,8 +43,9 @@ Json FloatToJson(float value)
 
 float FloatFromJson(const Json& json, const std::string& key)
 {
-    if (json.is_number())
-        return static_cast<float>(json.get<double>());
+    float value = 0.0f;
+    if (JsonToFloat(json, value))
+        return value;
     if (json.is_string())
     {
         const std::string& text = json.get_ref<const std::string&>();
@@ -149,36 +150,34 @@ Preferences::~Preferences()
 void Preferences::Load()
 {
     AtomicFile::RemoveLeftovers(mFile);
-    std::ifstream in(mFile, std::ios::binary);
-    if (!in)
-    {
-        std::error_code code;
-        if (std::filesystem::exists(mFile, code))
-            Log::ErrorFrom(cLogName, "Cannot read {}; starting from defaults", mFile.string());
+    std::string text;
+    const BoundedReadResult read = BoundedFile::Read(mFile, cMaxFileBytes, text);
+    if (read.mOutcome == EBoundedRead::Missing)
         return;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
 
     std::map<std::string, Value, std::less<>> loaded;
-    std::string problem;
-    try
+    std::string problem = read.mError;
+    if (read.mOutcome == EBoundedRead::Read)
     {
-        const Json root = Json::parse(text.str());
-        if (!root.is_object() || !root.contains("version") || root["version"] != cFormatVersion ||
-            !root.contains("values") || !root["values"].is_object())
-            throw BadShape{"not a version 1 preferences file"};
-        for (const auto& [key, entry] : root["values"].items())
-            loaded.emplace(key, ValueFromJson(entry, key));
-    }
-    catch (const Json::exception& error)
-    {
-        problem = error.what();
-    }
-    catch (const BadShape& error)
-    {
-        problem = error.reason;
+        try
+        {
+            Json root;
+            if (!ParseJsonText(text, root, problem))
+                throw BadShape{problem};
+            if (!root.is_object() || !root.contains("version") || root["version"] != cFormatVersion ||
+                !root.contains("values") || !root["values"].is_object())
+                throw BadShape{"not a version 1 preferences file"};
+            for (const auto& [key, entry] : root["values"].items())
+                loaded.emplace(key, ValueFromJson(entry, key));
+        }
+        catch (const Json::exception& error)
+        {
+            problem = error.what();
+        }
+        catch (const BadShape& error)
+        {
+            problem = error.reason;
+        }
     }
 
     if (problem.empty())
@@ -186,14 +185,19 @@ void Preferences::Load()
         mValues = std::move(loaded);
         return;
     }
-    // Keep the bytes for whoever wants to look at them, and go on with
-    // defaults: the player keeps playing.
+    // Keep the file (or whatever stands in its place) for whoever wants to
+    // look at it, and go on with defaults: the player keeps playing. A file
+    // we could not read but may hold the player's progress is never saved
+    // over: if it cannot be moved aside, saving is refused.
     const std::filesystem::path aside = AsideName(mFile);
     std::error_code code;
     std::filesystem::rename(mFile, aside, code);
     if (code)
-        Log::ErrorFrom(cLogName, "{} cannot be read ({}) nor moved aside ({}); starting from defaults",
-                       mFile.string(), problem, code.message());
+    {
+        mSaveRefused = "it cannot be read (" + problem + ") nor moved aside (" + code.message() + ")";
+        Log::ErrorFrom(cLogName, "{}: {}; starting from defaults and leaving it as it is", mFile.string(),
+                       mSaveRefused);
+    }
     else
         Log::ErrorFrom(cLogName, "{} cannot be read ({}); moved it to {} and starting from defaults",
                        mFile.string(), problem, aside.string());
@@ -290,6 +294,11 @@ bool Preferences::Save()
     // replacement characters rather than losing the whole save.
     const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
+    if (!mSaveRefused.empty())
+    {
+        Log::ErrorFrom(cLogName, "Not saving over {}: {}", mFile.string(), mSaveRefused);
+        return false;
+    }
     std::error_code folderError;
     std::filesystem::create_directories(mFile.parent_path().empty() ? "." : mFile.parent_path(), folderError);
     const AtomicWriteResult written = AtomicFile::Write(mFile, text);

@@ -52,7 +52,8 @@ public:
 
     // Writes the store to its file and waits until it is on the disk.
     // Returns false (and logs why) when it could not; the store in memory is
-    // unchanged and a later Save tries again.
+    // unchanged and a later Save tries again. A file that could not be read
+    // at start and could not be moved aside either is never saved over.
     bool Save();
 
     const std::filesystem::path& FilePath() const { return mFile; }
@@ -68,6 +69,8 @@ private:
     std::filesystem::path mFile;
     std::map<std::string, Value, std::less<>> mValues;
     bool mDirty = false;
+    // Why the file at mFile must not be replaced (empty: it may be).
+    std::string mSaveRefused;
     mutable std::set<std::string, std::less<>> mWrongTypeReported;
 };
 

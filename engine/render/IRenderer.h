@@ -60,6 +60,9 @@ public:
     // Captures this frame at EndFrame and writes it as PNG off the main thread.
     virtual void RequestScreenshot(std::string path) = 0;
     virtual void WaitForScreenshots() = 0;
+    // Files written so far (a failed write is logged and not counted): a
+    // requested screenshot that never appeared is the caller's failure.
+    virtual int ScreenshotsWritten() const { return 0; }
     // Waits until the GPU is done (benchmarks time frames with it).
     virtual void Finish() = 0;
 

@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/AssetField.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 
@@ -8,7 +9,8 @@ namespace Engine
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Component(other), castShadows(other.castShadows), receiveShadows(other.receiveShadows),
-      isStatic(other.isStatic), mMaterials(other.mMaterials), mOwned(other.mMaterials.size(), false)
+      isStatic(other.isStatic), mMaterials(other.mMaterials), mOwned(other.mMaterials.size(), false),
+      mMaterialPaths(other.mMaterialPaths)
 {
 }
 
@@ -16,6 +18,7 @@ void MeshRenderer::SetSharedMaterials(std::vector<MaterialPtr> materials)
 {
     mMaterials = std::move(materials);
     mOwned.assign(mMaterials.size(), false);
+    mMaterialPaths.clear();
 }
 
 void MeshRenderer::SetSharedMaterial(MaterialPtr material)
@@ -28,6 +31,8 @@ void MeshRenderer::SetSharedMaterial(MaterialPtr material)
     }
     mMaterials.front() = std::move(material);
     mOwned.front() = false;
+    if (!mMaterialPaths.empty())
+        mMaterialPaths.front().clear();
 }
 
 MaterialPtr MeshRenderer::GetMaterial()
@@ -57,6 +62,13 @@ std::vector<MaterialPtr> MeshRenderer::GetMaterials()
 
 void MeshRenderer::Reflect(FieldVisitor& visitor)
 {
+    std::vector<std::string> paths = mMaterialPaths;
+    std::vector<MaterialPtr> materials = mMaterials;
+    if (AssetListField(visitor, "materials", materials, paths))
+    {
+        SetSharedMaterials(std::move(materials));
+        mMaterialPaths = std::move(paths);
+    }
     Field(visitor, "castShadows", castShadows);
     Field(visitor, "receiveShadows", receiveShadows);
     Field(visitor, "isStatic", isStatic);

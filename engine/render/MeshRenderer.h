@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -19,6 +20,7 @@ class Mesh;
 // at once. GetMaterial() / GetMaterials() instead hand out this renderer's
 // own copy, made on first access (later calls return the same copy), so a
 // change touches one object only. Setting shared materials drops the copies.
+// Authored as "materials": material asset paths, slot by slot.
 class MeshRenderer final : public Component
 {
     VL_COMPONENT(MeshRenderer)
@@ -57,6 +59,7 @@ protected:
 private:
     std::vector<MaterialPtr> mMaterials;
     std::vector<bool> mOwned;
+    std::vector<std::string> mMaterialPaths; // where each slot was loaded from, for saving and the inspector
 };
 
 } // namespace Engine

@@ -108,10 +108,14 @@ struct ParticleSettings
     float shapeRadius = 1.0f;
     glm::vec3 shapeBoxSize{1.0f};
 
-    bool colorOverLifetimeEnabled = false;
-    Gradient colorOverLifetime; // multiplies the start colour
-    bool sizeOverLifetimeEnabled = false;
-    Curve sizeOverLifetime; // multiplies the start size
+    // By default a particle fades out and shrinks towards the end of its
+    // life, so a system nobody styled still reads as soft puffs (with the
+    // round default texture), not as squares that blink out.
+    bool colorOverLifetimeEnabled = true;
+    Gradient colorOverLifetime{
+        {{0.0f, Color::White()}, {1.0f, Color(1.0f, 1.0f, 1.0f, 0.0f)}}}; // multiplies the start colour
+    bool sizeOverLifetimeEnabled = true;
+    Curve sizeOverLifetime{{{0.0f, 1.0f}, {1.0f, 0.4f}}}; // multiplies the start size
 
     EParticleRenderMode renderMode = EParticleRenderMode::Billboard;
     float lengthScale = 2.0f; // stretched: length = size * lengthScale + speed * velocityScale

@@ -1,5 +1,8 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/render/AssetField.h"
+#include "engine/render/ParticleFields.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -9,8 +12,23 @@ namespace Engine
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Component(other), material(other.material), stopAction(other.stopAction),
-      useUnscaledTime(other.useUnscaledTime), mEmitter(other.mEmitter.Settings())
+      useUnscaledTime(other.useUnscaledTime), mEmitter(other.mEmitter.Settings()),
+      mMaterialPath(other.mMaterialPath)
 {
+}
+
+void ParticleSystem::Reflect(FieldVisitor& visitor)
+{
+    AssetField(visitor, "material", material, mMaterialPath);
+    Field(visitor, "stopAction", stopAction);
+    Field(visitor, "useUnscaledTime", useUnscaledTime);
+    ReflectParticleSettings(visitor, mEmitter.MutableSettings());
+}
+
+EnumNames EnumTraits<EParticleStopAction>::Names()
+{
+    static const char* const names[] = {"None", "Disable", "Destroy"};
+    return {names, std::size(names)};
 }
 
 void ParticleSystem::Awake()

@@ -18,7 +18,10 @@ enum class EParticleStopAction
 // A particle system on a scene object: simulated every frame from the
 // object's transform (game time unless useUnscaledTime), drawn as
 // billboards. Not counted in render bounds (they follow effects, not
-// geometry).
+// geometry). Authored with the settings' fields beside "material",
+// "stopAction" and "useUnscaledTime" (engine/render/README.md). A system
+// under an interface canvas can be drawn by the canvas instead, in its
+// order among the elements (UiParticles).
 class ParticleSystem final : public Component
 {
     VL_COMPONENT(ParticleSystem)
@@ -52,6 +55,13 @@ public:
     // Raised when a play has ended and its last particle died.
     Event<> Stopped;
 
+    // Set by whatever draws the particles itself (an interface canvas):
+    // the scene's cameras then leave them out.
+    void SetDrawnElsewhere(bool elsewhere) { mDrawnElsewhere = elsewhere; }
+    bool IsDrawnElsewhere() const { return mDrawnElsewhere; }
+
+    void Reflect(FieldVisitor& visitor) override;
+
 protected:
     ParticleSystem(const ParticleSystem& other);
     void Awake() override;
@@ -60,6 +70,14 @@ protected:
 private:
     ParticleEmitter mEmitter;
     ScopedConnection mFinished;
+    std::string mMaterialPath;
+    bool mDrawnElsewhere = false;
+};
+
+template <>
+struct EnumTraits<EParticleStopAction>
+{
+    static EnumNames Names();
 };
 
 } // namespace Engine

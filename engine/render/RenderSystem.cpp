@@ -121,7 +121,7 @@ void RenderSystem::Gather(World& world)
     for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>())
     {
         // Particles alive when their object is switched off vanish with it.
-        if (!system->IsActiveAndEnabled() || system->ParticleCount() == 0)
+        if (!system->IsActiveAndEnabled() || system->ParticleCount() == 0 || system->IsDrawnElsewhere())
             continue;
         ParticleDraw draw;
         draw.emitter = &system->Emitter();

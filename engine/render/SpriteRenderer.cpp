@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/render/AssetField.h"
+
 #include "engine/scene/Transform.h"
 
 #include <glm/common.hpp>
@@ -48,6 +50,8 @@ const Material& SpriteRenderer::DrawMaterial()
 
 void SpriteRenderer::Reflect(FieldVisitor& visitor)
 {
+    AssetField(visitor, "sprite", sprite, mSpritePath);
+    AssetField(visitor, "material", material, mMaterialPath);
     glm::vec4 rgba = color.ToVec4();
     Field(visitor, "color", rgba);
     color = {rgba.r, rgba.g, rgba.b, rgba.a};

@@ -9,13 +9,15 @@
 #include <glm/vec2.hpp>
 
 #include <optional>
+#include <string>
 
 namespace Engine
 {
 
 // A textured quad of `size` world units at the object's position, tinted by
 // `color` (alpha fades it). It turns to face the camera unless faceCamera is
-// off, when it lies in the object's local xy plane.
+// off, when it lies in the object's local xy plane. Authored with "sprite"
+// (a texture path) and "material" (a material path) beside its values.
 class SpriteRenderer final : public Component
 {
     VL_COMPONENT(SpriteRenderer)
@@ -36,6 +38,8 @@ public:
 
 private:
     MaterialPtr mDefault;
+    std::string mSpritePath;
+    std::string mMaterialPath;
 };
 
 } // namespace Engine

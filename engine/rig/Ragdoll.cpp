@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/rig/RagdollLimb.h"
 #include "engine/scene/GameObject.h"
 
 namespace Engine
@@ -19,6 +20,12 @@ Ragdoll::Ragdoll(std::shared_ptr<const RagdollSettings> settings, std::vector<Re
 Ragdoll::Ragdoll(const Ragdoll& other) : Component(other), mSettings(other.mSettings), mLimbs(other.mLimbs) {}
 
 Ragdoll::~Ragdoll() = default;
+
+void Ragdoll::Reflect(FieldVisitor& visitor)
+{
+    Component::Reflect(visitor);
+    Field(visitor, "limbs", mLimbs);
+}
 
 PhysicsWorld* Ragdoll::Physics() const
 {
@@ -57,10 +64,92 @@ void Ragdoll::Awake()
     GatherBonePoses();
     for (int i = 0; i < LimbCount(); ++i)
         physics->SetBodyPose(LimbBody(i), mPoses[static_cast<std::size_t>(i)]);
+    AttachLimbs();
+    SyncLayer();
+}
+
+void Ragdoll::AttachLimbs()
+{
+    mLimbColliders.assign(mLimbs.size(), {});
+    for (int i = 0; i < LimbCount(); ++i)
+    {
+        GameObject* bone = Limb(i);
+        if (!bone)
+            continue;
+        // A copy of a character brings the limb components of the original:
+        // take those over rather than stacking new ones.
+        RagdollLimb* limb = bone->GetComponent<RagdollLimb>();
+        if (!limb)
+            limb = bone->AddComponent<RagdollLimb>();
+        const ColliderId collider = LimbCollider(i);
+        limb->Attach(*this, i, collider);
+        Physics()->SetColliderUser(collider, PhysicsSystem::UserFor(*limb));
+        mLimbColliders[static_cast<std::size_t>(i)] = limb;
+    }
+}
+
+void Ragdoll::Start()
+{
+    // By now every collider of the character has woken: its capsule and the
+    // limbs must never push each other apart.
+    if (!IsCreated())
+        return;
+    for (Collider* collider : Owner().GetComponentsInChildren<Collider>(true))
+        if (!dynamic_cast<RagdollLimb*>(collider) && !collider->ColliderHandle().IsNull())
+            IgnoreCollisions(*collider, true);
+}
+
+void Ragdoll::IgnoreCollisions(Collider& other, bool ignore)
+{
+    PhysicsWorld* physics = Physics();
+    if (!physics || !physics->IsValid(mRagdoll) || !physics->IsValid(other.ColliderHandle()))
+        return;
+    for (int i = 0; i < LimbCount(); ++i)
+        physics->IgnoreCollision(LimbCollider(i), other.ColliderHandle(), ignore);
+}
+
+void Ragdoll::SyncLayer()
+{
+    PhysicsWorld* physics = Physics();
+    if (!physics || !physics->IsValid(mRagdoll) || mSyncedLayer == Owner().Layer())
+        return;
+    mSyncedLayer = Owner().Layer();
+    for (int i = 0; i < LimbCount(); ++i)
+        physics->SetColliderLayer(LimbCollider(i), mSyncedLayer);
+}
+
+int Ragdoll::FindLimb(std::string_view name) const
+{
+    for (int i = 0; i < LimbCount(); ++i)
+    {
+        const GameObject* bone = Limb(i);
+        if ((bone && bone->Name() == name) ||
+            (mSettings && mSettings->bones[static_cast<std::size_t>(i)].name == name))
+            return i;
+    }
+    return -1;
+}
+
+RagdollLimb* Ragdoll::LimbComponent(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < mLimbColliders.size()
+               ? mLimbColliders[static_cast<std::size_t>(index)].Get()
+               : nullptr;
+}
+
+void Ragdoll::AddLimbImpulse(std::string_view limb, const glm::vec3& impulse)
+{
+    const int index = FindLimb(limb);
+    if (VL_VERIFY(index >= 0, "Ragdoll of {}: no limb named \"{}\"", Owner().Name(), limb))
+        AddLimbImpulse(index, impulse);
 }
 
 void Ragdoll::OnDestroy()
 {
+    for (const Ref<RagdollLimb>& limb : mLimbColliders)
+        if (RagdollLimb* component = limb.Get())
+            component->Detach();
+    mLimbColliders.clear();
     if (PhysicsWorld* physics = Physics(); physics && physics->IsValid(mRagdoll))
         physics->DestroyRagdoll(mRagdoll);
     mRagdoll = {};
@@ -114,6 +203,7 @@ void Ragdoll::AddLimbImpulse(int limb, const glm::vec3& impulse)
 
 void Ragdoll::FixedUpdate()
 {
+    SyncLayer();
     if (mSimulated)
         return;
     PhysicsWorld* physics = Physics();

@@ -7,13 +7,16 @@
 #include "engine/scene/Ref.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Engine
 {
 
+class Collider;
 class GameObject;
 class PhysicsWorld;
+class RagdollLimb;
 
 // A physics ragdoll on a character's bones (see RigDefinition::Ragdoll):
 // one body per limb, jointed, created in the World's PhysicsSystem when the
@@ -23,6 +26,12 @@ class PhysicsWorld;
 // in LateUpdate). Switching either way keeps the pose where it is: on, the
 // bodies start from the bones' current pose; off, the bones stay where the
 // bodies left them until something (the animator's Rebind) moves them.
+//
+// Each limb's collider answers as a RagdollLimb component on its bone (in
+// component queries and contact events, RagdollLimb::BodyObjectOf leads
+// from it to the character); the limbs are on the layer of the ragdoll's
+// object, following its changes at every physics step; and they never
+// collide with the other colliders of the character (its capsule).
 class Ragdoll final : public Component
 {
     VL_COMPONENT(Ragdoll)
@@ -35,6 +44,9 @@ public:
     Ragdoll(const Ragdoll& other);
     ~Ragdoll() override;
 
+    // The limbs' bones, so a copy of the character drives its own bones.
+    void Reflect(FieldVisitor& visitor) override;
+
     bool IsSimulated() const { return mSimulated; }
     void SetSimulated(bool simulated);
 
@@ -45,12 +57,26 @@ public:
     const RagdollSettings* Settings() const { return mSettings.get(); }
     bool IsCreated() const { return !mRagdoll.IsNull(); }
 
+    // The limb whose bone (or settings bone) has this name; -1 when none.
+    int FindLimb(std::string_view name) const;
+    // The component that answers for a limb's collider (null before waking).
+    RagdollLimb* LimbComponent(int index) const;
+
     // Impulses in N·s, world space; only a simulated ragdoll moves.
     void AddImpulse(const glm::vec3& impulse);
     void AddLimbImpulse(int limb, const glm::vec3& impulse);
+    // A limb by name; an unknown name is reported and ignored.
+    void AddLimbImpulse(std::string_view limb, const glm::vec3& impulse);
+
+    // Ignoring (or not) between `other` and every limb.
+    void IgnoreCollisions(Collider& other, bool ignore = true);
+    // Puts the limbs on the layer of the ragdoll's object now (the physics
+    // step does it anyway).
+    void SyncLayer();
 
 protected:
     void Awake() override;
+    void Start() override;
     void FixedUpdate() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -58,12 +84,15 @@ protected:
 private:
     PhysicsWorld* Physics() const;
     void GatherBonePoses();
+    void AttachLimbs();
 
     std::shared_ptr<const RagdollSettings> mSettings;
     std::vector<Ref<GameObject>> mLimbs;
     RagdollId mRagdoll;
     bool mSimulated = false;
     std::vector<Pose> mPoses;
+    std::vector<Ref<RagdollLimb>> mLimbColliders;
+    int mSyncedLayer = -1;
 };
 
 } // namespace Engine

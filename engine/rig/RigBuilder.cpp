@@ -48,6 +48,8 @@ RigBuilder::RigBuilder(RigDefinitionPtr definition) : mDefinition(std::move(defi
         {
             auto material = std::make_shared<Material>(def.name + " " + skin.name + " accessory");
             material->SetColor(ToColor(accessory.color));
+            // Hit flashes and death fades tween the emission of every part.
+            material->SetColor(Material::EmissionColorId(), Color(0.0f, 0.0f, 0.0f, 1.0f));
             materials.push_back(material);
             glm::vec3 position(0.0f);
             glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);

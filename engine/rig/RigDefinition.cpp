@@ -92,6 +92,12 @@ std::string RigDefinition::Validate() const
             return "node \"" + node.name + "\" names no bone";
     if (skins.empty())
         return "a rig needs at least one skin";
+    // The ragdoll is built from the rig only when a character falls: a rig
+    // whose limbs cannot form one must fail here, where --validate sees it,
+    // not in the middle of a level.
+    if (!RagdollBones().empty())
+        if (std::string problem = Ragdoll(0).Validate(); !problem.empty())
+            return "its ragdoll cannot be built: " + problem;
     return {};
 }
 

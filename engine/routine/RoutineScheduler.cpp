@@ -64,11 +64,22 @@ void RoutineScheduler::Resume(Entry& entry)
 
 RoutineId RoutineScheduler::Start(ObjectId host, Routine routine)
 {
+    return Begin(host, std::move(routine), false);
+}
+
+RoutineId RoutineScheduler::StartIgnoringActivation(ObjectId host, Routine routine)
+{
+    return Begin(host, std::move(routine), true);
+}
+
+RoutineId RoutineScheduler::Begin(ObjectId host, Routine routine, bool ignoresActivation)
+{
     Routine::Handle handle = routine.Release();
     if (!handle)
         return {};
     const RoutineId id{++mNextId};
     mEntries.push_back({id, host, handle});
+    mEntries.back().ignoresActivation = ignoresActivation;
     // The first step may start or stop routines (this one too), so work on a
     // copy and find the entry again by id afterwards.
     Entry entry = mEntries.back();
@@ -114,7 +125,7 @@ void RoutineScheduler::StopHost(ObjectId host)
 void RoutineScheduler::StopHostRoutines(ObjectId host)
 {
     for (Entry& entry : mEntries)
-        if (entry.host == host)
+        if (entry.host == host && !entry.ignoresActivation)
             entry.finished = true;
     if (mStepping == 0)
         Compact();

@@ -36,6 +36,10 @@ public:
 
     // Runs the routine's first step now, inside this call.
     RoutineId Start(ObjectId host, Routine routine);
+    // Same, for a routine that only the host's destruction stops: it runs on
+    // while the host's object is inactive (time waits of flows whose screen
+    // switches itself off while they still count).
+    RoutineId StartIgnoringActivation(ObjectId host, Routine routine);
     void Stop(RoutineId id);
     // Routines only (deactivation); delayed calls of the host keep running.
     void StopHostRoutines(ObjectId host);
@@ -67,6 +71,7 @@ private:
         Routine::Handle handle;
         std::uint64_t stampedPass = 0;
         bool finished = false;
+        bool ignoresActivation = false;
     };
     struct Pending
     {
@@ -77,6 +82,7 @@ private:
         bool cancelled = false;
     };
 
+    RoutineId Begin(ObjectId host, Routine routine, bool ignoresActivation);
     void Resume(Entry& entry);
     bool IsWaitOver(const Entry& entry, bool endOfFrame) const;
     void Stamp(Entry& entry);

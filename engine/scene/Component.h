@@ -121,6 +121,9 @@ private:
     bool mStartQueued = false;
     bool mInBatch = false;
     bool mDeleting = false;
+    // Its OnDisable/OnDestroy pass ran: a component reached twice by the
+    // flush (itself and its object queued) is finished once.
+    bool mFinished = false;
 };
 
 } // namespace Engine

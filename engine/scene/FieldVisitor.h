@@ -77,6 +77,21 @@ public:
         for (std::size_t i = 0; i < list.Size(); ++i)
             list.VisitElement(*this, i);
     }
+    // A number authored values must keep inside [min, max]: loaders report
+    // one outside it (a rate of a million particles is a typo, not a wish).
+    // Other visitors see a plain number.
+    virtual void VisitRange(const char* name, float& value, float min, float max)
+    {
+        (void)min;
+        (void)max;
+        Visit(name, value);
+    }
+    virtual void VisitRange(const char* name, std::int32_t& value, std::int32_t min, std::int32_t max)
+    {
+        (void)min;
+        (void)max;
+        Visit(name, value);
+    }
     // Nested records: Begin returns false to skip the record's fields.
     virtual bool BeginRecord(const char* /*name*/) { return true; }
     virtual void EndRecord() {}
@@ -168,6 +183,13 @@ void Field(FieldVisitor& visitor, const char* name, T& value)
     }
     else
         visitor.Visit(name, value);
+}
+
+// A number field with the range its authored value must keep.
+template <class T>
+void FieldInRange(FieldVisitor& visitor, const char* name, T& value, T min, T max)
+{
+    visitor.VisitRange(name, value, min, max);
 }
 
 } // namespace Engine

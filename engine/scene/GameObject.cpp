@@ -81,6 +81,7 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy, SceneId oldScene)
         mWorld->MarkRootListDirty();
     }
     (void)wasActiveInHierarchy;
+    mWorld->RefreshDestroyMarks(*this);
     mWorld->OnActivationChanged(*this);
 }
 

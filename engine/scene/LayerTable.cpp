@@ -2,7 +2,7 @@
 
 #include "engine/core/Assert.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/io/backend/JsonText.h"
 
 #include <fstream>
 #include <sstream>
@@ -27,12 +27,23 @@ LayerTable& LayerTable::Project()
 
 bool LayerTable::LoadFromJson(std::string_view text, std::string& error)
 {
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("layers") || !root["layers"].is_object())
+    nlohmann::json root;
+    if (std::string problem; !ParseJsonText(text, root, problem))
+    {
+        error = "layer table: " + problem;
+        return false;
+    }
+    if (!root.is_object() || !root.contains("layers") || !root["layers"].is_object())
     {
         error = "layer table must be an object with a \"layers\" object";
         return false;
     }
+    for (auto& [key, value] : root.items())
+        if (key != "layers" && key != "ignore" && key != "masks")
+        {
+            error = "unknown key \"" + key + "\" (a layer table has \"layers\", \"ignore\" and \"masks\")";
+            return false;
+        }
     std::array<std::string, cCount> names;
     for (auto& [key, value] : root["layers"].items())
     {
@@ -67,8 +78,115 @@ bool LayerTable::LoadFromJson(std::string_view text, std::string& error)
                 error = "layer name \"" + names[i] + "\" is used twice";
                 return false;
             }
+
+    auto layerOf = [&names](const nlohmann::json& name) -> int
+    {
+        if (!name.is_string() || name.get<std::string>().empty())
+            return -1;
+        for (int i = 0; i < cCount; ++i)
+            if (names[static_cast<std::size_t>(i)] == name.get<std::string>())
+                return i;
+        return -1;
+    };
+    auto describe = [](const nlohmann::json& name)
+    { return name.is_string() ? name.get<std::string>() : name.dump(); };
+
+    std::array<std::uint32_t, cCount> collisions = AllCollide();
+    if (root.contains("ignore"))
+    {
+        const nlohmann::json& pairs = root["ignore"];
+        if (!pairs.is_array())
+        {
+            error = "\"ignore\" must be an array of layer-name pairs";
+            return false;
+        }
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+        {
+            const nlohmann::json& pair = pairs[i];
+            if (!pair.is_array() || pair.size() != 2)
+            {
+                error = "ignore[" + std::to_string(i) + "] must be a pair of layer names";
+                return false;
+            }
+            const int a = layerOf(pair[0]);
+            const int b = layerOf(pair[1]);
+            if (a < 0 || b < 0)
+            {
+                error = "ignore[" + std::to_string(i) + "]: layer \"" + describe(a < 0 ? pair[0] : pair[1]) +
+                        "\" is not in the table";
+                return false;
+            }
+            collisions[static_cast<std::size_t>(a)] &= ~(1u << b);
+            collisions[static_cast<std::size_t>(b)] &= ~(1u << a);
+        }
+    }
+
+    std::vector<std::pair<std::string, LayerMask>> masks;
+    if (root.contains("masks"))
+    {
+        if (!root["masks"].is_object())
+        {
+            error = "\"masks\" must be an object of mask names to arrays of layer names";
+            return false;
+        }
+        for (auto& [name, layers] : root["masks"].items())
+        {
+            if (name.empty() || !layers.is_array())
+            {
+                error = "mask \"" + name + "\" must be a non-empty name with an array of layer names";
+                return false;
+            }
+            LayerMask mask;
+            for (const nlohmann::json& layerName : layers)
+            {
+                const int layer = layerOf(layerName);
+                if (layer < 0)
+                {
+                    error =
+                        "mask \"" + name + "\": layer \"" + describe(layerName) + "\" is not in the table";
+                    return false;
+                }
+                mask.bits |= 1u << layer;
+            }
+            masks.emplace_back(name, mask);
+        }
+    }
+
     mNames = names;
+    mCollisions = collisions;
+    mMasks = std::move(masks);
     return true;
+}
+
+void LayerTable::SetCollides(int layerA, int layerB, bool collides)
+{
+    if (!VL_VERIFY(layerA >= 0 && layerA < cCount && layerB >= 0 && layerB < cCount,
+                   "Layers {} and {} are not in 0..31", layerA, layerB))
+        return;
+    const std::uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+    auto& rowA = mCollisions[static_cast<std::size_t>(layerA)];
+    auto& rowB = mCollisions[static_cast<std::size_t>(layerB)];
+    rowA = collides ? rowA | bitB : rowA & ~bitB;
+    rowB = collides ? rowB | bitA : rowB & ~bitA;
+}
+
+bool LayerTable::FindNamedMask(std::string_view name, LayerMask& mask) const
+{
+    for (const auto& [maskName, value] : mMasks)
+        if (maskName == name)
+        {
+            mask = value;
+            return true;
+        }
+    return false;
+}
+
+LayerMask LayerTable::NamedMask(std::string_view name) const
+{
+    LayerMask mask;
+    VL_VERIFY(FindNamedMask(name, mask),
+              "Query mask \"{}\" is not in the project's layer table (assets/Project/Layers.json)", name);
+    return mask;
 }
 
 bool LayerTable::LoadFromFile(const std::string& path, std::string& error)

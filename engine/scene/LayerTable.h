@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Engine
 {
@@ -20,8 +22,13 @@ struct LayerMask
     friend bool operator==(LayerMask, LayerMask) = default;
 };
 
-// The project's 32 named layers. Project configuration: loaded once at start
-// from assets/Project/Layers.json; unnamed slots are empty strings.
+// The project's 32 named layers, which of them collide, and the named query
+// masks. Project configuration: loaded once at start from
+// assets/Project/Layers.json; unnamed slots are empty strings.
+//   {"layers": {"0": "Default", "8": "Ground", "17": "Human Player", ...},
+//    "ignore": [["Human Player", "Dead Player Fase 1"], ...],
+//    "masks": {"Shoot": ["Human Player", "Ground", "Default"], ...}}
+// Every pair collides unless listed under "ignore" (symmetric).
 class LayerTable
 {
 public:
@@ -33,8 +40,9 @@ public:
     // The table the running game uses.
     static LayerTable& Project();
 
-    // Parses {"layers": {"0": "Default", "8": "Ground", ...}}. On error the
-    // table is unchanged and `error` says what was wrong.
+    // Parses the file's text. On error the table is unchanged and `error`
+    // says what was wrong (an unknown layer in a pair or mask, a name used
+    // twice, an unknown key).
     bool LoadFromJson(std::string_view text, std::string& error);
     bool LoadFromFile(const std::string& path, std::string& error);
 
@@ -48,8 +56,35 @@ public:
 
     void SetName(int layer, std::string name);
 
+    // The collision matrix as authored (the physics world takes a copy at
+    // start-up).
+    bool Collides(int layerA, int layerB) const
+    {
+        return (mCollisions[static_cast<std::size_t>(layerA & 31)] >> (layerB & 31)) & 1u;
+    }
+    // Bit b: `layer` collides with layer b.
+    std::uint32_t CollisionRow(int layer) const { return mCollisions[static_cast<std::size_t>(layer & 31)]; }
+    void SetCollides(int layerA, int layerB, bool collides);
+
+    // A query mask by its project name ("Shoot"); reported and empty when
+    // there is no such mask.
+    LayerMask NamedMask(std::string_view name) const;
+    // Same, without reporting.
+    bool FindNamedMask(std::string_view name, LayerMask& mask) const;
+    const std::vector<std::pair<std::string, LayerMask>>& NamedMasks() const { return mMasks; }
+
 private:
     std::array<std::string, cCount> mNames;
+    std::array<std::uint32_t, cCount> mCollisions = AllCollide();
+    std::vector<std::pair<std::string, LayerMask>> mMasks;
+
+    static constexpr std::array<std::uint32_t, cCount> AllCollide()
+    {
+        std::array<std::uint32_t, cCount> rows{};
+        for (std::uint32_t& row : rows)
+            row = 0xffffffffu;
+        return rows;
+    }
 };
 
 } // namespace Engine

@@ -38,6 +38,9 @@ public:
 
 protected:
     bool mDestroyPending = false;
+    // Destroy() was called on this very object, not only on an ancestor: it
+    // stays doomed wherever it is moved.
+    bool mDestroyRequested = false;
 
 private:
     ObjectId mId;

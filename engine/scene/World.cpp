@@ -213,9 +213,11 @@ void World::OnActivationChanged(GameObject& top)
     };
     recompute(recompute, top);
 
+    // A callback on the way may turn an object back on; what it turned on
+    // again is running and must stay so.
     for (GameObject* object : turnedOff)
     {
-        for (std::size_t i = 0; i < object->mComponents.size(); ++i)
+        for (std::size_t i = 0; i < object->mComponents.size() && !object->mActiveInHierarchy; ++i)
         {
             Component& component = *object->mComponents[i];
             mRoutines.StopHostRoutines(component.Id());
@@ -420,8 +422,11 @@ GameObject* World::Instantiate(GameObject& original, const glm::vec3& position, 
 
 void World::Destroy(GameObject& object)
 {
-    if (object.mDestroyPending)
+    // Queued even when an ancestor already dooms it: it may be moved out of
+    // that tree before the flush, and its own request must still hold.
+    if (object.mDestroyRequested)
         return;
+    object.mDestroyRequested = true;
     object.Walk(
         [](GameObject& node)
         {
@@ -435,10 +440,41 @@ void World::Destroy(GameObject& object)
 
 void World::Destroy(Component& component)
 {
-    if (component.mDestroyPending)
+    if (component.mDestroyRequested)
         return;
+    component.mDestroyRequested = true;
     component.mDestroyPending = true;
     mDestroyQueue.push_back(component.Id());
+}
+
+void World::RefreshDestroyMarks(GameObject& top)
+{
+    const Transform* parent = top.mTransform.Parent();
+    const bool inherited = parent && parent->Owner().mDestroyPending;
+    if (top.mDestroyPending == (top.mDestroyRequested || inherited))
+        return; // unchanged here means unchanged below
+    if (top.mDestroyPending && mFlushing)
+    {
+        // Its tree's callbacks may already have run: leaving now is too late
+        // to survive, so it is destroyed on its own, callbacks included.
+        Destroy(top);
+        return;
+    }
+    auto refresh = [&](auto& self, GameObject& node, bool parentPending) -> void
+    {
+        node.mDestroyPending = node.mDestroyRequested || parentPending;
+        for (const auto& component : node.mComponents)
+        {
+            const bool wasPending = component->mDestroyPending;
+            component->mDestroyPending = component->mDestroyRequested || node.mDestroyPending;
+            // Its Start may have been skipped while it was doomed.
+            if (wasPending && !component->mDestroyPending && component->mRunning)
+                QueueStart(*component);
+        }
+        for (Transform* child : node.mTransform.Children())
+            self(self, child->Owner(), node.mDestroyPending);
+    };
+    refresh(refresh, top, inherited);
 }
 
 void World::DeleteComponent(Component& component)
@@ -471,8 +507,18 @@ void World::FlushDestroyed()
     if (!VL_VERIFY(mDispatchDepth == 0 && !mFlushing, "FlushDestroyed called during a tick or a flush"))
         return;
     mFlushing = true;
-    while (!mDestroyQueue.empty())
+    while (!mDestroyQueue.empty() || !mKeptUntilFlushed.empty())
     {
+        if (mDestroyQueue.empty())
+        {
+            // Everything that could still use them has had its callbacks.
+            // Releasing may destroy more (a context's objects): next round.
+            std::vector<std::shared_ptr<void>> kept = std::move(mKeptUntilFlushed);
+            mKeptUntilFlushed.clear();
+            for (std::shared_ptr<void>& keep : kept)
+                keep.reset();
+            continue;
+        }
         std::vector<ObjectId> queue = std::move(mDestroyQueue);
         mDestroyQueue.clear();
 
@@ -487,6 +533,9 @@ void World::FlushDestroyed()
             doomed.push_back(target);
             auto finish = [this](Component& component)
             {
+                if (component.mFinished)
+                    return;
+                component.mFinished = true;
                 mRoutines.StopHost(component.Id());
                 DeactivateComponent(component);
                 if (component.mAwoken)
@@ -494,13 +543,18 @@ void World::FlushDestroyed()
             };
             if (auto* object = dynamic_cast<GameObject*>(target))
             {
+                // Listed first: a callback may move objects of the tree.
+                std::vector<ObjectId> components;
                 object->Walk(
                     [&](GameObject& node)
                     {
-                        for (std::size_t i = 0; i < node.mComponents.size(); ++i)
-                            finish(*node.mComponents[i]);
+                        for (const auto& component : node.mComponents)
+                            components.push_back(component->Id());
                         return true;
                     });
+                for (ObjectId componentId : components)
+                    if (auto* component = static_cast<Component*>(Object::Resolve(componentId)))
+                        finish(*component);
             }
             else
                 finish(*static_cast<Component*>(target));
@@ -543,6 +597,12 @@ void World::FlushDestroyed()
         }
     }
     mFlushing = false;
+}
+
+void World::KeepUntilFlushed(std::shared_ptr<void> keep)
+{
+    if (keep)
+        mKeptUntilFlushed.push_back(std::move(keep));
 }
 
 void World::DestroyAllImmediately()

@@ -54,6 +54,14 @@ public:
     // The one point of the frame where destroyed objects really go away:
     // OnDisable and OnDestroy run, handles turn invalid, memory is freed.
     void FlushDestroyed();
+    // Whether FlushDestroyed may run now (not inside a tick or a flush).
+    bool CanFlush() const { return mDispatchDepth == 0 && !mFlushing; }
+
+    // Keeps `keep` alive until the end of the next flush, after the
+    // callbacks of everything destroyed before it: what a dying context owns
+    // (its signal bus) stays usable by its objects' OnDisable and OnDestroy.
+    // Released in the order given.
+    void KeepUntilFlushed(std::shared_ptr<void> keep);
 
     // Groups creation: components added between Begin and End get injected,
     // then all their Awake, then all their OnEnable, when the outermost
@@ -104,6 +112,7 @@ private:
     void Call(Component& component, ECallback callback);
     void Register(Component& component);
     void OnActivationChanged(GameObject& top);
+    void RefreshDestroyMarks(GameObject& top);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     void EnableComponent(Component& component);
@@ -129,6 +138,7 @@ private:
 
     std::vector<ObjectId> mStartQueue;
     std::vector<ObjectId> mDestroyQueue;
+    std::vector<std::shared_ptr<void>> mKeptUntilFlushed;
 
     struct BatchEntry
     {

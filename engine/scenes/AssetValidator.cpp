@@ -2,6 +2,8 @@
 
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/World.h"
+#include "engine/scenes/BuildList.h"
+#include "engine/scenes/GameObjectContext.h"
 #include "engine/scenes/InstallerRegistry.h"
 #include "engine/scenes/Resources.h"
 #include "engine/scenes/backend/JsonDocument.h"
@@ -21,6 +23,12 @@ std::map<std::string, AssetValidator::Check>& Kinds()
     return kinds;
 }
 
+std::map<std::string, AssetValidator::Check>& FileTypes()
+{
+    static std::map<std::string, AssetValidator::Check> types;
+    return types;
+}
+
 void CheckScene(Resources& resources, const std::string& resource, LoadErrors& errors)
 {
     std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
@@ -31,7 +39,8 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
     holder.SetActive(false);
     SceneDescription description;
     SceneBuilder builder(world, resources, errors);
-    builder.BuildScene(*document, &holder.GetTransform(), description);
+    if (builder.BuildScene(*document, &holder.GetTransform(), description))
+        GameObjectContext::CheckBindings(holder, document->file, errors);
     for (const SceneDescription::InstallerSpec& spec : description.installers)
     {
         if (!spec.type.empty() && !InstallerRegistry::Global().Find(spec.type))
@@ -45,7 +54,10 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
 
 void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors& errors)
 {
-    resources.Template(resource, errors);
+    const Ref<GameObject> original = resources.Template(resource, errors);
+    std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
+    if (original && document)
+        GameObjectContext::CheckBindings(*original, document->file, errors);
 }
 
 void CheckInstaller(Resources& resources, const std::string& resource, LoadErrors& errors)
@@ -57,6 +69,37 @@ void CheckInstaller(Resources& resources, const std::string& resource, LoadError
 void AssetValidator::RegisterKind(std::string kind, Check check)
 {
     Kinds()[std::move(kind)] = std::move(check);
+}
+
+namespace
+{
+void CheckFile(Resources& resources, const std::filesystem::path& file, const std::string& resource,
+               LoadErrors& errors)
+{
+    std::shared_ptr<const JsonDocument> document = resources.DocumentFile(file.string(), errors);
+    if (!document)
+        return;
+    const nlohmann::json& root = document->root;
+    const std::string kind = root.is_object() && root.contains("kind") && root["kind"].is_string()
+                                 ? root["kind"].get<std::string>()
+                                 : std::string();
+    if (kind == "scene")
+        CheckScene(resources, resource, errors);
+    else if (kind == "template")
+        CheckTemplate(resources, resource, errors);
+    else if (kind == "installer")
+        CheckInstaller(resources, resource, errors);
+    else if (auto custom = Kinds().find(kind); custom != Kinds().end())
+        custom->second(resources, resource, errors);
+    else
+        errors.push_back(
+            {file.string(), "$.kind",
+             kind.empty() ? "every asset file names its \"kind\"" : "unknown kind \"" + kind + "\""});
+}
+} // namespace
+void AssetValidator::RegisterFileType(std::string extension, Check check)
+{
+    FileTypes()[std::move(extension)] = std::move(check);
 }
 
 LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vector<std::string>& paths)
@@ -71,7 +114,8 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
         if (fs::is_directory(root, error))
         {
             for (const auto& entry : fs::recursive_directory_iterator(root, error))
-                if (entry.is_regular_file() && entry.path().extension() == ".json")
+                if (entry.is_regular_file() && (entry.path().extension() == ".json" ||
+                                                FileTypes().contains(entry.path().extension().string())))
                     files.push_back(entry.path());
         }
         else if (fs::is_regular_file(root, error))
@@ -83,6 +127,7 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
 
     World world;
     Resources resources(world, assetRoot);
+    resources.SetStrictAssets(true);
     const fs::path base = fs::weakly_canonical(assetRoot);
     for (const fs::path& file : files)
     {
@@ -93,6 +138,11 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
             continue;
         }
         std::string resource = relative.generic_string();
+        if (auto type = FileTypes().find(file.extension().string()); type != FileTypes().end())
+        {
+            type->second(resources, resource, errors);
+            continue;
+        }
         resource.resize(resource.size() - 5); // ".json"
 
         if (relative.begin()->string() == "Project")
@@ -101,27 +151,21 @@ LoadErrors AssetValidator::Validate(const std::string& assetRoot, const std::vec
             std::string message;
             if (resource == "Project/Layers" && !LayerTable().LoadFromFile(file.string(), message))
                 errors.push_back({file.string(), "$", message});
+            std::vector<std::string> scenes;
+            if (resource == BuildList::cResource)
+                BuildList::Load(resources, scenes, errors);
             continue;
         }
-        std::shared_ptr<const JsonDocument> document = resources.DocumentFile(file.string(), errors);
-        if (!document)
-            continue;
-        const nlohmann::json& root = document->root;
-        const std::string kind = root.is_object() && root.contains("kind") && root["kind"].is_string()
-                                     ? root["kind"].get<std::string>()
-                                     : std::string();
-        if (kind == "scene")
-            CheckScene(resources, resource, errors);
-        else if (kind == "template")
-            CheckTemplate(resources, resource, errors);
-        else if (kind == "installer")
-            CheckInstaller(resources, resource, errors);
-        else if (auto custom = Kinds().find(kind); custom != Kinds().end())
-            custom->second(resources, resource, errors);
-        else
-            errors.push_back(
-                {file.string(), "$.kind",
-                 kind.empty() ? "every asset file names its \"kind\"" : "unknown kind \"" + kind + "\""});
+        // Every reader reports its own format errors; should one still
+        // throw, that file is reported and the others are checked anyway.
+        try
+        {
+            CheckFile(resources, file, resource, errors);
+        }
+        catch (const std::exception& failure)
+        {
+            errors.push_back({file.string(), "$", std::string("cannot be read: ") + failure.what()});
+        }
     }
     // The same broken template reached from several files is one problem.
     std::sort(errors.begin(), errors.end(),

@@ -23,6 +23,9 @@ public:
     using Check = std::function<void(Resources& resources, const std::string& resource, LoadErrors& errors)>;
 
     static void RegisterKind(std::string kind, Check check);
+    // Files that are not JSON assets but are read as content (glTF props):
+    // checked by extension (".gltf"); `resource` keeps its extension.
+    static void RegisterFileType(std::string extension, Check check);
 
     // `paths` are files or folders (recursively); empty means the whole
     // assets folder. Returns the errors found.

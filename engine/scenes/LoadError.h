@@ -14,7 +14,11 @@ struct LoadError
     std::string path;
     std::string message;
 
-    std::string Text() const { return file + ": " + path + ": " + message; }
+    // A problem with the file as a whole (missing, unreadable) has no path.
+    std::string Text() const
+    {
+        return path.empty() ? file + ": " + message : file + ": " + path + ": " + message;
+    }
 };
 
 using LoadErrors = std::vector<LoadError>;

@@ -1,6 +1,7 @@
 #include "engine/scenes/Resources.h"
 
 #include "engine/container/Installer.h"
+#include "engine/io/backend/JsonText.h"
 #include "engine/log/Log.h"
 #include "engine/resource/ResourcePath.h"
 #include "engine/scene/World.h"
@@ -102,13 +103,9 @@ std::shared_ptr<const JsonDocument> Resources::DocumentFile(const std::string& f
     }
     auto document = std::make_shared<JsonDocument>();
     document->file = file;
-    try
+    if (std::string error; !ParseJsonText(text, document->root, error))
     {
-        document->root = nlohmann::json::parse(text);
-    }
-    catch (const nlohmann::json::parse_error& error)
-    {
-        errors.push_back({file, "$", std::string("syntax error: ") + error.what()});
+        errors.push_back({file, "$", error});
         return nullptr;
     }
     mDocuments[file] = document;
@@ -152,15 +149,25 @@ Ref<GameObject> Resources::Template(std::string_view resource, LoadErrors& error
     }
     mTemplatesLoading.push_back(key);
     const std::size_t errorsBefore = errors.size();
+    const std::vector<Transform*> before = mTemplateHolder->GetTransform().Children();
     SceneBuilder builder(mWorld, *this, errors);
     GameObject* root = builder.BuildTemplate(*document, &mTemplateHolder->GetTransform());
     mTemplatesLoading.pop_back();
     if (!root || errors.size() != errorsBefore)
     {
-        // Refuse the broken template as a whole; what was built goes away.
+        // Refuse the broken template as a whole: whatever its build left in
+        // the holder goes (the builder returns no root on errors), except
+        // templates it used that loaded fine and stay cached.
         for (Transform* child : std::vector<Transform*>(mTemplateHolder->GetTransform().Children()))
-            if (&child->Owner() == root)
+        {
+            if (std::find(before.begin(), before.end(), child) != before.end())
+                continue;
+            const bool cached =
+                std::any_of(mTemplates.begin(), mTemplates.end(),
+                            [child](const auto& entry) { return entry.second.Get() == &child->Owner(); });
+            if (!cached)
                 mWorld.Destroy(child->Owner());
+        }
         return {};
     }
     mTemplates[key] = root->GetRef();
@@ -173,8 +180,7 @@ std::unique_ptr<Installer> Resources::InstallerAsset(std::string_view resource, 
     if (!document)
         return nullptr;
     const nlohmann::json& root = document->root;
-    if (!root.is_object() || root.value("kind", "") != "installer" || !root.contains("type") ||
-        !root["type"].is_string())
+    if (!JsonKeyIs(root, "kind", "installer") || !root.contains("type") || !root["type"].is_string())
     {
         errors.push_back({document->file, "$",
                           "a setting asset is {\"kind\": \"installer\", \"type\": name, "

@@ -65,6 +65,13 @@ public:
     static bool AddLoaderSetup(LoaderSetup setup);
     std::shared_ptr<void> LoadAsset(TypeId type, std::string_view path, std::string& error);
 
+    // A running game draws an asset that exists but cannot be read in its
+    // fallback (magenta) and logs why, so one bad file does not take its
+    // scene down; validation wants every such file reported instead.
+    // Loaders read this to choose.
+    void SetStrictAssets(bool strict) { mStrictAssets = strict; }
+    bool StrictAssets() const { return mStrictAssets; }
+
     // Drops parsed files and text (templates and assets stay).
     void ClearDocumentCache();
 
@@ -78,6 +85,7 @@ private:
     std::unordered_map<TypeId, Loader> mLoaders;
     std::unordered_map<std::string, std::shared_ptr<void>> mAssets;
     Ref<GameObject> mTemplateHolder;
+    bool mStrictAssets = false;
 };
 
 } // namespace Engine

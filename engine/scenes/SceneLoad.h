@@ -45,7 +45,7 @@ private:
 };
 
 // A scene unload in flight: done at the first frame boundary after the
-// scene's objects and context were destroyed.
+// destruction flush that took the scene's objects and context.
 class SceneUnload final : public AsyncOperation
 {
 public:
@@ -56,6 +56,7 @@ public:
 private:
     friend class SceneManager;
     SceneId mScene = 0;
+    bool mObjectsGone = false;
     bool mDone = false;
 };
 

@@ -30,6 +30,10 @@ struct SceneManager::Pending
     ELoadMode mode = ELoadMode::Additive;
     SceneLoadOptions options;
     int stage = 0;
+    // Set when the load was asked for under a context already on its way
+    // out: it is cancelled at its first step, so Completed still reaches
+    // whoever subscribes after LoadScene returns.
+    std::string cancelled;
     std::shared_ptr<const JsonDocument> document;
     Ref<GameObject> holder;
     SceneDescription description;
@@ -51,8 +55,16 @@ SceneManager::SceneManager(World& world, Resources& resources) : mWorld(world), 
 
 SceneManager::~SceneManager()
 {
+    for (const auto& pending : mPending)
+        if (!pending->operation->mDone)
+            if (GameObject* holder = pending->holder.Get())
+                mWorld.Destroy(*holder);
     while (!mLoaded.empty())
         DestroyScene(mLoaded.back()->id);
+    // The contexts wait for their objects' callbacks; run those now, while
+    // the facilities they use are still there.
+    if (mWorld.CanFlush())
+        mWorld.FlushDestroyed();
 }
 
 std::string SceneManager::ResolveResource(std::string_view nameOrPath) const
@@ -61,6 +73,14 @@ std::string SceneManager::ResolveResource(std::string_view nameOrPath) const
         if (entry == nameOrPath || Stem(entry) == nameOrPath)
             return entry;
     return std::string(nameOrPath);
+}
+
+int SceneManager::BuildIndexOf(std::string_view nameOrPath) const
+{
+    for (std::size_t i = 0; i < mBuildList.size(); ++i)
+        if (mBuildList[i] == nameOrPath || Stem(mBuildList[i]) == nameOrPath)
+            return static_cast<int>(i);
+    return -1;
 }
 
 std::shared_ptr<SceneLoad> SceneManager::LoadScene(std::string_view nameOrPath, ELoadMode mode,
@@ -73,6 +93,8 @@ std::shared_ptr<SceneLoad> SceneManager::LoadScene(std::string_view nameOrPath, 
     pending->operation->mAllowActivation = options.allowActivation;
     pending->operation->mScene = mNextScene++;
     pending->mode = mode;
+    if (const Loaded* gone = RetiringAncestor(options.parentContext))
+        pending->cancelled = "the context it was to load under (scene \"" + gone->name + "\") was unloaded";
     pending->options = std::move(options);
     std::shared_ptr<SceneLoad> operation = pending->operation;
     mPending.push_back(std::move(pending));
@@ -96,10 +118,17 @@ std::shared_ptr<SceneLoad> SceneManager::LoadScene(int buildIndex, ELoadMode mod
 
 void SceneManager::Advance()
 {
-    // Unloads asked for during the last frame are complete: their objects
-    // went away at its destruction flush.
-    std::vector<std::shared_ptr<SceneUnload>> unloads = std::move(mUnloads);
-    mUnloads.clear();
+    // Unloads whose objects went away at a destruction flush since they were
+    // asked for are complete.
+    std::vector<std::shared_ptr<SceneUnload>> unloads;
+    std::erase_if(mUnloads,
+                  [&](const std::shared_ptr<SceneUnload>& unload)
+                  {
+                      if (!unload->mObjectsGone)
+                          return false;
+                      unloads.push_back(unload);
+                      return true;
+                  });
     for (const auto& unload : unloads)
     {
         unload->mDone = true;
@@ -117,6 +146,8 @@ void SceneManager::Advance()
 void SceneManager::Fail(Pending& pending)
 {
     SceneLoad& operation = *pending.operation;
+    if (operation.mDone)
+        return;
     if (GameObject* holder = pending.holder.Get())
         mWorld.Destroy(*holder);
     for (const LoadError& error : operation.mErrors)
@@ -125,9 +156,22 @@ void SceneManager::Fail(Pending& pending)
     operation.Completed.Invoke(operation);
 }
 
+void SceneManager::Cancel(Pending& pending, const std::string& reason)
+{
+    SceneLoad& operation = *pending.operation;
+    if (operation.mDone)
+        return;
+    operation.mErrors.push_back({operation.mResource, "$", "cancelled: " + reason});
+    Fail(pending);
+}
+
 void SceneManager::Step(Pending& pending)
 {
     SceneLoad& operation = *pending.operation;
+    if (operation.mDone)
+        return; // cancelled since the last frame
+    if (!pending.cancelled.empty())
+        return Cancel(pending, pending.cancelled);
     switch (pending.stage)
     {
     case 0:
@@ -232,17 +276,34 @@ bool SceneManager::Activate(Pending& pending)
         return false;
     }
 
-    // Wake the whole scene as one batch (every Awake, then every OnEnable),
-    // then lift its roots out of the holder; they keep the scene.
-    GameObject& holder = *pending.holder;
-    holder.SetActive(true);
-    for (Transform* root : std::vector<Transform*>(holder.GetTransform().Children()))
-        root->SetParent(nullptr, true);
-    mWorld.Destroy(holder);
-
+    // Loaded (and active when no scene is) before it wakes: what Awake and
+    // OnEnable create belongs to it, and its context can be looked up.
     mLoaded.push_back(std::move(loaded));
     if (mWorld.ActiveScene() == 0 || !IsLoaded(mWorld.ActiveScene()))
         mWorld.SetActiveScene(operation.mScene);
+
+    // Wake the whole scene as one batch (every Awake, then every OnEnable),
+    // then lift its roots out of the holder; they keep the scene.
+    const Ref<GameObject> holder = pending.holder;
+    holder->SetActive(true);
+    if (operation.mDone || !IsLoaded(operation.mScene))
+    {
+        // A callback of the waking scene unloaded it (or its parent, which
+        // cancelled it): its objects, holder included, are on their way out.
+        if (IsLoaded(operation.mScene))
+            DestroyScene(operation.mScene);
+        if (!operation.mDone)
+        {
+            operation.mErrors.push_back(
+                {operation.mResource, "$", "cancelled: the scene was unloaded while it was waking"});
+            Fail(pending);
+        }
+        return false;
+    }
+    for (Transform* root : std::vector<Transform*>(holder->GetTransform().Children()))
+        root->SetParent(nullptr, true);
+    mWorld.Destroy(*holder);
+
     operation.mProgress = 1.0f;
     operation.mDone = true;
     SceneLoaded.Invoke(operation.mScene);
@@ -254,9 +315,30 @@ std::shared_ptr<SceneUnload> SceneManager::UnloadScene(SceneId scene)
 {
     auto unload = std::make_shared<SceneUnload>();
     unload->mScene = scene;
-    if (VL_VERIFY(IsLoaded(scene), "Scene {} is not loaded; nothing to unload", scene))
-        DestroyScene(scene);
     mUnloads.push_back(unload);
+    // Done once the world has flushed what the unload destroyed.
+    struct FlushMark
+    {
+        std::weak_ptr<SceneUnload> unload;
+        ~FlushMark()
+        {
+            if (auto waiting = unload.lock())
+                waiting->mObjectsGone = true;
+        }
+    };
+    auto mark = std::make_shared<FlushMark>();
+    mark->unload = unload;
+    auto loading = std::find_if(mPending.begin(), mPending.end(),
+                                [scene](const auto& pending) {
+                                    return pending->operation->mScene == scene && !pending->operation->mDone;
+                                });
+    if (IsLoaded(scene))
+        DestroyScene(scene);
+    else if (loading != mPending.end())
+        Cancel(**loading, "the scene was unloaded before it finished loading");
+    else
+        VL_VERIFY(false, "Scene {} is not loaded; nothing to unload", scene);
+    mWorld.KeepUntilFlushed(std::move(mark));
     return unload;
 }
 
@@ -281,12 +363,49 @@ void SceneManager::DestroyScene(SceneId scene)
             mWorld.Destroy(*root);
     found = std::find_if(mLoaded.begin(), mLoaded.end(),
                          [scene](const auto& loaded) { return loaded->id == scene; });
-    std::unique_ptr<Loaded> gone = std::move(*found);
+    if (found == mLoaded.end())
+        return; // a child's callback unloaded it already
+    std::shared_ptr<Loaded> gone = std::move(*found);
     mLoaded.erase(found);
-    gone->context.reset();
+    // Its objects are only marked: their OnDisable/OnDestroy at the flush may
+    // still use the context and its bus, so those go after the flush.
+    mWorld.KeepUntilFlushed(gone);
+    mRetiring.push_back(gone);
     if (mWorld.ActiveScene() == scene)
         mWorld.SetActiveScene(mLoaded.empty() ? 0 : mLoaded.front()->id);
+
+    // A load in flight below this context would activate into a freed parent.
+    std::vector<std::shared_ptr<SceneLoad>> below;
+    for (const auto& pending : mPending)
+    {
+        if (pending->operation->mDone)
+            continue;
+        for (Container* node = pending->options.parentContext; node; node = node->Parent())
+            if (node == context)
+            {
+                below.push_back(pending->operation);
+                break;
+            }
+    }
+    const std::string reason = "the context it was to load under (scene \"" + gone->name + "\") was unloaded";
+    for (const auto& operation : below)
+        for (const auto& pending : mPending)
+            if (pending->operation == operation)
+            {
+                Cancel(*pending, reason);
+                break;
+            }
     SceneUnloaded.Invoke(scene);
+}
+
+const SceneManager::Loaded* SceneManager::RetiringAncestor(const Container* context)
+{
+    std::erase_if(mRetiring, [](const std::weak_ptr<Loaded>& retiring) { return retiring.expired(); });
+    for (const Container* node = context; node; node = node->Parent())
+        for (const std::weak_ptr<Loaded>& retiring : mRetiring)
+            if (auto loaded = retiring.lock(); loaded && loaded->context.get() == node)
+                return loaded.get();
+    return nullptr;
 }
 
 bool SceneManager::IsLoaded(SceneId scene) const

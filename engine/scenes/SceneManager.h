@@ -56,13 +56,21 @@ public:
     // Resource paths of the scenes, by build index ("Scenes/Loader", ...).
     void SetBuildList(std::vector<std::string> scenes) { mBuildList = std::move(scenes); }
     const std::vector<std::string>& BuildList() const { return mBuildList; }
+    // The build index of a scene named by its name or resource path; -1 when
+    // it is not in the build list.
+    int BuildIndexOf(std::string_view nameOrPath) const;
 
     // A scene by name (its file's "name"), by resource path, or by build
     // index. Each call starts a new load; several may be in flight.
     std::shared_ptr<SceneLoad> LoadScene(std::string_view nameOrPath, ELoadMode mode,
                                          SceneLoadOptions options = {});
     std::shared_ptr<SceneLoad> LoadScene(int buildIndex, ELoadMode mode, SceneLoadOptions options = {});
-    // Destroys the scene's objects and its context (children first).
+    // Destroys the scene's objects and its context (children first). The
+    // context lives until the objects' OnDisable/OnDestroy have run at the
+    // frame's destruction flush. Loads in flight below that context are
+    // cancelled: they fail, with a reason. Unloading a scene that is still
+    // loading cancels that load the same way; either unload completes at the
+    // first frame boundary after the scene's objects are gone.
     std::shared_ptr<SceneUnload> UnloadScene(SceneId scene);
 
     bool IsLoaded(SceneId scene) const;
@@ -90,7 +98,9 @@ private:
     void Step(Pending& pending);
     bool Activate(Pending& pending);
     void Fail(Pending& pending);
+    void Cancel(Pending& pending, const std::string& reason);
     void DestroyScene(SceneId scene);
+    const Loaded* RetiringAncestor(const Container* context);
 
     World& mWorld;
     Resources& mResources;
@@ -100,6 +110,9 @@ private:
     std::vector<std::shared_ptr<SceneUnload>> mUnloads;
     SceneId mNextScene = 1;
     Container* mRootContext = nullptr;
+    // Unloaded scenes whose contexts wait for the destruction flush: a load
+    // asked for under one of them (from its objects' OnDestroy) is cancelled.
+    std::vector<std::weak_ptr<Loaded>> mRetiring;
 };
 
 } // namespace Engine

@@ -163,4 +163,32 @@ Tween PunchLocalPosition(TweenManager& tweens, Transform& transform, const glm::
                 transform);
 }
 
+Tween PunchLocalRotation(TweenManager& tweens, Transform& transform, const glm::vec3& punchDegrees,
+                         float duration, int vibrato, float elasticity)
+{
+    // Punched in Euler degrees around the start read once: the offsets stay
+    // small, so the conversion back never wraps between frames.
+    Transform* t = &transform;
+    return Bind(tweens.Punch([t] { return Math::ToEuler(t->LocalRotation()); },
+                             [t](const glm::vec3& v) { t->SetLocalRotation(Math::FromEuler(v)); },
+                             punchDegrees, duration, vibrato, elasticity),
+                transform);
+}
+
+Tween ShakeLocalScale(TweenManager& tweens, Transform& transform, const ShakeSettings& settings)
+{
+    Transform* t = &transform;
+    return Bind(tweens.Shake([t] { return t->LocalScale(); },
+                             [t](const glm::vec3& v) { t->SetLocalScale(v); }, settings),
+                transform);
+}
+
+Tween ShakeLocalRotation(TweenManager& tweens, Transform& transform, const ShakeSettings& settings)
+{
+    Transform* t = &transform;
+    return Bind(tweens.Shake([t] { return Math::ToEuler(t->LocalRotation()); },
+                             [t](const glm::vec3& v) { t->SetLocalRotation(Math::FromEuler(v)); }, settings),
+                transform);
+}
+
 } // namespace Engine

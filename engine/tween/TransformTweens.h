@@ -54,5 +54,13 @@ Tween PunchLocalScale(TweenManager& tweens, Transform& transform, const glm::vec
                       int vibrato = 10, float elasticity = 1.0f);
 Tween PunchLocalPosition(TweenManager& tweens, Transform& transform, const glm::vec3& punch, float duration,
                          int vibrato = 10, float elasticity = 1.0f);
+// The same for the local rotation, in Euler degrees (a punch of (0, 0, 15)
+// rocks the object about z and settles it back).
+Tween PunchLocalRotation(TweenManager& tweens, Transform& transform, const glm::vec3& punchDegrees,
+                         float duration, int vibrato = 10, float elasticity = 1.0f);
+// Shakes of the local scale and of the local rotation (strength in Euler
+// degrees), ending exactly where they started.
+Tween ShakeLocalScale(TweenManager& tweens, Transform& transform, const ShakeSettings& settings);
+Tween ShakeLocalRotation(TweenManager& tweens, Transform& transform, const ShakeSettings& settings);
 
 } // namespace Engine

@@ -13,9 +13,25 @@ enum class EUiScaleMode
     ScaleWithScreenSize,
 };
 
-// Sizes a screen-space canvas: with ScaleWithScreenSize the canvas keeps
-// the reference resolution's proportions, matching the screen's width
-// (match 0), height (match 1) or a blend, interpolated in log space so
+// How ScaleWithScreenSize fits the reference resolution to a screen of
+// another shape.
+enum class EScreenMatchMode
+{
+    // The whole reference area stays on screen at the scale of the smaller
+    // side; the other side gains room. A portrait layout on a landscape
+    // desktop window keeps its proportions and nothing overlaps.
+    Expand,
+    // The reference area covers the screen at the scale of the larger side;
+    // what lies past the shorter side is cut.
+    Shrink,
+    // Scale by the width, the height or a blend (matchWidthOrHeight).
+    MatchWidthOrHeight,
+};
+
+// Sizes a screen-space canvas: with ScaleWithScreenSize one canvas unit is
+// one reference pixel scaled to the screen, by default so that the whole
+// reference area fits (Expand). MatchWidthOrHeight matches the screen's
+// width (match 0), height (match 1) or a blend, interpolated in log space so
 // that doubling the width and halving the height cancel out.
 class CanvasScaler final : public Component
 {
@@ -25,8 +41,9 @@ public:
 
     EUiScaleMode uiScaleMode = EUiScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
-    float matchWidthOrHeight = 0.0f;
-    float scaleFactor = 1.0f; // ConstantPixelSize only
+    EScreenMatchMode screenMatchMode = EScreenMatchMode::Expand;
+    float matchWidthOrHeight = 0.0f; // MatchWidthOrHeight only
+    float scaleFactor = 1.0f;        // ConstantPixelSize only
 
     glm::vec2 ReferenceResolution() const { return referenceResolution; }
     // Canvas units to screen pixels for a screen of this size.
@@ -42,6 +59,16 @@ struct EnumTraits<EUiScaleMode>
     {
         static const char* const names[] = {"ConstantPixelSize", "ScaleWithScreenSize"};
         return {names, 2};
+    }
+};
+
+template <>
+struct EnumTraits<EScreenMatchMode>
+{
+    static EnumNames Names()
+    {
+        static const char* const names[] = {"Expand", "Shrink", "MatchWidthOrHeight"};
+        return {names, 3};
     }
 };
 

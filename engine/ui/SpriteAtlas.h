@@ -2,6 +2,7 @@
 
 #include "engine/ui/Sprite.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,14 @@ class SpriteAtlas
 public:
     [[nodiscard]] static std::shared_ptr<SpriteAtlas> LoadFile(const std::string& jsonPath,
                                                                std::string& error);
+
+    // Reads a description; `loadTexture` is given the (checked) texture file
+    // name and returns the texture or null with a message. Kept apart from
+    // the files so the reading can be checked on its own.
+    using TextureLoader = std::function<UiTexturePtr(const std::string& fileName, std::string& error)>;
+    [[nodiscard]] static std::shared_ptr<SpriteAtlas> Parse(std::string_view json, const std::string& origin,
+                                                            const TextureLoader& loadTexture,
+                                                            std::string& error);
 
     // "UI/Atlas/coin": the sprite "coin" of the atlas resource "UI/Atlas",
     // looked up below the asset root and then among the build's generated

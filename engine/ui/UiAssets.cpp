@@ -1,40 +1,75 @@
 #include "engine/ui/UiAssets.h"
 
 #include "engine/container/TypeId.h"
+#include "engine/io/backend/JsonText.h"
 #include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/Resources.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteAtlas.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
 namespace Engine
 {
 
-std::shared_ptr<Font> LoadFontAsset(std::string_view json, const std::string& origin, std::string& error)
+bool ReadFontAsset(std::string_view json, const std::string& origin, FontAssetDescription& out,
+                   std::string& error)
 {
-    const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-    if (document.is_discarded() || !document.is_object() || !document.contains("family"))
+    nlohmann::json document;
+    if (std::string problem; !ParseJsonText(json, document, problem))
+    {
+        error = fmt::format("{}: {}", origin, problem);
+        return false;
+    }
+    if (!document.is_object() || !document.contains("family"))
     {
         error = fmt::format("{}: a font asset is a JSON object with at least \"family\"", origin);
-        return nullptr;
+        return false;
     }
-    const std::string family = document.value("family", "");
-    const std::string style = document.value("style", "Regular");
-    const std::string language = document.value("language", "");
+    FontAssetDescription read;
+    for (const auto& [key, value] : document.items())
+    {
+        std::string* text = key == "family"         ? &read.family
+                            : key == "style"        ? &read.style
+                            : key == "language"     ? &read.language
+                            : key == "fallbackFile" ? &read.fallbackFile
+                                                    : nullptr;
+        if (text && value.is_string())
+            *text = value.get<std::string>();
+        else if (text)
+        {
+            error = fmt::format("{}: $.{}: expected a string", origin, key);
+            return false;
+        }
+        else if (key == "fallbackFace")
+        {
+            if (!JsonToInt(value, read.fallbackFace) || read.fallbackFace < 0)
+            {
+                error = fmt::format("{}: $.fallbackFace: expected a face index of at least 0", origin);
+                return false;
+            }
+        }
+    }
+    out = std::move(read);
+    return true;
+}
+
+std::shared_ptr<Font> LoadFontAsset(std::string_view json, const std::string& origin, std::string& error)
+{
+    FontAssetDescription asset;
+    if (!ReadFontAsset(json, origin, asset, error))
+        return nullptr;
     std::string lookupError;
-    if (std::shared_ptr<Font> font = Font::FindSystem(family, style, language, lookupError))
+    if (std::shared_ptr<Font> font = Font::FindSystem(asset.family, asset.style, asset.language, lookupError))
         return font;
-    const std::string file = document.value("fallbackFile", "");
-    if (file.empty())
+    if (asset.fallbackFile.empty())
     {
         error = fmt::format("{}: {}", origin, lookupError);
         return nullptr;
     }
-    std::shared_ptr<Font> font = Font::Load(file, document.value("fallbackFace", 0), error);
+    std::shared_ptr<Font> font = Font::Load(asset.fallbackFile, asset.fallbackFace, error);
     if (!font)
         error = fmt::format("{}: {}; {}", origin, lookupError, error);
     return font;
@@ -63,16 +98,20 @@ const bool cKindsRegistered = []
         {
             std::string error;
             std::shared_ptr<const std::string> text = resources.Text(resource, ".json", error);
-            const nlohmann::json document =
-                text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nullptr);
+            nlohmann::json document;
             const std::string file = resource + ".json";
-            if (!document.is_object())
+            if (!text || !ParseJsonText(*text, document, error) || !document.is_object())
             {
-                errors.push_back({file, "$", text ? "not a JSON object" : error});
+                errors.push_back({file, "$", error.empty() ? "not a JSON object" : error});
                 return;
             }
             const std::filesystem::path folder = std::filesystem::path(resources.Root()) / resource;
             const nlohmann::json borders = document.value("borders", nlohmann::json::object());
+            if (!borders.is_object())
+            {
+                errors.push_back({file, "$.borders", "expected an object of name: border"});
+                return;
+            }
             for (const auto& [name, border] : borders.items())
             {
                 if (!std::filesystem::exists(folder.parent_path() / (name + ".svg")))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/FontAssetDescription.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +22,11 @@ class Resources;
 // has no match. Fonts are shared: every label naming the asset uses one face
 // and one glyph atlas.
 void RegisterUiAssetLoaders(Resources& resources);
+
+// Reads a font asset's JSON text; false with the file and JSON path of the
+// problem in `error`.
+bool ReadFontAsset(std::string_view json, const std::string& origin, FontAssetDescription& out,
+                   std::string& error);
 
 // Loads a font asset from its JSON text (tests, tools).
 std::shared_ptr<Font> LoadFontAsset(std::string_view json, const std::string& origin, std::string& error);

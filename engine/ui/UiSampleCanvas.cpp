@@ -115,7 +115,7 @@ UiSampleCanvas UiSampleCanvas::Build(World& world, Resources* resources, Localiz
     GameObject& root = world.CreateObject("UI Sample Canvas");
     root.AddComponent<RectTransform>();
     sample.canvas = Ref<Canvas>(root.AddComponent<Canvas>());
-    root.AddComponent<CanvasScaler>(); // 1080x1920 reference, match width
+    root.AddComponent<CanvasScaler>(); // 1080x1920 reference, scaled by the smaller side
     sample.events = Ref<EventSystem>(world.CreateObject("EventSystem").AddComponent<EventSystem>());
 
     // Backdrop and a title bar.

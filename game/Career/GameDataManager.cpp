@@ -4,6 +4,7 @@
 #include "engine/container/Container.h"
 #include "engine/core/Assert.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/BoundedFile.h"
 #include "engine/log/Log.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/scenes/Resources.h"
@@ -13,9 +14,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -54,32 +55,17 @@ EFileState StateOf(const fs::path& path)
 // never end.
 bool ReadSaveFile(const fs::path& path, std::vector<std::byte>& bytes, std::string& error)
 {
-    std::error_code failure;
-    if (!fs::is_regular_file(path, failure))
+    std::string text;
+    const Engine::BoundedReadResult read =
+        Engine::BoundedFile::Read(path, Engine::Nrbf::ReadLimits{}.mMaxInputBytes, text);
+    if (read.mOutcome != Engine::EBoundedRead::Read)
     {
-        error = failure ? "cannot look at it: " + failure.message() : "it is not a regular file";
+        error = read.mOutcome == Engine::EBoundedRead::Missing ? "it is gone" : read.mError;
         return false;
     }
-    const std::uintmax_t size = fs::file_size(path, failure);
-    const std::size_t limit = Engine::Nrbf::ReadLimits{}.mMaxInputBytes;
-    if (failure)
-    {
-        error = "cannot read its size: " + failure.message();
-        return false;
-    }
-    if (size > limit)
-    {
-        error = "it holds " + std::to_string(size) + " bytes, more than a career file can (" +
-                std::to_string(limit) + ")";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-    {
-        error = "cannot read it";
-        return false;
-    }
+    bytes.resize(text.size());
+    if (!text.empty())
+        std::memcpy(bytes.data(), text.data(), text.size());
     return true;
 }
 
@@ -335,7 +321,15 @@ void GameDataManager::Save()
 void GameDataManager::StartOverIfFileGone()
 {
     if (StateOf(SaveFilePath()) != EFileState::Missing)
+    {
+        mStartedOver = false;
         return;
+    }
+    // Once per disappearance: when the new file cannot be written either,
+    // what was played since is kept rather than wiped again on every change.
+    if (mStartedOver)
+        return;
+    mStartedOver = true;
     CareerTimes.clear();
     CareerGotLevel.clear();
     InitCharactersData();
@@ -348,8 +342,14 @@ void GameDataManager::Write()
     data.CareerGotLevel = CareerGotLevel;
     data.playerCharacterData = _playerCharacterData;
     const std::vector<std::byte> bytes = Engine::Nrbf::WriteCareerSave(ToRecord(data));
+    // The data folder may have been removed with the file (the player
+    // cleared the app's data while playing).
+    std::error_code folderError;
+    fs::create_directories(fs::path(SaveFilePath()).parent_path(), folderError);
     if (Engine::AtomicWriteResult saved = Engine::AtomicFile::Write(SaveFilePath(), bytes); !saved)
         Engine::Log::ErrorFrom(cLogName, "Saving the career failed: {}", saved.mError);
+    else
+        mStartedOver = false;
 }
 
 void GameDataManager::AddTimes(int ID)

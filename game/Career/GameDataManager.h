@@ -126,6 +126,9 @@ private:
     std::shared_ptr<Engine::Resources> mResources;
     std::string mSaveFolder;
     bool mReady = false;
+    // The save file went missing and the career started over; cleared once
+    // a file is written or seen again.
+    bool mStartedOver = false;
 
     std::vector<CareerData> careerList;
     std::vector<GameItem> characterList;

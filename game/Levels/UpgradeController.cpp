@@ -10,7 +10,10 @@
 #include "library/Miscellaneous/Helpers/MathHelper.h"
 #include "library/View/ICounterView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace DefaultNamespace::Game::Scripts
 {
@@ -33,7 +36,23 @@ int UpgradeController::Level() const
 
 bool UpgradeController::CanUpgrade() const
 {
-    return dataModel->Currency() >= CurrentCost();
+    // The top level has no next one: one more would wrap to the lowest int.
+    if (Level() == std::numeric_limits<int>::max())
+        return false;
+    const int cost = CurrentCost();
+    if (cost < 0)
+    {
+        // A negative price would let any balance pay and push the wallet
+        // below zero: the settings are wrong, and nothing is sold.
+        if (!mNegativePriceReported)
+            Engine::Log::Error(
+                "[UpgradeController] The price of level {} is negative ({}): upgradeInitialCost "
+                "and upgradeBase must give prices of at least 0; upgrades are refused.",
+                Level(), cost);
+        mNegativePriceReported = true;
+        return false;
+    }
+    return dataModel->Currency() >= cost;
 }
 
 float UpgradeController::CurrentPowerMultiplier() const
@@ -57,7 +76,11 @@ bool UpgradeController::Upgrade()
     if (!CanUpgrade())
         return false;
     const int cost = CurrentCost();
-    dataModel->SetCurrency(dataModel->Currency() - cost);
+    // CanUpgrade keeps the balance at or above a non-negative cost; the
+    // subtraction saturates all the same rather than wrap.
+    const std::int64_t balance = std::int64_t{dataModel->Currency()} - cost;
+    dataModel->SetCurrency(static_cast<int>(
+        std::clamp<std::int64_t>(balance, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     dataModel->SetPunchLevel(dataModel->PunchLevel() + 1);
     if (feedbackController)
         feedbackController->Feedback(*this, Engine::EHapticKind::HeavyImpact, FeedbackTypes::Upgrade);

@@ -55,7 +55,9 @@ public:
     // Buys one level: spends CurrentCost, raises the punch level, pulses the
     // heavy haptic, lets the player cheer and jumps the wallet display to the
     // new balance. Does nothing at all when CanUpgrade is false (a second tap
-    // before the button noticed the lower balance). Returns whether it bought.
+    // before the button noticed the lower balance), at the top level (int
+    // max) and for a negative price (an authoring error, logged once).
+    // Returns whether it bought.
     bool Upgrade();
 
 private:
@@ -64,6 +66,7 @@ private:
     Engine::Ref<LibraryOrlix::View::ICounterView> currencyView;
     Engine::Ref<LibraryOrlix::Miscellaneous::Controller::IFeedbackController> feedbackController;
     Engine::Container* mContext = nullptr;
+    mutable bool mNegativePriceReported = false;
 };
 
 } // namespace DefaultNamespace::Game::Scripts

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
+#include "engine/core/Assert.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/LineRenderer.h"
@@ -26,33 +27,12 @@ Engine::Color ToColor(const glm::vec4& v)
     return Engine::Color(v.r, v.g, v.b, v.a);
 }
 
-Engine::ParticleSettings SparkSettings()
-{
-    Engine::ParticleSettings sparks;
-    sparks.duration = 0.2f;
-    sparks.looping = false;
-    sparks.playOnAwake = false;
-    sparks.startLifetime = {0.25f, 0.5f};
-    sparks.startSpeed = {2.5f, 6.0f};
-    sparks.startSize = {0.05f, 0.12f};
-    sparks.startColor = {Engine::Color(1.0f, 0.85f, 0.3f), Engine::Color(1.0f, 0.3f, 0.1f)};
-    sparks.gravityModifier = 0.6f;
-    sparks.rateOverTime = 0.0f;
-    sparks.bursts = {{0.0f, 40, 1, 0.01f}};
-    sparks.shape = Engine::EParticleShape::Sphere;
-    sparks.shapeRadius = 0.05f;
-    sparks.simulationSpace = Engine::EParticleSpace::World;
-    sparks.renderMode = Engine::EParticleRenderMode::StretchedBillboard;
-    sparks.velocityScale = 0.04f;
-    sparks.maxParticles = 200;
-    return sparks;
-}
 } // namespace
 
 LaserTurret::LaserTurret(const LaserTurret& other)
-    : Component(other), target(other.target), head(other.head), muzzle(other.muzzle), range(other.range),
-      turnSpeed(other.turnSpeed), hitCooldown(other.hitCooldown), idleColor(other.idleColor),
-      hitColor(other.hitColor), tracking(other.tracking)
+    : Component(other), target(other.target), head(other.head), muzzle(other.muzzle), beam(other.beam),
+      sparks(other.sparks), range(other.range), turnSpeed(other.turnSpeed), hitCooldown(other.hitCooldown),
+      idleColor(other.idleColor), hitColor(other.hitColor), tracking(other.tracking)
 {
 }
 
@@ -62,6 +42,8 @@ void LaserTurret::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "target", target);
     Engine::Field(visitor, "head", head);
     Engine::Field(visitor, "muzzle", muzzle);
+    Engine::Field(visitor, "beam", beam);
+    Engine::Field(visitor, "sparks", sparks);
     Engine::Field(visitor, "range", range);
     Engine::Field(visitor, "turnSpeed", turnSpeed);
     Engine::Field(visitor, "hitCooldown", hitCooldown);
@@ -79,25 +61,12 @@ void LaserTurret::Awake()
 {
     if (mAudio)
         mHitClip = mAudio->LoadClip("Audio/hit");
-    Engine::LineRenderer* beam = Owner().GetComponentInChildren<Engine::LineRenderer>(true);
-    if (beam == nullptr)
-    {
-        Engine::GameObject& object = GetWorld().CreateObject("Beam", &GetTransform());
-        beam = object.AddComponent<Engine::LineRenderer>();
-        beam->startWidth = beam->endWidth = 0.06f;
-    }
-    beam->useWorldSpace = true;
-    beam->SetPositionCount(2);
-    beam->SetColors(ToColor(idleColor), ToColor(idleColor));
-    mBeam = beam;
-
-    Engine::GameObject& sparks = GetWorld().CreateObject("Sparks", &GetTransform());
-    auto* particles = sparks.AddComponent<Engine::ParticleSystem>(SparkSettings());
-    auto material = std::make_shared<Engine::Material>("Sparks", Engine::BuiltinShader::Particle);
-    material->SetBlendMode(Engine::EBlendMode::Additive);
-    material->SetCullMode(Engine::ECullMode::Off);
-    particles->material = material;
-    mSparks = particles;
+    Engine::LineRenderer* line = beam.Get();
+    if (!VL_VERIFY(line != nullptr, "{} has no beam", Owner().Description()))
+        return;
+    line->useWorldSpace = true;
+    line->SetPositionCount(2);
+    line->SetColors(ToColor(idleColor), ToColor(idleColor));
 }
 
 void LaserTurret::Aim(float dt)
@@ -119,9 +88,9 @@ void LaserTurret::Update()
 {
     const float dt = GetWorld().GetTime().DeltaTime();
     Aim(dt);
-    Engine::LineRenderer* beam = mBeam.Get();
+    Engine::LineRenderer* line = beam.Get();
     Engine::PhysicsSystem* physics = Engine::PhysicsSystem::Of(GetWorld());
-    if (beam == nullptr || physics == nullptr)
+    if (line == nullptr || physics == nullptr)
         return;
 
     const Engine::Transform& from = muzzle ? muzzle->GetTransform() : GetTransform();
@@ -147,9 +116,9 @@ void LaserTurret::Update()
     mOnTarget = onTarget;
 
     const Engine::Color color = ToColor(onTarget ? hitColor : idleColor);
-    beam->SetPosition(0, origin);
-    beam->SetPosition(1, mEnd);
-    beam->SetColors(color, color);
+    line->SetPosition(0, origin);
+    line->SetPosition(1, mEnd);
+    line->SetColors(color, color);
 }
 
 void LaserTurret::OnLanded(const glm::vec3& point)
@@ -159,10 +128,10 @@ void LaserTurret::OnLanded(const glm::vec3& point)
         return;
     mLastHitTime = now;
     ++mHits;
-    if (Engine::ParticleSystem* sparks = mSparks.Get())
+    if (Engine::ParticleSystem* burst = sparks.Get())
     {
-        sparks->GetTransform().SetPosition(point);
-        sparks->Play();
+        burst->GetTransform().SetPosition(point);
+        burst->Play();
     }
     if (mAudio && mHitClip)
         mAudio->PlayOneShot(mHitClip);

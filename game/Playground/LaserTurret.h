@@ -37,6 +37,9 @@ public:
     // The part that turns (yaw only); the beam starts at `muzzle`.
     Engine::Ref<Engine::GameObject> head;
     Engine::Ref<Engine::GameObject> muzzle;
+    // Authored beside the turret: the beam and the sparks it bursts on a hit.
+    Engine::Ref<Engine::LineRenderer> beam;
+    Engine::Ref<Engine::ParticleSystem> sparks;
     float range = 30.0f;
     float turnSpeed = 40.0f; // degrees per second
     float hitCooldown = 0.6f;
@@ -65,8 +68,6 @@ private:
 
     std::shared_ptr<Engine::AudioService> mAudio;
     Engine::AudioClipPtr mHitClip;
-    Engine::Ref<Engine::LineRenderer> mBeam;
-    Engine::Ref<Engine::ParticleSystem> mSparks;
     bool mOnTarget = false;
     int mHits = 0;
     double mLastHitTime = -1e9;

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RagdollSettings.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rig/CharacterVisual.h"
 #include "engine/rig/Ragdoll.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -35,8 +36,7 @@ const int cSpeedParameter = Engine::Animator::StringToHash("speed");
 
 PlaygroundCharacter::PlaygroundCharacter(const PlaygroundCharacter& other)
     : Component(other), maxSpeed(other.maxSpeed), acceleration(other.acceleration),
-      turnSpeed(other.turnSpeed), height(other.height), runCycleSpeed(other.runCycleSpeed), rig(other.rig),
-      skin(other.skin)
+      turnSpeed(other.turnSpeed), height(other.height), runCycleSpeed(other.runCycleSpeed)
 {
 }
 
@@ -48,8 +48,6 @@ void PlaygroundCharacter::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "turnSpeed", turnSpeed);
     Engine::Field(visitor, "height", height);
     Engine::Field(visitor, "runCycleSpeed", runCycleSpeed);
-    Engine::Field(visitor, "rig", rig);
-    Engine::Field(visitor, "skin", skin);
 }
 
 void PlaygroundCharacter::Awake()
@@ -66,30 +64,21 @@ void PlaygroundCharacter::Awake()
 
 void PlaygroundCharacter::BuildRig()
 {
-    if (!rig)
+    auto* visual = Owner().GetComponent<Engine::CharacterVisual>();
+    if (visual == nullptr || !visual->Build())
     {
-        Engine::Log::WarningFrom("PlaygroundCharacter", "{} has no rig: nothing to see, no ragdoll",
+        Engine::Log::WarningFrom("PlaygroundCharacter",
+                                 "{} has no character visual: nothing to see, no ragdoll",
                                  Owner().Description());
         return;
     }
-    const Engine::RigDefinitionPtr definition = rig.Shared();
-    const int skins = static_cast<int>(definition->skins.size());
-    const Engine::RigBuilder builder(definition);
-    mParts = builder.Build(Owner(), skins > 0 ? std::clamp(skin, 0, skins - 1) : 0);
-
-    std::vector<Engine::Ref<Engine::GameObject>> limbs;
-    const std::vector<int> ragdollBones = definition->RagdollBones();
-    for (int bone : ragdollBones)
-        limbs.push_back(mParts.bones[static_cast<std::size_t>(bone)]);
-    if (limbs.empty())
-        return;
-    auto settings = std::make_shared<const Engine::RagdollSettings>(definition->Ragdoll(Owner().Layer()));
-    const int hips = settings->FindBone("Hips");
-    mPelvisLimb = hips >= 0 ? hips : 0;
-    mRagdoll = Owner().AddComponent<Engine::Ragdoll>(std::move(settings), std::move(limbs));
-    // The bones only exist now: an animator bound earlier looks them up again.
-    if (Engine::Animator* animator = GetAnimator())
-        animator->Rebind();
+    mParts = visual->Parts();
+    mRagdoll = visual->GetRagdoll();
+    if (const Engine::Ragdoll* limbs = mRagdoll.Get())
+    {
+        const int hips = limbs->Settings()->FindBone("Hips");
+        mPelvisLimb = hips >= 0 ? hips : 0;
+    }
 }
 
 Engine::Animator* PlaygroundCharacter::GetAnimator() const
@@ -199,19 +188,17 @@ void PlaygroundCharacter::EnterRagdoll()
 {
     Engine::Ragdoll& ragdoll = *mRagdoll;
     Engine::Rigidbody& body = *mBody;
-    const glm::vec3 velocity = body.Velocity();
     // The animator would pull the bones back every frame.
     if (Engine::Animator* animator = GetAnimator())
         animator->SetEnabled(false);
     body.SetEnabled(false);
     if (mCollider)
         mCollider->SetEnabled(false);
+    // Each limb carries on with the motion the animated stride gave it (the
+    // runner's speed included), so the body goes down at once like a
+    // stumble: adding the body's velocity again, or a lift, would double the
+    // slide and hold the runner up.
     ragdoll.SetSimulated(true);
-    // The limbs carry on with the runner's momentum, and a little stumble.
-    const glm::vec3 kick = velocity + glm::vec3(0.0f, 1.5f, 0.0f) - GetTransform().Forward() * 0.5f;
-    const Engine::RagdollSettings& settings = *ragdoll.Settings();
-    for (int limb = 0; limb < ragdoll.LimbCount(); ++limb)
-        ragdoll.AddLimbImpulse(limb, kick * settings.bones[static_cast<std::size_t>(limb)].mass);
 }
 
 void PlaygroundCharacter::LeaveRagdoll()

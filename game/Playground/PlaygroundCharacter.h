@@ -4,7 +4,6 @@
 #include "engine/core/Event.h"
 #include "engine/physics/PhysicsHandles.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/resource/AssetRef.h"
 #include "engine/rig/RigBuilder.h"
 #include "engine/scene/Component.h"
 
@@ -27,8 +26,8 @@ namespace Playground
 // The playground's runner: a capsule body (Rigidbody with rotations frozen
 // and a CapsuleCollider on the same object, feet at the object's origin)
 // that runs at up to `maxSpeed` along the direction it is given and turns
-// to face where it runs. It looks like `rig` (built under the object when it
-// wakes, in skin `skin`) and an Animator on the same object animates it: its
+// to face where it runs. It looks like the CharacterVisual beside it (the
+// rig and skin the scene names) and an Animator on the same object animates it: its
 // "speed" parameter is the ground speed over `runCycleSpeed`, so the run
 // starts above a walk and its stride rate follows the speed. It can fall as
 // the rig's own ragdoll and stand up again where the pelvis came to rest.
@@ -46,8 +45,6 @@ public:
     float height = 1.8f;
     // Ground speed (m/s) at which the run clip plays at its authored rate.
     float runCycleSpeed = 5.5f;
-    Engine::Asset<Engine::RigDefinition> rig;
-    int skin = 0;
 
     PlaygroundCharacter() = default;
     void Reflect(Engine::FieldVisitor& visitor) override;

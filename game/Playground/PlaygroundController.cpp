@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Joystick.h"
 #include "game/Playground/Flingable.h"
 #include "game/Playground/FollowCamera.h"
 #include "game/Playground/PlaygroundCharacter.h"
@@ -20,7 +21,7 @@ namespace Playground
 
 PlaygroundController::PlaygroundController(const PlaygroundController& other)
     : Component(other), character(other.character), camera(other.camera), events(other.events),
-      tapRange(other.tapRange), flingCooldown(other.flingCooldown)
+      joystick(other.joystick), tapRange(other.tapRange), flingCooldown(other.flingCooldown)
 {
 }
 
@@ -30,6 +31,7 @@ void PlaygroundController::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "character", character);
     Engine::Field(visitor, "camera", camera);
     Engine::Field(visitor, "events", events);
+    Engine::Field(visitor, "joystick", joystick);
     Engine::Field(visitor, "tapRange", tapRange);
     Engine::Field(visitor, "flingCooldown", flingCooldown);
 }
@@ -54,7 +56,11 @@ void PlaygroundController::Update()
         if (mConsole && mConsole->CapturesPoint(screen))
             return true;
         Engine::EventSystem* system = events.Get();
-        return system != nullptr && system->IsActiveAndEnabled() && system->Raycast(screen).IsValid();
+        if (system == nullptr || !system->IsActiveAndEnabled())
+            return false;
+        const Engine::Ref<Engine::GameObject> hit = system->Raycast(screen);
+        // The stick's area is the game's own: a tap there still flings.
+        return hit.IsValid() && !(joystick.IsValid() && hit.Get() == &joystick->Owner());
     };
     mThumb.Sample(input, GetWorld().GetTime().UnscaledDeltaTime(), mConsole && mConsole->WantsPointer(),
                   overUi);
@@ -79,7 +85,9 @@ void PlaygroundController::Update()
             forward = glm::normalize(glm::vec3(f.x, 0.0f, f.z));
     }
     const glm::vec3 right(forward.z, 0.0f, -forward.x);
-    const glm::vec2 stick = mThumb.Stick();
+    glm::vec2 stick = mThumb.Stick();
+    if (const Engine::Joystick* pad = joystick.Get())
+        stick = pad->IsHeld() ? pad->Direction() : (mThumb.IsDragging() ? glm::vec2(0.0f) : stick);
     runner->SetMoveInput(right * stick.x + forward * stick.y);
 }
 

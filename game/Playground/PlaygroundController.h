@@ -11,6 +11,7 @@ class Camera;
 class DebugConsole;
 class EventSystem;
 class InputState;
+class Joystick;
 } // namespace Engine
 
 namespace Playground
@@ -18,8 +19,8 @@ namespace Playground
 
 class PlaygroundCharacter;
 
-// Turns the player's thumb into play: a drag steers the character relative
-// to the camera's view, a tap on a box flings it, Space (or the ragdoll
+// Turns the player's thumb into play: the engine's joystick steers the
+// character relative to the camera's view, a tap on a box flings it, Space (or the ragdoll
 // button) drops the character as a ragdoll and stands it up again. After a
 // fling the next one waits `flingCooldown` seconds (real time). The
 // interface takes the pointer first: a touch that starts on it is not the
@@ -34,6 +35,9 @@ public:
     Engine::Ref<Engine::Camera> camera;
     // The interface's event system (optional): touches it takes are not ours.
     Engine::Ref<Engine::EventSystem> events;
+    // The on-screen stick (optional): a touch on its area steers through it
+    // (and still flings with a tap); keys and the gamepad steer without it.
+    Engine::Ref<Engine::Joystick> joystick;
     float tapRange = 60.0f;
     float flingCooldown = 1.5f; // seconds
 

@@ -3,6 +3,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
 
+#include <exception>
+
 namespace DefaultNamespace::PromiseTools
 {
 namespace
@@ -15,12 +17,32 @@ Engine::Routine ResolveAfterFrames(Engine::Promise<> promise, int frames)
     promise.Resolve();
 }
 
+// Tests `condition`; a throw rejects `promise` with its text and counts as
+// the end of the wait.
+bool TestOrReject(const std::function<bool()>& condition, Engine::Promise<>& promise)
+{
+    try
+    {
+        return condition();
+    }
+    catch (const std::exception& error)
+    {
+        promise.Reject(error.what());
+    }
+    catch (...)
+    {
+        promise.Reject("the wait's condition threw");
+    }
+    return true;
+}
+
 Engine::Routine ResolveWhen(Engine::Promise<> promise, std::function<bool()> condition)
 {
     // The caller has just tested it: the next test is next frame's.
     co_await Engine::WaitNextFrame();
-    co_await Engine::WaitUntil(std::move(condition));
-    promise.Resolve();
+    co_await Engine::WaitUntil([&] { return TestOrReject(condition, promise); });
+    if (promise.IsPending())
+        promise.Resolve();
 }
 
 Engine::Routine ResolveAfterSeconds(Engine::Promise<> promise, float seconds, bool scaledTime)
@@ -46,9 +68,10 @@ Engine::Promise<> WaitFrame(Engine::Component& context)
 Engine::Promise<> WaitUntil(Engine::Component& context, std::function<bool()> condition)
 {
     Engine::Promise<> promise;
-    if (condition())
+    if (TestOrReject(condition, promise))
     {
-        promise.Resolve();
+        if (promise.IsPending())
+            promise.Resolve();
         return promise;
     }
     context.StartRoutine(ResolveWhen(promise, std::move(condition)));
@@ -59,9 +82,12 @@ Engine::Promise<> Duration(Engine::Component& context, float duration, bool scal
 {
     Engine::Promise<> promise;
     // A time wait stands for an interval of the tween library, which does not
-    // care whether anything is active: host it on the scheduler directly
-    // rather than through StartRoutine, which refuses inactive hosts.
-    context.GetWorld().Routines().Start(context.Id(), ResolveAfterSeconds(promise, duration, scaledTime));
+    // care whether anything is active: a screen that switches its elements
+    // off at the end of a hide still has its waits resolve. Only the host's
+    // destruction stops it. On the scheduler directly: StartRoutine refuses
+    // inactive hosts.
+    context.GetWorld().Routines().StartIgnoringActivation(context.Id(),
+                                                          ResolveAfterSeconds(promise, duration, scaledTime));
     return promise;
 }
 

@@ -21,13 +21,15 @@ Engine::Promise<> WaitFrames(Engine::Component& context, int frames);
 // Resolves in the next frame's routine step.
 Engine::Promise<> WaitFrame(Engine::Component& context);
 // `condition` is tested at once (true: resolved inside the call), then once
-// per frame from the next frame on, in the routine step.
+// per frame from the next frame on, in the routine step. A condition that
+// throws rejects the promise with the exception's text.
 Engine::Promise<> WaitUntil(Engine::Component& context, std::function<bool()> condition);
 // Resolves `duration` seconds from now, of game time (follows the time scale,
 // stands still at 0) when `scaledTime`, else of real time. Counted by the
-// world of `context`, in the routine step; the wait may start on an inactive
-// context, and stops only if the context is destroyed or deactivated while
-// it runs. A duration <= 0 resolves in the next frame's routine step.
+// world of `context`, in the routine step. The context's activity does not
+// matter (the wait may start on an inactive context, and one deactivated
+// while the wait runs still resolves); only its destruction stops the wait.
+// A duration <= 0 resolves in the next frame's routine step.
 Engine::Promise<> Duration(Engine::Component& context, float duration, bool scaledTime);
 
 } // namespace DefaultNamespace::PromiseTools

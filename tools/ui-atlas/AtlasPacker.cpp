@@ -36,7 +36,7 @@ struct Picture
 
 constexpr int cPadding = 2; // texels between sprites, so filtering never bleeds
 
-bool Pack(std::vector<Picture>& pictures, int size, std::vector<stbrp_rect>& rects)
+bool Pack(std::vector<Picture>& pictures, int width, int height, std::vector<stbrp_rect>& rects)
 {
     rects.assign(pictures.size(), {});
     for (std::size_t i = 0; i < pictures.size(); ++i)
@@ -45,9 +45,9 @@ bool Pack(std::vector<Picture>& pictures, int size, std::vector<stbrp_rect>& rec
         rects[i].w = pictures[i].width + 2 * cPadding;
         rects[i].h = pictures[i].height + 2 * cPadding;
     }
-    std::vector<stbrp_node> nodes(static_cast<std::size_t>(size));
+    std::vector<stbrp_node> nodes(static_cast<std::size_t>(width));
     stbrp_context context;
-    stbrp_init_target(&context, size, size, nodes.data(), size);
+    stbrp_init_target(&context, width, height, nodes.data(), width);
     return stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size())) == 1;
 }
 
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
 
     int size = 256;
     std::vector<stbrp_rect> rects;
-    while (!Pack(pictures, size, rects))
+    while (!Pack(pictures, size, size, rects))
     {
         size *= 2;
         if (size > 4096)
@@ -102,8 +102,18 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // The atlas is held twice while the game runs (its pixels and the GPU's
+    // copy): halve the height while everything still fits, as a square
+    // power of two often wastes half of it.
+    int height = size;
+    std::vector<stbrp_rect> shorter;
+    while (height > 1 && Pack(pictures, size, height / 2, shorter))
+    {
+        height /= 2;
+        rects = shorter;
+    }
 
-    std::vector<unsigned char> atlas(static_cast<std::size_t>(size) * size * 4, 0);
+    std::vector<unsigned char> atlas(static_cast<std::size_t>(size) * height * 4, 0);
     nlohmann::json sprites = nlohmann::json::object();
     for (const stbrp_rect& rect : rects)
     {
@@ -122,13 +132,13 @@ int main(int argc, char** argv)
 
     std::filesystem::create_directories(outDir);
     const std::string png = (outDir / "Atlas.png").string();
-    if (!stbi_write_png(png.c_str(), size, size, 4, atlas.data(), size * 4))
+    if (!stbi_write_png(png.c_str(), size, height, 4, atlas.data(), size * 4))
     {
         std::fprintf(stderr, "vl_ui_atlas: cannot write %s\n", png.c_str());
         return 1;
     }
     const nlohmann::json description = {
-        {"texture", "Atlas.png"}, {"width", size}, {"height", size}, {"sprites", sprites}};
+        {"texture", "Atlas.png"}, {"width", size}, {"height", height}, {"sprites", sprites}};
     std::ofstream json(outDir / "Atlas.json");
     json << description.dump(2) << "\n";
     if (!json)
@@ -136,6 +146,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vl_ui_atlas: cannot write Atlas.json\n");
         return 1;
     }
-    std::printf("vl_ui_atlas: %zu sprites in a %dx%d atlas\n", pictures.size(), size, size);
+    std::printf("vl_ui_atlas: %zu sprites in a %dx%d atlas\n", pictures.size(), size, height);
     return 0;
 }

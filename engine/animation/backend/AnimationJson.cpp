@@ -3,6 +3,7 @@
 
 #include "engine/animation/backend/AnimationJson.h"
 #include "engine/animation/AnimationAssets.h"
+#include "engine/io/backend/JsonText.h"
 #include "engine/math/Math.h"
 #include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/Resources.h"
@@ -27,10 +28,30 @@ float Number(const Json& json, const std::string& path)
 {
     if (!json.is_number())
         FailJson(path, "expected a number");
-    const float value = json.get<float>();
-    if (!std::isfinite(value))
+    float value = 0.0f;
+    if (!JsonToFloat(json, value))
         FailJson(path, "expected a finite number");
     return value;
+}
+
+int WholeNumberOr(const Json& object, const char* key, int fallback, const std::string& path)
+{
+    auto it = object.find(key);
+    if (it == object.end())
+        return fallback;
+    int value = 0;
+    if (JsonToInt(*it, value))
+        return value;
+    // "2.0" is a whole number too; a fraction or a value beyond an int is
+    // an authoring mistake, not something to truncate or wrap.
+    if (it->is_number_float())
+    {
+        const double number = it->get<double>();
+        if (std::trunc(number) == number && number >= std::numeric_limits<int>::min() &&
+            number <= std::numeric_limits<int>::max())
+            return static_cast<int>(number);
+    }
+    FailJson(path + "." + key, "expected a whole number that fits an int");
 }
 
 float NumberOr(const Json& object, const char* key, float fallback, const std::string& path)
@@ -323,7 +344,7 @@ std::shared_ptr<AnimatorController> Controller(const Json& root, std::string_vie
         else if (type == "int")
         {
             parameter.type = EAnimatorParameterType::Int;
-            parameter.defaultInt = static_cast<int>(NumberOr(parameters[i], "default", 0.0f, at));
+            parameter.defaultInt = WholeNumberOr(parameters[i], "default", 0, at);
         }
         else if (type == "bool")
         {
@@ -443,9 +464,9 @@ std::shared_ptr<AnimatorController> Controller(const Json& root, std::string_vie
 
 Json ParseText(std::string_view text)
 {
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded())
-        FailJson("$", "not valid JSON");
+    Json root;
+    if (std::string error; !ParseJsonText(text, root, error))
+        FailJson("$", error);
     return root;
 }
 

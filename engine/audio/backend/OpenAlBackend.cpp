@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <unordered_map>
 #include <vector>
 
@@ -24,10 +25,37 @@ std::atomic<bool> gOpenAlTouched{false};
 // name does not tell).
 std::atomic<bool> gOnlyNullBackend{false};
 
+// ALSA's own error handler, as alsa/error.h declares it (the library is
+// loaded at run time, so its headers are not needed).
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft and the ALSA library it opens print their own lines to stderr
+// for every device they fail to open: about twenty on a machine without a
+// sound card, before our fallback works and says so in one line. Their logs
+// stay available: a level set in ALSOFT_LOGLEVEL wins.
+void QuietLibraryLogs()
+{
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (std::strcmp(std::getenv("ALSOFT_LOGLEVEL"), "0") != 0)
+        return;
+    // Kept open for the life of the process: OpenAL Soft opens the same
+    // library and must find the handler in place.
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa == nullptr)
+        return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaError);
+}
+
 void NoteFirstTouch()
 {
     if (gOpenAlTouched.exchange(true))
         return;
+    QuietLibraryLogs();
     const char* drivers = std::getenv("ALSOFT_DRIVERS");
     gOnlyNullBackend = drivers && std::strcmp(drivers, "null") == 0;
 }

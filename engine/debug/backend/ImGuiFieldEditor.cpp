@@ -82,6 +82,17 @@ void ImGuiFieldEditor::VisitAsset(const char* name, AssetRefBase& asset)
     ImGui::LabelText(name, "%s", asset.Path().empty() ? "None" : asset.Path().c_str());
 }
 
+// Authored ranges bound the widgets, so a drag cannot leave them.
+void ImGuiFieldEditor::VisitRange(const char* name, float& value, float min, float max)
+{
+    mChanged |= ImGui::DragFloat(name, &value, 0.01f, min, max);
+}
+
+void ImGuiFieldEditor::VisitRange(const char* name, std::int32_t& value, std::int32_t min, std::int32_t max)
+{
+    mChanged |= ImGui::DragInt(name, &value, 1.0f, min, max);
+}
+
 void ImGuiFieldEditor::VisitEnum(const char* name, std::int32_t& value, EnumNames names)
 {
     const char* preview = value >= 0 && static_cast<std::size_t>(value) < names.count

@@ -25,6 +25,8 @@ public:
     void Visit(const char* name, glm::quat& value) override;
     void VisitRef(const char* name, RefBase& ref, const RefTarget& target) override;
     void VisitAsset(const char* name, AssetRefBase& asset) override;
+    void VisitRange(const char* name, float& value, float min, float max) override;
+    void VisitRange(const char* name, std::int32_t& value, std::int32_t min, std::int32_t max) override;
     void VisitEnum(const char* name, std::int32_t& value, EnumNames names) override;
     void VisitList(const char* name, ListAccess& list) override;
     bool BeginRecord(const char* name) override;

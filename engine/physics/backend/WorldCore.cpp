@@ -133,7 +133,13 @@ WorldImpl::WorldImpl(const PhysicsWorldSettings& worldSettings) : settings(world
     gCompoundCompoundChildShapePairCallback = &ChildShapesMayTouch;
 
     bt = std::make_unique<BulletParts>();
-    bt->configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet reserves pools for 4096 contact manifolds and collision
+    // algorithms up front (4.4 MB per world). A level touches a few hundred
+    // pairs at most, and a full pool only falls back to the heap.
+    btDefaultCollisionConstructionInfo construction;
+    construction.m_defaultMaxPersistentManifoldPoolSize = 512;
+    construction.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    bt->configuration = std::make_unique<btDefaultCollisionConfiguration>(construction);
     bt->dispatcher = std::make_unique<Dispatcher>(bt->configuration.get(), *this);
     bt->broadphase = std::make_unique<btDbvtBroadphase>();
     bt->pairFilter = std::make_unique<PairFilter>();

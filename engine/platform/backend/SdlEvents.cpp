@@ -122,6 +122,7 @@ void Window::PollEvents(InputState& input)
                 impl.UpdatePaused();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                FitSurfaceToSize();
                 input.SetScreen(DrawableSize(), Dpi());
                 impl.events.Resized.Invoke(DrawableSize());
                 break;

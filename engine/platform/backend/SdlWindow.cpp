@@ -101,8 +101,9 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         return nullptr;
     }
-    if (wantGl && (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_OPENGL) != 0)
-        CreateContext(*impl, settings);
+    if (wantGl && (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_OPENGL) != 0 &&
+        CreateContext(*impl, settings))
+        SDL_GetWindowSize(impl->window, &impl->surfaceSize.x, &impl->surfaceSize.y);
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -165,6 +166,51 @@ float Window::Dpi() const
     return diagonal;
 }
 
+void Window::SetSize(glm::ivec2 points)
+{
+    SDL_SetWindowSize(mImpl->window, points.x, points.y);
+}
+
+// SDL's offscreen driver draws into an EGL pbuffer made once, at the size the
+// window had when it was created; resizing the window (or going fullscreen)
+// leaves the surface as it was, so only its old corner would be drawn. The
+// driver cannot resize a pbuffer, so the window is remade at its new size and
+// the same GL context (its textures, buffers, programs) moves onto it.
+void Window::FitSurfaceToSize()
+{
+    if (mImpl->glContext == nullptr || VideoDriver() != "offscreen")
+        return;
+    SDL_Window* old = mImpl->window;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(old, &w, &h);
+    if (glm::ivec2(w, h) == mImpl->surfaceSize || w <= 0 || h <= 0)
+        return;
+    const Uint32 kept = SDL_WINDOW_HIDDEN | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                        SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* replacement =
+        SDL_CreateWindow(SDL_GetWindowTitle(old), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                         (SDL_GetWindowFlags(old) & kept) | SDL_WINDOW_OPENGL);
+    if (replacement == nullptr || SDL_GL_MakeCurrent(replacement, mImpl->glContext) != 0)
+    {
+        Log::WarningFrom("Window", "Cannot remake the offscreen surface at {}x{}: {}", w, h, SDL_GetError());
+        if (replacement != nullptr)
+            SDL_DestroyWindow(replacement);
+        SDL_GL_MakeCurrent(old, mImpl->glContext);
+        mImpl->surfaceSize = {w, h}; // do not retry every frame
+        return;
+    }
+    SDL_DestroyWindow(old);
+    mImpl->window = replacement;
+    mImpl->surfaceSize = {w, h};
+    ++mImpl->surfaceGeneration;
+}
+
+std::uint32_t Window::SurfaceGeneration() const
+{
+    return mImpl->surfaceGeneration;
+}
+
 void Window::SetFullscreen(bool fullscreen)
 {
     if (SDL_SetWindowFullscreen(mImpl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
@@ -190,6 +236,17 @@ void Window::SwapBuffers()
 {
     if (mImpl->glContext != nullptr)
         SDL_GL_SwapWindow(mImpl->window);
+}
+
+bool Window::SetSwapInterval(int interval)
+{
+    if (mImpl->glContext == nullptr)
+        return false;
+    MakeCurrent();
+    if (SDL_GL_SetSwapInterval(interval) == 0)
+        return true;
+    Log::InfoFrom("Window", "Swap interval {} refused by the driver: {}", interval, SDL_GetError());
+    return false;
 }
 
 void Window::MakeCurrent()

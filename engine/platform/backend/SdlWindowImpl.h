@@ -2,6 +2,8 @@
 
 #include "engine/platform/Window.h"
 
+#include <cstdint>
+
 struct SDL_Window;
 struct _SDL_GameController;
 
@@ -34,6 +36,10 @@ struct Window::Impl
         paused = now;
         events.PauseChanged.Invoke(now);
     }
+    // The size the GL surface was made for (offscreen driver) and how many
+    // times it was remade.
+    glm::ivec2 surfaceSize{0};
+    std::uint32_t surfaceGeneration = 0;
 };
 
 } // namespace Engine

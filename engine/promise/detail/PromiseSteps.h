@@ -141,6 +141,14 @@ void SettleFrom(const std::shared_ptr<PromiseState<OutV>>& out, Produce&& produc
             Reject(out, ErrorFromCurrentException(), EOrigin::Chain);
             return;
         }
+        // Following itself, the promise could never settle, and its state
+        // would own the continuation that owns it.
+        if (PromiseAccess::State(*inner) == out)
+        {
+            Reject(out, PromiseError("chaining cycle: a step returned the promise it settles"),
+                   EOrigin::Chain);
+            return;
+        }
         Subscribe(PromiseAccess::State(*inner), std::make_unique<FollowStep<OutV>>(out), EOrigin::Chain);
     }
     else

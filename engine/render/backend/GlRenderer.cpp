@@ -168,6 +168,8 @@ GlRenderer::~GlRenderer()
 {
     mWindow.MakeCurrent();
     mWindow.SetRawEventHook(nullptr);
+    if (mFrameFence != nullptr)
+        glDeleteSync(static_cast<GLsync>(mFrameFence));
     if (mScreenshots)
         mScreenshots->WaitIdle();
     mOverlayBackend.reset();
@@ -335,7 +337,9 @@ void GlRenderer::UseMaterial(PassState& state, const Material& material, bool re
     const ShadowSetup& shadow = *state.shadow;
     static const PropertyId cRimColor = Material::PropertyToId("_RimColor");
     unsigned variant = 0;
-    if (material.MainTexture())
+    // Particles always sample: without a texture of their own the soft
+    // round spot stands in, or they would draw as squares.
+    if (material.MainTexture() || material.Shader() == BuiltinShader::Particle)
         variant |= GlShaderSources::cVariantMainTex;
     if (shadow.active && receiveShadows && !state.dynamic)
         variant |= GlShaderSources::cVariantShadows |
@@ -675,6 +679,11 @@ void GlRenderer::WaitForScreenshots()
         mScreenshots->WaitIdle();
 }
 
+int GlRenderer::ScreenshotsWritten() const
+{
+    return mScreenshots ? mScreenshots->WrittenCount() : 0;
+}
+
 void GlRenderer::Finish()
 {
     glFinish();
@@ -686,8 +695,15 @@ void GlRenderer::EndFrame()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (mOverlay.IsVisible())
     {
+        // The overlay's platform side holds the native window, which a
+        // resize may have replaced.
+        if (mOverlayBackend && mOverlaySurface != mWindow.SurfaceGeneration())
+            mOverlayBackend.reset();
         if (!mOverlayBackend)
+        {
             mOverlayBackend = std::make_unique<GlOverlayBackend>(mWindow, mGles);
+            mOverlaySurface = mWindow.SurfaceGeneration();
+        }
         const glm::ivec2 size = TargetSize();
         glViewport(0, 0, size.x, size.y);
         mOverlayBackend->Render(mOverlay, mStats);
@@ -707,9 +723,26 @@ void GlRenderer::EndFrame()
         mPendingScreenshots.clear();
     }
     mWindow.SwapBuffers();
+    LimitFramesInFlight();
     if (mFrame % 60 == 0)
         mResources.Evict(mFrame);
     mResolved = false;
+}
+
+// A software driver queues every frame it is handed (a swap that does not
+// wait for the display, the offscreen driver's among them) and keeps the
+// memory of each queued frame's binned geometry for good: a run that outpaces
+// the rasteriser grows by a few hundred kilobytes a queued frame. One frame in
+// flight keeps the CPU and the rasteriser working side by side and bounds it.
+void GlRenderer::LimitFramesInFlight()
+{
+    constexpr GLuint64 cWaitNanoseconds = 1'000'000'000;
+    if (mFrameFence != nullptr)
+    {
+        glClientWaitSync(static_cast<GLsync>(mFrameFence), GL_SYNC_FLUSH_COMMANDS_BIT, cWaitNanoseconds);
+        glDeleteSync(static_cast<GLsync>(mFrameFence));
+    }
+    mFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::unique_ptr<IRenderer> CreateRenderer(Window* window)

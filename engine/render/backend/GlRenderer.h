@@ -39,6 +39,7 @@ public:
     Image ReadPixels() override;
     void RequestScreenshot(std::string path) override;
     void WaitForScreenshots() override;
+    int ScreenshotsWritten() const override;
     void Finish() override;
     const RenderStats& Stats() const override { return mStats; }
     DebugOverlay& Overlay() override { return mOverlay; }
@@ -69,6 +70,7 @@ private:
     void UseMaterial(PassState& state, const Material& material, bool receiveShadows);
     void DrawMesh(PassState& state, const MeshDraw& draw);
     void ResolveIfNeeded();
+    void LimitFramesInFlight();
 
     Window& mWindow;
     bool mGles;
@@ -85,10 +87,12 @@ private:
     RenderStats mStats;
     DebugOverlay mOverlay;
     std::unique_ptr<GlOverlayBackend> mOverlayBackend;
+    std::uint32_t mOverlaySurface = 0;
     std::unique_ptr<GlCanvasPass> mCanvasPass;
     std::unique_ptr<ScreenshotWriter> mScreenshots;
     std::vector<std::string> mPendingScreenshots;
     std::uint64_t mFrame = 0;
+    void* mFrameFence = nullptr; // GLsync of the last frame handed to the driver
     std::uint64_t mPass = 0;
     bool mResolved = false;
     Material mLineMaterial;

@@ -31,6 +31,16 @@ Image Image::LoadFile(const std::string& path)
     int w = 0;
     int h = 0;
     int channels = 0;
+    // The header is read first: a file that claims a picture larger than any
+    // texture we draw is refused before its pixels are allocated.
+    constexpr int cLargestSide = 8192;
+    if (stbi_info(path.c_str(), &w, &h, &channels) == 1 && (w > cLargestSide || h > cLargestSide))
+    {
+        Log::Forced(Log::ELevel::Error,
+                    fmt::format("Cannot read the image file '{}': {}x{} is larger than {}x{}", path, w, h,
+                                cLargestSide, cLargestSide));
+        return {};
+    }
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (data == nullptr)
     {

@@ -1,3 +1,4 @@
+#include "engine/io/backend/JsonText.h"
 #include "engine/rig/RigAssets.h"
 #include "engine/scenes/AssetValidator.h"
 #include "engine/scenes/Resources.h"
@@ -16,14 +17,45 @@ namespace
 
 using Json = nlohmann::json;
 
+std::string Text(const Json& object, const char* key, const std::string& path)
+{
+    auto it = object.find(key);
+    if (it == object.end())
+        return {};
+    if (!it->is_string())
+        FailJson(path + "." + key, "expected a string");
+    return it->get<std::string>();
+}
+
+const Json& ListOf(const Json& object, const char* key, const std::string& path)
+{
+    static const Json cEmpty = Json::array();
+    auto it = object.find(key);
+    if (it == object.end())
+        return cEmpty;
+    if (!it->is_array())
+        FailJson(path + "." + key, "expected a list");
+    return *it;
+}
+
+// Infinity is never a size, a mass or an angle: a limb of infinite mass
+// freezes in the air.
+float Finite(const Json& json, const std::string& path)
+{
+    float value = 0.0f;
+    if (!json.is_number())
+        FailJson(path, "expected a number");
+    if (!JsonToFloat(json, value))
+        FailJson(path, "expected a finite number that fits a float");
+    return value;
+}
+
 float Number(const Json& object, const char* key, float fallback, const std::string& path)
 {
     auto it = object.find(key);
     if (it == object.end())
         return fallback;
-    if (!it->is_number())
-        FailJson(path + "." + key, "expected a number");
-    return it->get<float>();
+    return Finite(*it, path + "." + key);
 }
 
 glm::vec3 Vec3(const Json& object, const char* key, glm::vec3 fallback, const std::string& path)
@@ -31,10 +63,10 @@ glm::vec3 Vec3(const Json& object, const char* key, glm::vec3 fallback, const st
     auto it = object.find(key);
     if (it == object.end())
         return fallback;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number())
+    if (!it->is_array() || it->size() != 3)
         FailJson(path + "." + key, "expected [x, y, z]");
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    const std::string at = path + "." + key;
+    return {Finite((*it)[0], at + "[0]"), Finite((*it)[1], at + "[1]"), Finite((*it)[2], at + "[2]")};
 }
 
 glm::vec4 Colour(const Json& object, const char* key, const std::string& path)
@@ -46,18 +78,24 @@ glm::vec4 Colour(const Json& object, const char* key, const std::string& path)
         FailJson(path + "." + key, "expected [r, g, b] or [r, g, b, a]");
     glm::vec4 c(1.0f);
     for (std::size_t i = 0; i < it->size(); ++i)
-        c[static_cast<int>(i)] = (*it)[i].get<float>();
+        c[static_cast<int>(i)] = Finite((*it)[i], path + "." + key + "[" + std::to_string(i) + "]");
     return c;
 }
 
-std::string Text(const Json& object, const char* key, const std::string& path)
+EJointType JointType(const Json& ragdoll, const std::string& path)
 {
-    auto it = object.find(key);
-    if (it == object.end())
-        return {};
-    if (!it->is_string())
-        FailJson(path + "." + key, "expected a string");
-    return it->get<std::string>();
+    // Absent means the default joint; a name we do not know is a typo, not
+    // a request for the default.
+    if (!ragdoll.contains("joint"))
+        return EJointType::ConeTwist;
+    const std::string joint = Text(ragdoll, "joint", path);
+    if (joint == "hinge")
+        return EJointType::Hinge;
+    if (joint == "fixed")
+        return EJointType::Fixed;
+    if (joint == "coneTwist")
+        return EJointType::ConeTwist;
+    FailJson(path + ".joint", "expected \"coneTwist\", \"hinge\" or \"fixed\", not \"" + joint + "\"");
 }
 
 RigSegment Segment(const Json& object, const std::string& path)
@@ -95,7 +133,7 @@ std::shared_ptr<RigDefinition> Rig(const Json& root, std::string_view name)
         FailJson("$", "a rig is a JSON object");
     auto rig = std::make_shared<RigDefinition>();
     rig->name = root.contains("name") ? Text(root, "name", "$") : std::string(name);
-    const Json& bones = root.value("bones", Json::array());
+    const Json& bones = ListOf(root, "bones", "$");
     for (std::size_t i = 0; i < bones.size(); ++i)
     {
         const std::string at = "$.bones[" + std::to_string(i) + "]";
@@ -113,10 +151,9 @@ std::shared_ptr<RigDefinition> Rig(const Json& root, std::string_view name)
             const std::string rat = at + ".ragdoll";
             bone.ragdoll = true;
             bone.mass = Number(*ragdoll, "mass", bone.mass, rat);
-            const std::string joint = Text(*ragdoll, "joint", rat);
-            bone.jointType = joint == "hinge"   ? EJointType::Hinge
-                             : joint == "fixed" ? EJointType::Fixed
-                                                : EJointType::ConeTwist;
+            if (!ragdoll->is_object())
+                FailJson(rat, "expected an object");
+            bone.jointType = JointType(*ragdoll, rat);
             bone.jointAxis = Vec3(*ragdoll, "axis", bone.jointAxis, rat);
             bone.jointNormal = Vec3(*ragdoll, "normal", bone.jointNormal, rat);
             bone.swing1 = Number(*ragdoll, "swing1", bone.swing1, rat);
@@ -124,24 +161,26 @@ std::shared_ptr<RigDefinition> Rig(const Json& root, std::string_view name)
             bone.twist = Number(*ragdoll, "twist", bone.twist, rat);
             bone.lowerAngle = Number(*ragdoll, "lowerAngle", bone.lowerAngle, rat);
             bone.upperAngle = Number(*ragdoll, "upperAngle", bone.upperAngle, rat);
+            if (bone.lowerAngle > bone.upperAngle)
+                FailJson(rat + ".lowerAngle", "the lower angle lies above the upper angle");
         }
         rig->bones.push_back(std::move(bone));
     }
-    const Json& nodes = root.value("nodes", Json::array());
+    const Json& nodes = ListOf(root, "nodes", "$");
     for (std::size_t i = 0; i < nodes.size(); ++i)
     {
         const std::string at = "$.nodes[" + std::to_string(i) + "]";
         rig->nodes.push_back({Text(nodes[i], "name", at), BoneIndex(*rig, nodes[i], "bone", at),
                               Vec3(nodes[i], "position", {}, at)});
     }
-    const Json& skins = root.value("skins", Json::array());
+    const Json& skins = ListOf(root, "skins", "$");
     for (std::size_t i = 0; i < skins.size(); ++i)
     {
         const std::string at = "$.skins[" + std::to_string(i) + "]";
         RigSkinDesc skin;
         skin.name = Text(skins[i], "name", at);
         skin.bodyColor = Colour(skins[i], "bodyColor", at);
-        const Json& accessories = skins[i].value("accessories", Json::array());
+        const Json& accessories = ListOf(skins[i], "accessories", at);
         for (std::size_t a = 0; a < accessories.size(); ++a)
         {
             const std::string aat = at + ".accessories[" + std::to_string(a) + "]";
@@ -173,10 +212,10 @@ std::shared_ptr<RigDefinition> Parse(const Json& root, std::string_view name, st
 std::shared_ptr<RigDefinition> ParseRigDefinition(std::string_view json, std::string_view name,
                                                   std::string& error)
 {
-    Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (root.is_discarded())
+    Json root;
+    if (!ParseJsonText(json, root, error))
     {
-        error = "$: not valid JSON";
+        error = "$: " + error;
         return nullptr;
     }
     return Parse(root, name, error);

@@ -1,8 +1,11 @@
 #include "engine/scenes/backend/JsonFieldReader.h"
 
+#include "engine/io/backend/JsonText.h"
 #include "engine/math/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scenes/Resources.h"
+
+#include <fmt/format.h>
 
 namespace Engine
 {
@@ -111,9 +114,9 @@ void JsonFieldReader::Visit(const char* name, float& value)
     std::string path;
     if (const nlohmann::json* json = Take(name, path))
     {
-        if (json->is_number())
-            value = json->get<float>();
-        else
+        if (json->is_number() && !JsonToFloat(*json, value))
+            Error(path, "the number does not fit a float");
+        else if (!json->is_number())
             Error(path, std::string("expected a number, got ") + KindOf(*json));
     }
 }
@@ -147,7 +150,11 @@ bool JsonFieldReader::ReadFloats(const nlohmann::json& json, const std::string& 
             Error(fmt::format("{}[{}]", path, i), std::string("expected a number, got ") + KindOf(json[i]));
             return false;
         }
-        out[i] = json[i].get<float>();
+        if (!JsonToFloat(json[i], out[i]))
+        {
+            Error(fmt::format("{}[{}]", path, i), "the number does not fit a float");
+            return false;
+        }
     }
     return true;
 }
@@ -204,9 +211,20 @@ void JsonFieldReader::Visit(const char* name, LayerMask& value)
     const nlohmann::json* json = Take(name, path);
     if (!json)
         return;
+    if (json->is_string())
+    {
+        // A query mask of the project, by name ("Shoot").
+        LayerMask named;
+        if (LayerTable::Project().FindNamedMask(json->get<std::string>(), named))
+            value = named;
+        else
+            Error(path,
+                  "query mask \"" + json->get<std::string>() + "\" is not in the project's layer table");
+        return;
+    }
     if (!json->is_array())
     {
-        Error(path, std::string("expected an array of layer names, got ") + KindOf(*json));
+        Error(path, std::string("expected an array of layer names or a mask name, got ") + KindOf(*json));
         return;
     }
     LayerMask mask;
@@ -217,8 +235,9 @@ void JsonFieldReader::Visit(const char* name, LayerMask& value)
         if (layer < 0)
         {
             Error(fmt::format("{}[{}]", path, i),
-                  entry.is_string() ? "layer \"" + entry.get<std::string>() + "\" is not in the project's layer table"
-                                    : std::string("expected a layer name, got ") + KindOf(entry));
+                  entry.is_string()
+                      ? "layer \"" + entry.get<std::string>() + "\" is not in the project's layer table"
+                      : std::string("expected a layer name, got ") + KindOf(entry));
             return;
         }
         mask.bits |= 1u << layer;
@@ -300,9 +319,25 @@ void JsonFieldReader::VisitAsset(const char* name, AssetRefBase& asset)
     std::shared_ptr<void> resource = mResources->LoadAsset(asset.Type(), json->get<std::string>(), error);
     if (!resource)
         Error(path,
-              "missing asset \"" + json->get<std::string>() + "\"" + (error.empty() ? "" : ": " + error));
+              "cannot load asset \"" + json->get<std::string>() + "\"" + (error.empty() ? "" : ": " + error));
     else
         asset.Assign(json->get<std::string>(), std::move(resource));
+}
+
+void JsonFieldReader::VisitRange(const char* name, float& value, float min, float max)
+{
+    Visit(name, value);
+    std::string path;
+    if (Take(name, path) && !(value >= min && value <= max))
+        Error(path, fmt::format("{} is out of range: expected {} to {}", value, min, max));
+}
+
+void JsonFieldReader::VisitRange(const char* name, std::int32_t& value, std::int32_t min, std::int32_t max)
+{
+    Visit(name, value);
+    std::string path;
+    if (Take(name, path) && (value < min || value > max))
+        Error(path, fmt::format("{} is out of range: expected {} to {}", value, min, max));
 }
 
 void JsonFieldReader::VisitEnum(const char* name, std::int32_t& value, EnumNames names)

@@ -42,6 +42,8 @@ public:
     void VisitRef(const char* name, RefBase& ref, const RefTarget& target) override;
     void VisitAsset(const char* name, AssetRefBase& asset) override;
     void VisitEnum(const char* name, std::int32_t& value, EnumNames names) override;
+    void VisitRange(const char* name, float& value, float min, float max) override;
+    void VisitRange(const char* name, std::int32_t& value, std::int32_t min, std::int32_t max) override;
     void VisitList(const char* name, ListAccess& list) override;
     bool BeginRecord(const char* name) override;
     void EndRecord() override;

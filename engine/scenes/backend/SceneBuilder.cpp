@@ -1,5 +1,6 @@
 #include "engine/scenes/backend/SceneBuilder.h"
 
+#include "engine/io/backend/JsonText.h"
 #include "engine/math/Math.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/World.h"
@@ -19,9 +20,8 @@ bool ReadVec3(const nlohmann::json& json, glm::vec3& out)
         return false;
     for (std::size_t i = 0; i < 3; ++i)
     {
-        if (!json[i].is_number())
+        if (!JsonToFloat(json[i], out[static_cast<int>(i)]))
             return false;
-        out[static_cast<int>(i)] = json[i].get<float>();
     }
     return true;
 }
@@ -37,12 +37,17 @@ void SceneBuilder::Error(const std::string& path, std::string message)
     mErrors.push_back({mFile, path, std::move(message)});
 }
 
+std::string SceneBuilder::At(JsonPath::Id path, std::string_view suffix) const
+{
+    return mPaths.Render(path) + std::string(suffix);
+}
+
 bool SceneBuilder::BuildScene(const JsonDocument& document, Transform* parent, SceneDescription& out)
 {
     mFile = document.file;
     const std::size_t errorsBefore = mErrors.size();
     const nlohmann::json& root = document.root;
-    if (!root.is_object() || root.value("kind", "") != "scene")
+    if (!JsonKeyIs(root, "kind", "scene"))
     {
         Error("$", "a scene file is an object with \"kind\": \"scene\"");
         return false;
@@ -75,9 +80,12 @@ bool SceneBuilder::BuildScene(const JsonDocument& document, Transform* parent, S
     if (objects && !objects->is_array())
         Error("$.objects", "expected an array");
     else if (objects)
+    {
+        const JsonPath::Id list = mPaths.Key(JsonPath::cRoot, "objects");
         for (std::size_t i = 0; i < objects->size(); ++i)
-            if (GameObject* made = BuildObject((*objects)[i], parent, fmt::format("$.objects[{}]", i)))
+            if (GameObject* made = BuildObject((*objects)[i], parent, mPaths.Index(list, i)))
                 out.roots.push_back(made);
+    }
 
     ReadAllFields();
     out.services = mServices;
@@ -89,32 +97,31 @@ GameObject* SceneBuilder::BuildTemplate(const JsonDocument& document, Transform*
     mFile = document.file;
     const std::size_t errorsBefore = mErrors.size();
     const nlohmann::json& root = document.root;
-    if (!root.is_object() || root.value("kind", "") != "template" || !root.contains("root") ||
-        root.size() != 2)
+    if (!JsonKeyIs(root, "kind", "template") || !root.contains("root") || root.size() != 2)
     {
         Error("$", "a template file is an object with \"kind\": \"template\" and one \"root\" object");
         return nullptr;
     }
-    GameObject* made = BuildObject(root["root"], parent, "$.root");
+    GameObject* made = BuildObject(root["root"], parent, mPaths.Key(JsonPath::cRoot, "root"));
     ReadAllFields();
     return mErrors.size() == errorsBefore ? made : nullptr;
 }
 
-void SceneBuilder::Register(const nlohmann::json& json, Object& target, const std::string& path)
+void SceneBuilder::Register(const nlohmann::json& json, Object& target, JsonPath::Id path)
 {
     if (!json.contains("id"))
         return;
     if (!json["id"].is_string() || json["id"].get<std::string>().empty() ||
         json["id"].get<std::string>().find('/') != std::string::npos)
     {
-        Error(path + ".id", "an id is a non-empty string without '/'");
+        Error(At(path, ".id"), "an id is a non-empty string without '/'");
         return;
     }
     if (!mIds.emplace(json["id"].get<std::string>(), &target).second)
-        Error(path + ".id", "id \"" + json["id"].get<std::string>() + "\" is used twice in this file");
+        Error(At(path, ".id"), "id \"" + json["id"].get<std::string>() + "\" is used twice in this file");
 }
 
-bool SceneBuilder::ApplyObjectFields(GameObject& object, const nlohmann::json& json, const std::string& path,
+bool SceneBuilder::ApplyObjectFields(GameObject& object, const nlohmann::json& json, JsonPath::Id path,
                                      bool instance)
 {
     Transform& transform = object.GetTransform();
@@ -122,7 +129,9 @@ bool SceneBuilder::ApplyObjectFields(GameObject& object, const nlohmann::json& j
     {
         const std::string& key = it.key();
         const nlohmann::json& value = it.value();
-        const std::string at = path + "." + key;
+        // Rendered only for an error: a deep tree must not hold its path
+        // text once per level.
+        const auto at = [&] { return At(path, "." + key); };
         if (key == "id")
             continue;
         if (key == "name")
@@ -130,30 +139,30 @@ bool SceneBuilder::ApplyObjectFields(GameObject& object, const nlohmann::json& j
             if (value.is_string())
                 object.SetName(value.get<std::string>());
             else
-                Error(at, "expected a string");
+                Error(at(), "expected a string");
         }
         else if (key == "active")
         {
             if (value.is_boolean())
                 object.SetActive(value.get<bool>());
             else
-                Error(at, "expected a boolean");
+                Error(at(), "expected a boolean");
         }
         else if (key == "tag")
         {
             if (value.is_string())
                 object.SetTag(value.get<std::string>());
             else
-                Error(at, "expected a string");
+                Error(at(), "expected a string");
         }
         else if (key == "layer")
         {
             const int layer =
                 value.is_string() ? LayerTable::Project().FindLayer(value.get<std::string>()) : -1;
             if (layer < 0)
-                Error(at, value.is_string() ? "layer \"" + value.get<std::string>() +
-                                                  "\" is not in the project's layer table"
-                                            : "expected a layer name");
+                Error(at(), value.is_string() ? "layer \"" + value.get<std::string>() +
+                                                    "\" is not in the project's layer table"
+                                              : "expected a layer name");
             else
                 object.SetLayer(layer);
         }
@@ -162,7 +171,7 @@ bool SceneBuilder::ApplyObjectFields(GameObject& object, const nlohmann::json& j
             glm::vec3 v;
             if (!ReadVec3(value, v))
             {
-                Error(at, "expected an array of 3 numbers");
+                Error(at(), "expected an array of 3 numbers that fit a float");
                 continue;
             }
             if (key == "position")
@@ -177,49 +186,52 @@ bool SceneBuilder::ApplyObjectFields(GameObject& object, const nlohmann::json& j
             if (value.is_boolean())
                 object.SetSurvivesSceneLoads(value.get<bool>() && !transform.Parent());
             else
-                Error(at, "expected a boolean");
+                Error(at(), "expected a boolean");
         }
         else if (!instance && key == "components")
-            BuildComponents(object, value, at);
+            BuildComponents(object, value, mPaths.Key(path, key));
         else if (!instance && key == "children")
         {
             if (!value.is_array())
             {
-                Error(at, "expected an array");
+                Error(at(), "expected an array");
                 continue;
             }
+            const JsonPath::Id children = mPaths.Key(path, key);
             for (std::size_t i = 0; i < value.size(); ++i)
-                BuildObject(value[i], &transform, fmt::format("{}[{}]", at, i));
+                BuildObject(value[i], &transform, mPaths.Index(children, i));
         }
         else if (instance && (key == "instance" || key == "overrides"))
             continue;
         else
-            Error(at, "unknown key \"" + key + "\"");
+            Error(at(), "unknown key \"" + key + "\"");
     }
     return true;
 }
 
-GameObject* SceneBuilder::BuildObject(const nlohmann::json& json, Transform* parent, const std::string& path)
+GameObject* SceneBuilder::BuildObject(const nlohmann::json& json, Transform* parent, JsonPath::Id path)
 {
     if (!json.is_object())
     {
-        Error(path, "expected an object");
+        Error(At(path), "expected an object");
         return nullptr;
     }
     if (json.contains("instance"))
         return BuildInstance(json, parent, path);
-    GameObject& object = mWorld.CreateObject(json.value("name", "GameObject"), parent);
+    // A name of the wrong type is reported with the other fields.
+    const auto name = json.find("name");
+    GameObject& object = mWorld.CreateObject(
+        name != json.end() && name->is_string() ? name->get<std::string>() : "GameObject", parent);
     Register(json, object, path);
     ApplyObjectFields(object, json, path, false);
     return &object;
 }
 
-GameObject* SceneBuilder::BuildInstance(const nlohmann::json& json, Transform* parent,
-                                        const std::string& path)
+GameObject* SceneBuilder::BuildInstance(const nlohmann::json& json, Transform* parent, JsonPath::Id path)
 {
     if (!json["instance"].is_string())
     {
-        Error(path + ".instance", "expected a template path");
+        Error(At(path, ".instance"), "expected a template path");
         return nullptr;
     }
     const std::string resource = json["instance"].get<std::string>();
@@ -227,7 +239,7 @@ GameObject* SceneBuilder::BuildInstance(const nlohmann::json& json, Transform* p
     Ref<GameObject> original = mResources.Template(resource, templateErrors);
     if (!original)
     {
-        Error(path + ".instance", "missing or broken template \"" + resource + "\"");
+        Error(At(path, ".instance"), "missing or broken template \"" + resource + "\"");
         for (LoadError& error : templateErrors)
             mErrors.push_back(std::move(error));
         return nullptr;
@@ -243,17 +255,18 @@ GameObject* SceneBuilder::BuildInstance(const nlohmann::json& json, Transform* p
     const nlohmann::json& overrides = json["overrides"];
     if (!overrides.is_array())
     {
-        Error(path + ".overrides", "expected an array");
+        Error(At(path, ".overrides"), "expected an array");
         return copy;
     }
+    const JsonPath::Id overridesPath = mPaths.Key(path, "overrides");
     for (std::size_t i = 0; i < overrides.size(); ++i)
     {
         const nlohmann::json& entry = overrides[i];
-        const std::string at = fmt::format("{}.overrides[{}]", path, i);
+        const JsonPath::Id at = mPaths.Index(overridesPath, i);
         if (!entry.is_object() || !entry.contains("component") || !entry["component"].is_string() ||
             !entry.contains("fields"))
         {
-            Error(at, "an override is {\"path\": child path, \"component\": type, \"fields\": {...}}");
+            Error(At(at), "an override is {\"path\": child path, \"component\": type, \"fields\": {...}}");
             continue;
         }
         GameObject* target = copy;
@@ -271,7 +284,7 @@ GameObject* SceneBuilder::BuildInstance(const nlohmann::json& json, Transform* p
         }
         if (!target)
         {
-            Error(at + ".path", "no such child in the template");
+            Error(At(at, ".path"), "no such child in the template");
             continue;
         }
         const std::string type = entry["component"].get<std::string>();
@@ -284,35 +297,35 @@ GameObject* SceneBuilder::BuildInstance(const nlohmann::json& json, Transform* p
             }
         if (!component)
         {
-            Error(at + ".component", "the template object has no " + type);
+            Error(At(at, ".component"), "the template object has no " + type);
             continue;
         }
-        mPending.push_back({component, &entry["fields"], at + ".fields"});
+        mPending.push_back({component, &entry["fields"], mPaths.Key(at, "fields")});
     }
     return copy;
 }
 
-void SceneBuilder::BuildComponents(GameObject& object, const nlohmann::json& list, const std::string& path)
+void SceneBuilder::BuildComponents(GameObject& object, const nlohmann::json& list, JsonPath::Id path)
 {
     if (!list.is_array())
     {
-        Error(path, "expected an array");
+        Error(At(path), "expected an array");
         return;
     }
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         const nlohmann::json& json = list[i];
-        const std::string at = fmt::format("{}[{}]", path, i);
+        const JsonPath::Id at = mPaths.Index(path, i);
         if (!json.is_object() || !json.contains("type") || !json["type"].is_string())
         {
-            Error(at, "a component is an object with a \"type\"");
+            Error(At(at), "a component is an object with a \"type\"");
             continue;
         }
         const std::string type = json["type"].get<std::string>();
         const ComponentRegistry::Entry* entry = ComponentRegistry::Global().Find(type);
         if (!entry)
         {
-            Error(at + ".type", "unknown component type \"" + type + "\"");
+            Error(At(at, ".type"), "unknown component type \"" + type + "\"");
             continue;
         }
         if (entry->disallowMultiple)
@@ -322,7 +335,7 @@ void SceneBuilder::BuildComponents(GameObject& object, const nlohmann::json& lis
                 duplicate = duplicate || type == existing->TypeName();
             if (duplicate)
             {
-                Error(at + ".type", "\"" + object.Name() + "\" may have only one " + type);
+                Error(At(at, ".type"), "\"" + object.Name() + "\" may have only one " + type);
                 continue;
             }
         }
@@ -343,10 +356,10 @@ void SceneBuilder::BuildComponents(GameObject& object, const nlohmann::json& lis
                     mServices.push_back(component);
             }
             else
-                Error(at + "." + key, "unknown key \"" + key + "\"");
+                Error(At(at, "." + key), "unknown key \"" + key + "\"");
         }
         if (json.contains("fields"))
-            mPending.push_back({component, &json["fields"], at + ".fields"});
+            mPending.push_back({component, &json["fields"], mPaths.Key(at, "fields")});
     }
 }
 
@@ -400,7 +413,7 @@ void SceneBuilder::ReadAllFields()
     // order lets them win.
     for (const PendingFields& pending : mPending)
     {
-        JsonFieldReader reader(*pending.fields, pending.path, mFile, mErrors, &mResources,
+        JsonFieldReader reader(*pending.fields, mPaths.Render(pending.path), mFile, mErrors, &mResources,
                                [this](const std::string& ref, const RefTarget& target, std::string& error)
                                { return ResolveRef(ref, target, error); });
         pending.component->Reflect(reader);

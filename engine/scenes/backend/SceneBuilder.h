@@ -2,8 +2,10 @@
 
 #include "engine/scenes/LoadError.h"
 #include "engine/scenes/backend/JsonDocument.h"
+#include "engine/scenes/backend/JsonPath.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -51,23 +53,24 @@ private:
     {
         Component* component;
         const nlohmann::json* fields;
-        std::string path;
+        JsonPath::Id path;
     };
 
-    GameObject* BuildObject(const nlohmann::json& json, Transform* parent, const std::string& path);
-    GameObject* BuildInstance(const nlohmann::json& json, Transform* parent, const std::string& path);
-    bool ApplyObjectFields(GameObject& object, const nlohmann::json& json, const std::string& path,
-                           bool instance);
-    void BuildComponents(GameObject& object, const nlohmann::json& list, const std::string& path);
+    GameObject* BuildObject(const nlohmann::json& json, Transform* parent, JsonPath::Id path);
+    GameObject* BuildInstance(const nlohmann::json& json, Transform* parent, JsonPath::Id path);
+    bool ApplyObjectFields(GameObject& object, const nlohmann::json& json, JsonPath::Id path, bool instance);
+    void BuildComponents(GameObject& object, const nlohmann::json& list, JsonPath::Id path);
     void ReadAllFields();
-    void Register(const nlohmann::json& json, Object& target, const std::string& path);
+    void Register(const nlohmann::json& json, Object& target, JsonPath::Id path);
     Object* ResolveRef(const std::string& ref, const RefTarget& target, std::string& error);
     void Error(const std::string& path, std::string message);
+    std::string At(JsonPath::Id path, std::string_view suffix = {}) const;
 
     World& mWorld;
     Resources& mResources;
     LoadErrors& mErrors;
     std::string mFile;
+    JsonPath mPaths;
     std::unordered_map<std::string, Object*> mIds;
     std::vector<PendingFields> mPending;
     std::vector<Component*> mServices;

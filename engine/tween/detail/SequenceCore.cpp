@@ -119,6 +119,44 @@ void SequenceCore::MoveStep(Step& step, float to, bool silent)
         tween.Fire(tween.onComplete);
 }
 
+void SequenceCore::PassInstantStep(Step& step, float from, float to, bool includeFrom, bool silent)
+{
+    // A step of no length has a moment, not a span: like a callback, it
+    // happens when the play crosses that moment, and only then, so it never
+    // overrides a later step on the same value on the frames after.
+    TweenCore& tween = *step.tween;
+    if (tween.skipped)
+        return;
+    const float at = step.start + tween.delay;
+    if (to < from)
+    {
+        // Passed backwards (a yoyo, or a loop's rewind): ready for the next
+        // forward pass.
+        if (at < from + cTimeSnap && at >= to - cTimeSnap)
+            tween.Rearm();
+        return;
+    }
+    const float reach = std::max(at - cTimeSnap, 0.0f);
+    const bool crossed = reach <= to && (reach > from || (includeFrom && reach >= from));
+    if (!crossed)
+        return;
+    if (!tween.target.IsAlive())
+    {
+        tween.skipped = true;
+        return;
+    }
+    if (!tween.HasStarted())
+    {
+        tween.Startup();
+        if (Stopped())
+            return;
+    }
+    tween.Rearm();
+    const bool arrived = tween.GotoPosition(0.0, silent);
+    if (arrived && !silent)
+        tween.Fire(tween.onComplete);
+}
+
 void SequenceCore::Seek(float from, float to, std::uint8_t flags)
 {
     const bool silent = (flags & cSeekJump) != 0;
@@ -141,6 +179,10 @@ void SequenceCore::Seek(float from, float to, std::uint8_t flags)
                 if (crossed && !silent)
                     Fire(step.callback);
             }
+            else if (step.tween->LoopsDuration() <= 0.0f)
+            {
+                PassInstantStep(step, from, to, includeFrom, silent);
+            }
             else
             {
                 MoveStep(step, to, silent);
@@ -159,6 +201,10 @@ void SequenceCore::Seek(float from, float to, std::uint8_t flags)
                 const bool crossed = step.start < from && step.start >= to;
                 if (crossed && !silent)
                     Fire(step.callback);
+            }
+            else if (step.tween->LoopsDuration() <= 0.0f)
+            {
+                PassInstantStep(step, from, to, includeFrom, silent);
             }
             else
             {

@@ -45,6 +45,7 @@ private:
 
     bool CanEdit() const;
     void MoveStep(Step& step, float to, bool silent);
+    void PassInstantStep(Step& step, float from, float to, bool includeFrom, bool silent);
     float Map(float local) const;
 
     std::vector<Step> mSteps;

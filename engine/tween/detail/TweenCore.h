@@ -102,6 +102,10 @@ public:
     // it had not started. Returns true when it arrived.
     bool GotoEnd();
 
+    // A tween of no length is at its end as soon as it moved once; a sequence
+    // passing it again (the next loop) lets it arrive again.
+    void Rearm() { mEverMoved = false; }
+
     // Runs a callback; returns false when the tween stopped meanwhile.
     bool Fire(const TweenCallback& callback) const;
     // Announces the end of the tween (and of nested tweens) via onKill.

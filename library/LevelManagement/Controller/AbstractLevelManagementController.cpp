@@ -31,8 +31,7 @@ void AbstractLevelManagementController::Awake()
     if (abstractProgressionHandler)
         abstractProgressionHandler->SetLevelManagementController(
             Engine::Ref<AbstractLevelManagementController>(this));
-    isOverrideLevelSet = mSettings->IsOverrideLoadLevelSet();
-    if (isOverrideLevelSet)
+    if (IsOverrideLevelSet())
         Engine::Log::Info("{}", std::string("[") + TypeName() + "] An override level (\"" +
                                     mSettings->OverrideLoadLevel().LevelName() +
                                     "\") is set and will be loaded.");
@@ -40,6 +39,11 @@ void AbstractLevelManagementController::Awake()
     // A progression below 1 (a damaged or hand-edited store) reads as the
     // first level; a negative index is repaired when it is first used.
     levelProgression = std::max(1, mPreferences->GetInt(LevelProgressionKey, 1));
+}
+
+bool AbstractLevelManagementController::IsOverrideLevelSet() const
+{
+    return mSettings && mSettings->IsOverrideLoadLevelSet();
 }
 
 void AbstractLevelManagementController::OnDestroy()
@@ -66,7 +70,7 @@ void AbstractLevelManagementController::OnSave()
 
 void AbstractLevelManagementController::SaveIfAllowed()
 {
-    if (!isOverrideLevelSet && mPreferences)
+    if (!IsOverrideLevelSet() && mPreferences)
         OnSave();
 }
 
@@ -89,7 +93,7 @@ void AbstractLevelManagementController::SetLevelProgression(int level)
 
 void AbstractLevelManagementController::Clear()
 {
-    if (isOverrideLevelSet)
+    if (IsOverrideLevelSet())
         return;
     levelIndex = 0;
     mPreferences->SetInt(LevelIndexKey, 0);
@@ -116,7 +120,7 @@ void AbstractLevelManagementController::TriggerProgressionEvent(const AbstractLe
 Engine::Promise<AbstractLevelManagementController::LevelRef>
 AbstractLevelManagementController::LoadCurrentLevel()
 {
-    if (isOverrideLevelSet)
+    if (IsOverrideLevelSet())
         return LoadLevel(mSettings->OverrideLoadLevel());
     const LevelWrapper* entry = GetLevelAtIndex(levelIndex);
     if (!entry)

@@ -66,7 +66,10 @@ public:
     {
         return mSettings;
     }
-    bool IsOverrideLevelSet() const { return isOverrideLevelSet; }
+    // Read from the settings each time: the override may be set or cleared
+    // after start-up (the developer console), and saving and loading must
+    // follow the same answer.
+    bool IsOverrideLevelSet() const;
 
     // The catalogue entry to play at `index`; null when there is none to
     // load (an empty catalogue).
@@ -120,7 +123,6 @@ protected:
 
     int levelIndex = 0;
     int levelProgression = 1;
-    bool isOverrideLevelSet = false;
 
 private:
     template <class T>

@@ -32,7 +32,7 @@ const LevelWrapper* DefaultLevelManagementController::GetLevelAtIndex(int index)
     }
     if (index >= count || index < 0)
     {
-        if (!isOverrideLevelSet)
+        if (!IsOverrideLevelSet())
             Engine::Log::Error(
                 "[{0}] Loading level with index {1} is out of bounds of the ordered levels list "
                 "(count = {2}).\r\nResetting LevelIndex and saving.",
@@ -109,7 +109,7 @@ void DefaultLevelManagementController::IncreaseLevel()
         else
         {
             const int next = GetNextLevelIndex();
-            if (isOverrideLevelSet)
+            if (IsOverrideLevelSet())
                 Engine::Log::Info("{}",
                                   std::string("[") + TypeName() +
                                       "] NOTE: level will stay the same because an override level is set.");

@@ -51,12 +51,17 @@ void Timer::Stop()
 
 void Timer::Complete()
 {
-    time = 0.0f;
-    started = false;
-    playing = false;
     if (!VL_VERIFY(promise.has_value(), "Timer on \"{}\" completed before Play() created its promise",
                    Owner().Name()))
         return;
+    // An idle timer whose run has settled has nothing left to complete (a
+    // skip pressed after the time ran out): its Finish was raised already.
+    if (!VL_VERIFY(promise->IsPending(), "Timer on \"{}\" completed again: its run already finished",
+                   Owner().Name()))
+        return;
+    time = 0.0f;
+    started = false;
+    playing = false;
     // A copy: a continuation may start the next run, which replaces the member.
     Engine::Promise<> run = *promise;
     run.Resolve();

@@ -47,7 +47,8 @@ public:
     // Back to idle at time 0; the current promise stays pending.
     void Stop();
     // Back to idle at time 0, resolves the current promise, then raises
-    // Finish. Only valid after Play() (reported otherwise).
+    // Finish. Only valid while that promise is pending (after Play(), also
+    // when paused or stopped); otherwise reported, and nothing happens.
     void Complete();
 
     // Raised on completion, after the promise's continuations have run.

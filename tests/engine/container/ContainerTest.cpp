@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -319,6 +323,120 @@ TEST_F(ContainerTest, ContextOwnsTheObjectsItMade)
     }
     world.FlushDestroyed();
     EXPECT_FALSE(made.IsValid());
+}
+
+struct Difficulty
+{
+    VL_TYPE_NAME(Difficulty);
+    int level = 0;
+};
+
+class DifficultyHolder final : public Engine::Component
+{
+    VL_COMPONENT(DifficultyHolder)
+public:
+    std::shared_ptr<Difficulty> easy = std::make_shared<Difficulty>(Difficulty{1});
+    std::shared_ptr<Difficulty> hard = std::make_shared<Difficulty>(Difficulty{2});
+};
+
+TEST_F(ContainerTest, SinglesFromDifferentSourcesOfOneTypeAreNotShared)
+{
+    // A default-constructible type bound twice, under two ids, each with a
+    // source of its own: "hard" must not hand out "easy"'s object.
+    struct Case
+    {
+        const char* name;
+        std::function<void(Container&, const char* id, int level)> bind;
+    };
+    auto* holder = world.CreateObject("holder").AddComponent<DifficultyHolder>();
+    main.BindComponent(*holder);
+    const Case cases[] = {
+        {"FromMethod",
+         [](Container& c, const char* id, int level)
+         {
+             c.Bind<Difficulty>(id)
+                 .FromMethod([level](Container&) { return std::make_shared<Difficulty>(Difficulty{level}); })
+                 .AsSingle();
+         }},
+        {"FromInstance",
+         [](Container& c, const char* id, int level) {
+             c.Bind<Difficulty>(id).FromInstance(std::make_shared<Difficulty>(Difficulty{level})).AsSingle();
+         }},
+        {"FromResolveGetter",
+         [](Container& c, const char* id, int level)
+         {
+             c.Bind<Difficulty>(id)
+                 .FromResolveGetter<DifficultyHolder>([level](DifficultyHolder& h)
+                                                      { return level == 1 ? h.easy : h.hard; })
+                 .AsSingle();
+         }},
+        {"FromSubContainerResolve",
+         [](Container& c, const char* id, int level)
+         {
+             c.Bind<Difficulty>(id)
+                 .FromSubContainerResolve(
+                     [level](Container& sub)
+                     { sub.BindInstance(std::make_shared<Difficulty>(Difficulty{level})); })
+                 .AsSingle();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Container context(main, c.name);
+        c.bind(context, "easy", 1);
+        c.bind(context, "hard", 2);
+        const auto easy = context.Resolve<std::shared_ptr<Difficulty>>("easy");
+        const auto hard = context.Resolve<std::shared_ptr<Difficulty>>("hard");
+        EXPECT_EQ(easy->level, 1);
+        EXPECT_EQ(hard->level, 2);
+        EXPECT_NE(easy, hard);
+        EXPECT_EQ(context.Resolve<std::shared_ptr<Difficulty>>("hard"), hard) << "still one per binding";
+    }
+}
+
+struct Farewell
+{
+    VL_TYPE_NAME(Farewell);
+    std::string who;
+};
+
+// Says goodbye on its context's bus when it goes.
+class Leaver final : public Engine::Component
+{
+    VL_COMPONENT(Leaver)
+public:
+    std::shared_ptr<Engine::SignalBus> bus;
+    void Inject(Engine::Injection& in) override { in.Get(bus); }
+
+protected:
+    void OnDisable() override { bus->TryFire(Farewell{"disable"}); }
+    void OnDestroy() override { bus->TryFire(Farewell{"destroy"}); }
+};
+
+TEST_F(ContainerTest, ObjectsOfAGoneContextMayStillUseItsBusUntilTheyAreFlushed)
+{
+    main.InstallSignalBus();
+    main.Bus()->DeclareSignal<Farewell>();
+    std::vector<std::string> heard;
+    Engine::ScopedConnection connection =
+        main.Bus()->Subscribe<Farewell>([&](const Farewell& farewell) { heard.push_back(farewell.who); });
+    for (const bool withItsOwnBus : {false, true})
+    {
+        SCOPED_TRACE(withItsOwnBus);
+        heard.clear();
+        Ref<Leaver> leaver;
+        {
+            Container level(main, "Level");
+            if (withItsOwnBus)
+                level.InstallSignalBus();
+            leaver = level.NewComponentOnNewObject<Leaver>("leaver");
+        }
+        EXPECT_TRUE(leaver.IsValid()) << "destroyed at the flush, not before";
+        world.FlushDestroyed();
+        EXPECT_FALSE(leaver.IsValid());
+        EXPECT_EQ(heard, (std::vector<std::string>{"disable", "destroy"}));
+    }
 }
 
 } // namespace

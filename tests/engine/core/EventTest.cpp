@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,86 @@ TEST(EventTest, HandlerMayDestroyTheEventsOwner)
     Connection second = event->Subscribe([&] { ++calls; });
     event->Invoke();
     EXPECT_EQ(calls, 2);
+}
+
+TEST(EventTest, AThrowingHandlerEndsTheRaiseCleanly)
+{
+    Event<> event;
+    int after = 0;
+    Connection thrower = event.Subscribe([] { throw std::runtime_error("boom"); });
+    Connection counter = event.Subscribe([&] { ++after; });
+    EXPECT_THROW(event.Invoke(), std::runtime_error);
+    EXPECT_FALSE(event.IsRaising()) << "the raise is over once the exception left it";
+
+    // Removals are compacted again, and later raises behave.
+    thrower.Disconnect();
+    EXPECT_EQ(event.SubscriberCount(), 1u);
+    event.Invoke();
+    EXPECT_EQ(after, 1);
+
+    // Nested raises unwind to the right depth.
+    bool nestedThrew = false;
+    Connection outer = event.Subscribe(
+        [&]
+        {
+            if (nestedThrew)
+                return;
+            nestedThrew = true;
+            Connection inner = event.Subscribe([] { throw std::runtime_error("inner"); });
+            try
+            {
+                event.Invoke();
+            }
+            catch (const std::runtime_error&)
+            {
+            }
+            inner.Disconnect();
+            EXPECT_TRUE(event.IsRaising()) << "the outer raise is still going";
+        });
+    event.Invoke();
+    EXPECT_TRUE(nestedThrew);
+    EXPECT_FALSE(event.IsRaising());
+}
+
+TEST(EventTest, ANestedRaiseSupersedesTheOuterOne)
+{
+    // A model whose change event lets subscribers correct the value: the
+    // last value each subscriber sees is the model's.
+    struct Wallet
+    {
+        int value = 0;
+        Event<int> changed;
+        void Set(int amount)
+        {
+            value = amount;
+            changed.Invoke(amount);
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        int clampAt; // which subscriber clamps (0, 1 or 2)
+    };
+    for (const Case c : {Case{"first clamps", 0}, Case{"middle clamps", 1}, Case{"last clamps", 2}})
+    {
+        SCOPED_TRACE(c.name);
+        Wallet wallet;
+        std::vector<int> seen(3, 1000);
+        std::vector<ScopedConnection> connections;
+        for (int i = 0; i < 3; ++i)
+            connections.emplace_back(wallet.changed.Subscribe(
+                [&, i](int amount)
+                {
+                    seen[i] = amount;
+                    if (i == c.clampAt && amount < 0)
+                        wallet.Set(0);
+                }));
+        wallet.Set(-5);
+        EXPECT_EQ(wallet.value, 0);
+        EXPECT_EQ(seen, (std::vector<int>{0, 0, 0}));
+        wallet.Set(7);
+        EXPECT_EQ(seen, (std::vector<int>{7, 7, 7})) << "an ordinary raise reaches everyone";
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "engine/debug/DebugPage.h"
 #include "engine/core/Assert.h"
 #include "engine/debug/DebugConsole.h"
+#include "engine/debug/LayerMatrixPage.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +178,42 @@ TEST(DebugPageTest, ASecondRowOfTheSameNameIsRefused)
     EXPECT_EQ(page.RowCount(), 1u);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("Value"), std::string::npos);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(LayerMatrixPageTest, ShowsAndEditsTheRunningMatrixAndShowsTheMasks)
+{
+    Engine::LayerTable layers;
+    std::string error;
+    ASSERT_TRUE(
+        layers.LoadFromJson(R"({"layers": {"0": "Default", "6": "Ghost"}, "ignore": [["Ghost", "Default"]],
+                                        "masks": {"Sight": ["Default"]}})",
+                            error))
+        << error;
+    Engine::World world;
+    Engine::PhysicsSystem physics(world);
+    Engine::CollisionMatrix matrix;
+    matrix.SetCollides(6, 0, false);
+    physics.GetPhysicsWorld().SetCollisionMatrix(matrix);
+
+    const std::shared_ptr<Engine::DebugPage> page = Engine::MakeLayerMatrixPage(physics, layers);
+    EXPECT_EQ(page->Title(), "Layers");
+    ASSERT_NE(page->Find("Default x Ghost"), nullptr);
+    EXPECT_TRUE(std::get<bool>(page->Find("Default x Default")->get()));
+    EXPECT_FALSE(std::get<bool>(page->Find("Default x Ghost")->get()));
+    EXPECT_EQ(page->Find("Ghost x Default"), nullptr) << "each pair once";
+
+    ASSERT_TRUE(page->Edit("Default x Ghost", true));
+    EXPECT_TRUE(physics.GetPhysicsWorld().GetCollisionMatrix().Collides(6, 0))
+        << "the edit reaches the world";
+
+    EXPECT_TRUE(std::get<bool>(page->Find("Sight has Default")->get()));
+    EXPECT_FALSE(std::get<bool>(page->Find("Sight has Ghost")->get()));
+    EXPECT_FALSE(page->Edit("Sight has Ghost", true)) << "masks are read-only";
 }
 
 } // namespace

@@ -83,6 +83,21 @@ TEST_F(AtomicFileTest, KeepsThePermissionsOfTheFileItReplaces)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST_F(AtomicFileTest, AFileItsOwnerCouldNotReadIsReplacedByOneItCan)
+{
+    // Mode 0000 (left by a run under another user) kept as it was would make
+    // the next start unable to read what was just saved.
+    const fs::path file = mFolder / "locked.bin";
+    ASSERT_TRUE(AtomicFile::Write(file, AsBytes("one")));
+    ASSERT_EQ(::chmod(file.c_str(), 0040), 0);
+    ASSERT_TRUE(AtomicFile::Write(file, AsBytes("two")));
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "the group's bits are kept, the owner's added";
+}
+
 TEST_F(AtomicFileTest, FailuresSayWhyAndLeaveTheFolderAsItWas)
 {
     auto missing = AtomicFile::Write(mFolder / "no-such-folder" / "save.bin", AsBytes("x"));

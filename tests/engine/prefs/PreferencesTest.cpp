@@ -8,8 +8,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <optional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -118,6 +123,9 @@ TEST(PreferencesTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsFromDefaults)
         {"newer version", R"({"version": 2, "values": {}})"},
         {"value of the wrong kind", R"({"version": 1, "values": {"Currency": {"int": "7"}}})"},
         {"int out of range", R"({"version": 1, "values": {"Currency": {"int": 3000000000}}})"},
+        {"float out of range", R"({"version": 1, "values": {"Currency": {"float": 1e300}}})"},
+        {"number beyond a double", R"({"version": 1, "values": {"Currency": {"float": 1e999}}})"},
+        {"nested too deep", std::string(300, '[') + std::string(300, ']')},
         {"unknown type", R"({"version": 1, "values": {"Currency": {"bool": true}}})"},
         {"two values", R"({"version": 1, "values": {"Currency": {"int": 1, "float": 2}}})"},
     };
@@ -141,6 +149,135 @@ TEST(PreferencesTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsFromDefaults)
         EXPECT_TRUE(prefs.Save());
         EXPECT_EQ(Preferences(folder.File()).GetInt("Currency"), 5) << c.name;
     }
+}
+
+TEST(PreferencesTest, OnlyARegularFileOfBoundedSizeIsReadAndAnythingElseIsKeptAside)
+{
+    // Each of these hung start-up (a pipe blocks in open) or exhausted
+    // memory (a device never ends) before the store looked at what it opens.
+    struct KindCase
+    {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const KindCase cases[] = {
+        {"a pipe", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directory(file); }},
+        {"a file larger than any store",
+         [](const std::filesystem::path& file)
+         {
+             Folder::Write(file, "{}");
+             std::filesystem::resize_file(file, 5u << 20);
+         }},
+    };
+    for (const KindCase& c : cases)
+    {
+        Folder folder;
+        c.make(folder.File());
+        LogCapture log;
+        Preferences prefs(folder.File());
+        EXPECT_EQ(log.Texts(ELevel::Error).size(), 1u) << c.name;
+        const std::vector<std::string> others = folder.Others();
+        ASSERT_EQ(others.size(), 1u) << c.name;
+        EXPECT_TRUE(others[0].starts_with("prefs.json.corrupt-")) << c.name << ": " << others[0];
+
+        prefs.SetInt("Currency", 5);
+        EXPECT_TRUE(prefs.Save()) << c.name;
+        EXPECT_EQ(Preferences(folder.File()).GetInt("Currency"), 5) << c.name;
+    }
+}
+
+TEST(PreferencesTest, AFileThePlayerMayNotReadIsKeptAsideAndTheNewOneIsReadable)
+{
+    // Left by one run under another user. The check runs in a child process
+    // as an unprivileged user when the tests run as root, who may read
+    // anything.
+    Folder folder;
+    Folder::Write(folder.File(), R"({"version": 1, "values": {"Currency": {"int": 7}}})");
+    ASSERT_EQ(::chmod(folder.File().c_str(), 0), 0);
+    const auto check = [&folder]() -> int
+    {
+        Preferences prefs(folder.File());
+        int failures = prefs.HasKey("Currency") ? 1 : 0;
+        const std::vector<std::string> others = folder.Others();
+        failures |= others.size() == 1 && others[0].starts_with("prefs.json.corrupt-") ? 0 : 2;
+        prefs.SetInt("Currency", 1);
+        failures |= prefs.Save() ? 0 : 4;
+        struct stat info
+        {
+        };
+        failures |= ::stat(folder.File().c_str(), &info) == 0 && (info.st_mode & 0777) == 0644 ? 0 : 8;
+        failures |= Preferences(folder.File()).GetInt("Currency") == 1 ? 0 : 16;
+        return failures;
+    };
+    if (::geteuid() != 0)
+    {
+        EXPECT_EQ(check(), 0);
+        return;
+    }
+    constexpr uid_t cNobody = 65534;
+    ASSERT_EQ(::chown(folder.Path().c_str(), cNobody, cNobody), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        if (::setgid(cNobody) != 0 || ::setuid(cNobody) != 0)
+            ::_exit(100);
+        ::_exit(check());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 kept a value, 2 not moved aside, 4 not saved, "
+                                         "8 wrong mode, 16 not read back";
+}
+
+TEST(PreferencesTest, AFileThatCanBeNeitherReadNorMovedAsideIsNeverSavedOver)
+{
+    Folder folder;
+    Folder::Write(folder.File(), R"({"version": 1, "values": {"Currency": {"int": 7}}})");
+    ASSERT_EQ(::chmod(folder.File().c_str(), 0), 0);
+    const auto check = [&folder]() -> int
+    {
+        // The folder is read-only too: the file stays where it is.
+        {
+            LogCapture log;
+            Preferences prefs(folder.File());
+            prefs.SetInt("Currency", 1);
+            if (prefs.Save())
+                return 1;
+            if (log.Texts(ELevel::Error).size() != 2)
+                return 2;
+        }
+        return folder.Others().empty() ? 0 : 4;
+    };
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
+    if (::geteuid() != 0)
+    {
+        EXPECT_EQ(check(), 0);
+        ::chmod(folder.Path().c_str(), 0755);
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(100);
+        ::_exit(check());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(folder.Path().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 saved over it, 2 not said, 4 something moved";
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(folder.File().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0u) << "the player's file is untouched";
 }
 
 TEST(PreferencesTest, LeftoversOfAKilledSaveAreRemovedAtOpen)

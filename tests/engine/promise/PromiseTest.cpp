@@ -59,6 +59,33 @@ TEST(PromiseTest, StepReturningAPromiseIsFollowed)
     EXPECT_EQ(error, "inner failed");
 }
 
+TEST(PromiseTest, AStepReturningThePromiseItSettlesIsRejectedAsACycle)
+{
+    // Such a promise could only wait for itself: it would never settle, and
+    // the continuation would keep its own state alive.
+    std::string thenError;
+    {
+        Promise<> source;
+        Promise<> out;
+        out = source.Then([&] { return out; });
+        out.Catch([&](const PromiseError& error) { thenError = error.Message(); });
+        source.Resolve();
+        EXPECT_TRUE(out.IsRejected());
+    }
+    EXPECT_NE(thenError.find("chaining cycle"), std::string::npos) << thenError;
+
+    std::string catchError;
+    {
+        Promise<int> source;
+        Promise<int> out;
+        out = source.Catch([&](const PromiseError&) { return out; });
+        out.Catch([&](const PromiseError& error) { catchError = error.Message(); });
+        source.Reject("first");
+        EXPECT_TRUE(out.IsRejected());
+    }
+    EXPECT_NE(catchError.find("chaining cycle"), std::string::npos) << catchError;
+}
+
 TEST(PromiseTest, ContinuationOrderIsSubscriptionOrderDepthFirst)
 {
     Promise<> source;
@@ -210,6 +237,19 @@ TEST_F(UnhandledTest, HandledOrResolvedChainsAndUnfinishedChainsAreNotReported)
     Engine::Resolved().Then([] {}).Done();
     Engine::Rejected("not finished").Then([] {});
     EXPECT_TRUE(mReports.empty());
+}
+
+TEST_F(UnhandledTest, AThrowingReporterDoesNotJamTheEvent)
+{
+    TestSupport::LogCapture log;
+    Engine::ScopedConnection thrower = Engine::UnhandledRejection().Subscribe(
+        [](const std::string&, const PromiseError&) { throw std::runtime_error("reporter broke"); });
+    Engine::Rejected("first").Done();
+    EXPECT_FALSE(Engine::UnhandledRejection().IsRaising());
+    thrower.Disconnect();
+    Engine::Rejected("second").Done();
+    ASSERT_EQ(mReports.size(), 2u);
+    EXPECT_EQ(mReports[1].message, "second");
 }
 
 TEST(PromiseUnhandledFallbackTest, WithoutASubscriberTheRejectionIsLogged)

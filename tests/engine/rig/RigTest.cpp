@@ -3,10 +3,16 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/IAnimationEventReceiver.h"
 #include "engine/app/Runtime.h"
+#include "engine/core/Assert.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/IPhysicsListener.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/rig/CharacterVisual.h"
 #include "engine/rig/Ragdoll.h"
+#include "engine/rig/RagdollLimb.h"
 #include "engine/rig/RigAssets.h"
 #include "engine/rig/RigBuilder.h"
 #include "engine/rig/RigSkin.h"
@@ -15,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +42,36 @@ public:
             limbs.emplace_back(argument);
         else if (function == "OnSlomo")
             ++slomos;
+    }
+};
+
+// What a game's character component stands for: found above a collider.
+class CharacterMark final : public Engine::Component
+{
+    VL_COMPONENT(CharacterMark)
+};
+
+// Whatever touches it, mapped to the character it belongs to.
+class TouchLog final : public Engine::Component, public Engine::IPhysicsListener
+{
+    VL_COMPONENT(TouchLog)
+public:
+    std::vector<CharacterMark*> triggeredBy;
+    std::vector<CharacterMark*> struckBy;
+    static CharacterMark* CharacterOf(const Engine::Collider* collider)
+    {
+        Engine::GameObject* body = collider ? Engine::RagdollLimb::BodyObjectOf(*collider) : nullptr;
+        return body ? body->GetComponentInParent<CharacterMark>() : nullptr;
+    }
+    void OnTriggerEnter(Engine::Collider& other) override
+    {
+        if (dynamic_cast<Engine::RagdollLimb*>(&other))
+            triggeredBy.push_back(CharacterOf(&other));
+    }
+    void OnCollisionEnter(const Engine::Collision& collision) override
+    {
+        if (dynamic_cast<Engine::RagdollLimb*>(collision.collider))
+            struckBy.push_back(CharacterOf(collision.collider));
     }
 };
 
@@ -110,7 +148,24 @@ TEST_F(RigTest, HumanoidHasItsBonesNodesAndOneActiveSkin)
         EXPECT_NE(rig->nodes.end(), std::find_if(rig->nodes.begin(), rig->nodes.end(),
                                                  [&](const Engine::RigNode& n) { return n.name == node; }))
             << node;
-    ASSERT_EQ(instance.skins.size(), 3u);
+    // One skin per character of the career's catalogue, in its order.
+    std::string error;
+    const auto catalogue = resources.Text("Career/CharactersData", ".xml", error);
+    ASSERT_TRUE(catalogue) << error;
+    std::size_t characters = 0;
+    for (std::size_t at = catalogue->find("<Character "); at != std::string::npos;
+         at = catalogue->find("<Character ", at + 1))
+        ++characters;
+    ASSERT_EQ(instance.skins.size(), characters);
+    ASSERT_EQ(characters, 4u);
+    // Every material of every skin carries the emission the hit flashes tween.
+    const Engine::PropertyId emission = Engine::Material::EmissionColorId();
+    for (const auto& skin : instance.skins)
+    {
+        EXPECT_TRUE(skin->SharedMaterial()->HasProperty(emission));
+        for (const auto& accessory : skin->accessories)
+            EXPECT_TRUE(accessory->SharedMaterial()->HasProperty(emission));
+    }
     EXPECT_TRUE(instance.skins[0]->Owner().ActiveSelf());
     EXPECT_FALSE(instance.skins[1]->Owner().ActiveSelf());
     // One material for the whole body: tinting it tints every segment.
@@ -220,6 +275,226 @@ TEST_F(RigTest, RagdollTakesOverWithoutASnapAndKeepsItsLimbsJointed)
     animator->SetEnabled(true);
     animator->Rebind();
     EXPECT_NEAR(instance.bones[1]->GetTransform().LocalPosition().y, 0.95f, 1e-4f);
+}
+
+// A runner switched to a ragdoll mid-stride goes down at once, carrying the
+// stride's motion (the legs' swing, the body's lean), instead of standing
+// stiff on the spot while gravity slowly finds a joint to fold.
+TEST_F(RigTest, RagdollFromARunCarriesTheLimbsMotionAndSagsAtOnce)
+{
+    Engine::RigInstance instance;
+    Engine::GameObject& character = MakeCharacter(instance, true);
+    auto* ragdoll = character.GetComponent<Engine::Ragdoll>();
+    auto* animator = character.GetComponent<Engine::Animator>();
+    animator->SetFloat("speed", 1.0f);
+    // The runner moves as the game moves it: the root travels forward.
+    const glm::vec3 runVelocity{0.0f, 0.0f, 4.0f};
+    for (int i = 0; i < 40; ++i)
+    {
+        character.GetTransform().SetPosition(character.GetTransform().Position() + runVelocity * cFrame);
+        Frames(1);
+    }
+    const Engine::RagdollSettings& settings = *ragdoll->Settings();
+    int head = -1;
+    for (int i = 0; i < ragdoll->LimbCount(); ++i)
+        if (settings.bones[static_cast<std::size_t>(i)].name == "Head")
+            head = i;
+    ASSERT_GE(head, 0);
+    const float standing = ragdoll->Limb(head)->GetTransform().Position().y;
+    const float startZ = ragdoll->Limb(0)->GetTransform().Position().z;
+
+    animator->SetEnabled(false);
+    ragdoll->SetSimulated(true);
+    Engine::PhysicsWorld& bodies = physics.GetPhysicsWorld();
+    // The hips move on at the run's speed.
+    EXPECT_NEAR(bodies.GetVelocity(ragdoll->LimbBody(0)).z, runVelocity.z, 1.0f);
+    float fastestLimb = 0.0f;
+    for (int i = 0; i < ragdoll->LimbCount(); ++i)
+        fastestLimb =
+            std::max(fastestLimb, glm::length(bodies.GetVelocity(ragdoll->LimbBody(i)) - runVelocity));
+    EXPECT_GT(fastestLimb, 0.5f) << "every limb started with the same velocity: the stride's swing is lost";
+
+    Frames(12); // about a quarter of a second
+    const float after = ragdoll->Limb(head)->GetTransform().Position().y;
+    EXPECT_LT(after, standing - 0.15f) << "the head stayed up: " << standing << " -> " << after;
+    EXPECT_GT(ragdoll->Limb(0)->GetTransform().Position().z - startZ, 0.4f) << "the body stopped dead";
+}
+
+// A character as the game builds one: a kinematic body at the root, the
+// capsule on a child, the ragdoll on the bones.
+struct Character
+{
+    Engine::GameObject* root;
+    Engine::Ragdoll* ragdoll;
+    Engine::CapsuleCollider* capsule;
+    CharacterMark* mark;
+};
+
+TEST_F(RigTest, LimbsAnswerAsCollidersOfTheirCharacter)
+{
+    Engine::RigInstance instance;
+    Engine::GameObject& root = MakeCharacter(instance, true);
+    Character c{&root, root.GetComponent<Engine::Ragdoll>(), nullptr, root.AddComponent<CharacterMark>()};
+    root.AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+    Engine::GameObject& capsuleObject = world().CreateObject("Capsule", &root.GetTransform());
+    c.capsule = capsuleObject.AddComponent<Engine::CapsuleCollider>();
+    c.capsule->SetRadius(0.3f);
+    c.capsule->SetHeight(1.8f);
+    c.capsule->SetCenter({0.0f, 0.9f, 0.0f});
+    Frames(2);
+    ASSERT_TRUE(c.ragdoll->IsCreated());
+    Engine::PhysicsWorld& pw = physics.GetPhysicsWorld();
+    for (int i = 0; i < c.ragdoll->LimbCount(); ++i)
+    {
+        ASSERT_NE(c.ragdoll->LimbComponent(i), nullptr);
+        EXPECT_EQ(&c.ragdoll->LimbComponent(i)->Owner(), c.ragdoll->Limb(i)) << "on its bone";
+        EXPECT_TRUE(pw.IsCollisionIgnored(c.capsule->ColliderHandle(), c.ragdoll->LimbCollider(i)))
+            << "the capsule never pushes its own limbs";
+    }
+
+    // Alive, a ray finds the capsule, and the capsule its character.
+    Engine::PhysicsSystem::Hit hit;
+    ASSERT_TRUE(physics.Raycast({0.0f, 3.0f, 0.0f}, {0, -1, 0}, 5.0f, hit));
+    EXPECT_EQ(hit.collider, c.capsule);
+    EXPECT_EQ(TouchLog::CharacterOf(hit.collider), c.mark);
+
+    // Ragdolled (the capsule off, as a death does it), rays, sweeps and
+    // overlaps strike limbs, and each limb leads to its character.
+    root.GetComponent<Engine::Animator>()->SetEnabled(false);
+    capsuleObject.SetActive(false);
+    c.ragdoll->SetSimulated(true);
+    Frames(1);
+    const int head = c.ragdoll->FindLimb("Head");
+    ASSERT_GE(head, 0);
+    const glm::vec3 headAt = c.ragdoll->Limb(head)->GetTransform().Position();
+    ASSERT_TRUE(physics.Raycast(headAt + glm::vec3(0, 1, 0), {0, -1, 0}, 2.0f, hit));
+    auto* struck = dynamic_cast<Engine::RagdollLimb*>(hit.collider);
+    ASSERT_NE(struck, nullptr) << "a limb answers as a collider";
+    EXPECT_EQ(struck->LimbIndex(), head);
+    EXPECT_EQ(struck->GetRagdoll(), c.ragdoll);
+    EXPECT_EQ(TouchLog::CharacterOf(hit.collider), c.mark);
+    ASSERT_TRUE(physics.SphereCast(headAt + glm::vec3(0, 1, 0), 0.05f, {0, -1, 0}, 2.0f, hit));
+    EXPECT_EQ(hit.collider, struck);
+    std::vector<Engine::Collider*> overlaps;
+    physics.OverlapSphere(headAt, 0.05f, overlaps);
+    EXPECT_NE(std::find(overlaps.begin(), overlaps.end(), struck), overlaps.end());
+
+    // The character's layer change takes its limbs along.
+    constexpr int cDeadLayer = 11;
+    root.SetLayer(cDeadLayer);
+    Frames(1);
+    const glm::vec3 headNow = c.ragdoll->Limb(head)->GetTransform().Position();
+    ASSERT_TRUE(physics.Raycast(headNow + glm::vec3(0, 1, 0), {0, -1, 0}, 2.0f, hit, 1u << cDeadLayer));
+    EXPECT_EQ(TouchLog::CharacterOf(hit.collider), c.mark);
+    EXPECT_FALSE(physics.Raycast(headNow + glm::vec3(0, 1, 0), {0, -1, 0}, 2.0f, hit, 1u << 0) &&
+                 dynamic_cast<Engine::RagdollLimb*>(hit.collider))
+        << "no limb is left on the old layer";
+
+    // An impulse on a limb named like its bone.
+    const glm::vec3 before = pw.GetVelocity(c.ragdoll->LimbBody(head));
+    c.ragdoll->AddLimbImpulse("Head", {0.0f, 20.0f, 0.0f});
+    EXPECT_GT(pw.GetVelocity(c.ragdoll->LimbBody(head)).y - before.y, 2.0f);
+    std::vector<std::string> failures;
+    Engine::SetFailureHandler([&](const std::string& message) { failures.push_back(message); });
+    c.ragdoll->AddLimbImpulse("Tail", {0.0f, 20.0f, 0.0f});
+    Engine::ResetFailureHandler();
+    EXPECT_EQ(failures.size(), 1u) << "an unknown limb is reported";
+
+    // The character's own body coming back (a revive) leaves the limbs on
+    // the ragdoll's bodies: they are not colliders to compound into it.
+    Engine::Rigidbody* body = root.GetComponent<Engine::Rigidbody>();
+    body->SetEnabled(false);
+    body->SetEnabled(true);
+    for (int i = 0; i < c.ragdoll->LimbCount(); ++i)
+        EXPECT_EQ(pw.GetColliderBody(c.ragdoll->LimbCollider(i)), c.ragdoll->LimbBody(i)) << i;
+}
+
+TEST_F(RigTest, ACopyOfACharacterDrivesItsOwnBones)
+{
+    Engine::RigInstance instance;
+    Engine::GameObject& original = MakeCharacter(instance, true);
+    Frames(1);
+    Engine::GameObject* copy = world().Instantiate(original);
+    ASSERT_NE(copy, nullptr);
+    copy->GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
+    Frames(2);
+    auto* mine = original.GetComponent<Engine::Ragdoll>();
+    auto* theirs = copy->GetComponent<Engine::Ragdoll>();
+    ASSERT_TRUE(theirs->IsCreated());
+    for (int i = 0; i < theirs->LimbCount(); ++i)
+    {
+        ASSERT_NE(theirs->Limb(i), mine->Limb(i)) << "limb " << i << " still points at the original";
+        EXPECT_EQ(&theirs->Limb(i)->GetTransform().Root(), &copy->GetTransform());
+        ASSERT_NE(theirs->LimbComponent(i), nullptr);
+        EXPECT_EQ(theirs->LimbComponent(i)->GetRagdoll(), theirs);
+        EXPECT_EQ(mine->LimbComponent(i)->GetRagdoll(), mine);
+        EXPECT_EQ(theirs->Limb(i)->GetComponents<Engine::RagdollLimb>().size(), 1u)
+            << "taken over, not stacked";
+    }
+}
+
+TEST_F(RigTest, AFallingRagdollsLimbsTouchTriggersAndStrikeTheGround)
+{
+    Engine::RigInstance instance;
+    Engine::GameObject& root = MakeCharacter(instance, true);
+    CharacterMark* mark = root.AddComponent<CharacterMark>();
+    Engine::GameObject& pad = world().CreateObject("Pad");
+    pad.GetTransform().SetPosition({0.0f, 0.1f, 0.0f});
+    auto* padBox = pad.AddComponent<Engine::BoxCollider>();
+    padBox->SetSize({6.0f, 0.2f, 6.0f});
+    padBox->SetTrigger(true);
+    TouchLog* padLog = pad.AddComponent<TouchLog>();
+    TouchLog* groundLog = world().Roots().front()->AddComponent<TouchLog>();
+    ASSERT_EQ(world().Roots().front()->Name(), "Ground");
+    Frames(2);
+    root.GetComponent<Engine::Animator>()->SetEnabled(false);
+    root.GetComponent<Engine::Ragdoll>()->SetSimulated(true);
+    Frames(100);
+    ASSERT_FALSE(padLog->triggeredBy.empty()) << "limbs enter triggers";
+    EXPECT_EQ(padLog->triggeredBy.front(), mark);
+    ASSERT_FALSE(groundLog->struckBy.empty()) << "and strike the ground";
+    EXPECT_EQ(groundLog->struckBy.front(), mark);
+}
+
+// A template's character look as data: the rig, the skin, the ragdoll.
+TEST_F(RigTest, CharacterVisualBuildsTheNamedSkinWithItsRagdoll)
+{
+    Engine::LoadErrors errors;
+    const std::string root = ::testing::TempDir() + "character_visual";
+    std::filesystem::create_directories(root + "/Templates");
+    std::filesystem::create_directories(root + "/Characters");
+    std::filesystem::copy_file(std::string(VL_SOURCE_DIR) + "/assets/Characters/Humanoid.json",
+                               root + "/Characters/Humanoid.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(root + "/Templates/Knight.json") << R"({"kind": "template", "root": {"name": "Knight",
+        "components": [{"type": "CharacterVisual", "fields": {"rig": "Characters/Humanoid", "skin": 3}}]}})";
+    Engine::Resources own(world(), root);
+    Engine::Ref<Engine::GameObject> original = own.Template("Templates/Knight", errors);
+    ASSERT_TRUE(original.IsValid()) << errors.front().Text();
+    // Templates never wake: nothing is built in the original.
+    EXPECT_FALSE(original->GetComponent<Engine::CharacterVisual>()->IsBuilt());
+
+    Engine::GameObject* first = world().Instantiate(*original);
+    Engine::GameObject* second = world().Instantiate(*original);
+    auto* a = first->GetComponent<Engine::CharacterVisual>();
+    auto* b = second->GetComponent<Engine::CharacterVisual>();
+    ASSERT_TRUE(a->IsBuilt() && b->IsBuilt());
+    EXPECT_EQ(a->ActiveSkin(), 3);
+    EXPECT_EQ(a->ActiveRigSkin()->Owner().Name(), "Skin Knight");
+    EXPECT_TRUE(a->ActiveRigSkin()->Owner().ActiveSelf());
+    EXPECT_FALSE(a->Parts().skins[0]->Owner().ActiveSelf());
+    ASSERT_NE(a->GetRagdoll(), nullptr);
+    EXPECT_EQ(a->GetRagdoll()->LimbCount(), static_cast<int>(rig->RagdollBones().size()));
+    // Two characters of one rig share its segment meshes and materials.
+    EXPECT_EQ(a->ActiveRigSkin()->SharedMaterial(), b->ActiveRigSkin()->SharedMaterial());
+    EXPECT_NE(a->Parts().bones[0].Get(), b->Parts().bones[0].Get());
+
+    a->SetSkin(1);
+    EXPECT_TRUE(a->Parts().skins[1]->Owner().ActiveSelf());
+    EXPECT_FALSE(a->Parts().skins[3]->Owner().ActiveSelf());
+    a->SetSkin(99); // clamped to the last
+    EXPECT_EQ(a->ActiveSkin(), 3);
+    std::filesystem::remove_all(root);
 }
 
 TEST(RigFormatTest, BrokenRigsNameTheProblem)

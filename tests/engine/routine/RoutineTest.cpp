@@ -129,6 +129,26 @@ TEST_F(RoutineTest, RoutinesStopWithTheirHost)
     EXPECT_EQ(world.Routines().RunningCount(), 0u);
 }
 
+TEST_F(RoutineTest, ARoutineThatIgnoresActivationStopsOnlyWithItsHostsDestruction)
+{
+    int steps = 0;
+    int plain = 0;
+    world.Routines().StartIgnoringActivation(host->Id(), Forever(&steps));
+    host->StartRoutine(Forever(&plain));
+    host->Owner().SetActive(false);
+    Frames(2);
+    EXPECT_EQ(steps, 3) << "runs on while its host is inactive";
+    EXPECT_EQ(plain, 1) << "beside one that stopped";
+    host->Owner().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(steps, 4);
+
+    world.Destroy(host->Owner());
+    Frames(2);
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(world.Routines().RunningCount(), 0u);
+}
+
 Engine::Routine Timed(float seconds, bool scaled, double* doneAt, const Engine::Time* time)
 {
     if (scaled)

@@ -1,9 +1,12 @@
 #include "SceneTestComponents.h"
 #include "engine/math/Math.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scenes/backend/JsonFieldReader.h"
 #include "engine/scenes/backend/JsonFieldWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace
 {
@@ -108,6 +111,39 @@ TEST_P(BadFieldTest, IsReportedWithItsPath)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].path, c.path);
     EXPECT_EQ(errors[0].message, c.message);
+}
+
+TEST(FieldRoundTripTest, AMaskFieldMayNameAProjectMask)
+{
+    Engine::LayerTable& project = Engine::LayerTable::Project();
+    const Engine::LayerTable saved = project;
+    std::string error;
+    ASSERT_TRUE(project.LoadFromJson(R"({"layers": {"0": "Default", "8": "Ground", "17": "Human Player"},
+                                         "masks": {"Shoot": ["Human Player", "Ground", "Default"]}})",
+                                     error))
+        << error;
+    Engine::World world;
+    auto* component = world.CreateObject("o").AddComponent<Everything>();
+    for (const auto& [json, bits, message] :
+         {std::tuple{R"({"mask": "Shoot"})", (1u << 17) | (1u << 8) | 1u, ""},
+          std::tuple{R"({"mask": "Sight"})", 0u, "query mask \"Sight\" is not in the project's layer table"}})
+    {
+        component->mask = {};
+        Engine::LoadErrors errors;
+        const nlohmann::json fields = nlohmann::json::parse(json);
+        Engine::JsonFieldReader reader(fields, "$.fields", "file.json", errors, nullptr, nullptr);
+        component->Reflect(reader);
+        reader.Finish();
+        EXPECT_EQ(component->mask.bits, bits) << json;
+        if (*message)
+        {
+            ASSERT_EQ(errors.size(), 1u) << json;
+            EXPECT_EQ(errors[0].message, message);
+        }
+        else
+            EXPECT_TRUE(errors.empty()) << json;
+    }
+    project = saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,4 +6,6 @@
 VL_REGISTER_COMPONENT(SceneTest::Everything);
 VL_REGISTER_COMPONENT(SceneTest::Beacon);
 VL_REGISTER_COMPONENT(SceneTest::Listener);
+VL_REGISTER_COMPONENT(SceneTest::Hook);
 VL_REGISTER_INSTALLER(SceneTest::TuningInstaller);
+VL_REGISTER_INSTALLER(SceneTest::BusInstaller);

@@ -3,6 +3,9 @@
 #include "engine/container/Container.h"
 #include "engine/scene/World.h"
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,70 @@ public:
     void InstallBindings(Engine::Container& container) override
     {
         container.BindInstance(std::make_shared<Tuning>(tuning));
+    }
+};
+
+// Said on a scene's bus by objects that go (see Hook).
+struct Farewell
+{
+    VL_TYPE_NAME(Farewell);
+    std::string who;
+};
+
+// A scene context with a signal bus of its own that declares Farewell.
+class BusInstaller final : public Engine::Installer
+{
+public:
+    VL_TYPE_NAME(BusInstaller);
+    void InstallBindings(Engine::Container& container) override
+    {
+        container.InstallSignalBus();
+        container.Bus()->DeclareSignal<Farewell>().OptionalSubscriber();
+    }
+};
+
+// Runs what a test put under its name when it wakes, is disabled or is
+// destroyed: callbacks that load, unload and fire signals from inside a
+// scene's lifecycle. Actions are looked up when the callback runs.
+class Hook final : public Engine::Component
+{
+    VL_COMPONENT(Hook)
+public:
+    using Action = std::function<void(Hook&)>;
+    struct Actions
+    {
+        Action awake, disable, destroy;
+    };
+    static std::map<std::string, Actions>& Registry()
+    {
+        static std::map<std::string, Actions> registry;
+        return registry;
+    }
+
+    std::string name;
+    std::shared_ptr<Engine::SignalBus> bus;
+    Engine::Container* context = nullptr;
+    void Reflect(Engine::FieldVisitor& v) override { Engine::Field(v, "name", name); }
+    void Inject(Engine::Injection& in) override
+    {
+        in.Optional(bus);
+        context = &in.GetContainer();
+    }
+
+protected:
+    void Awake() override { Run(&Actions::awake); }
+    void OnDisable() override { Run(&Actions::disable); }
+    void OnDestroy() override { Run(&Actions::destroy); }
+
+private:
+    void Run(Action Actions::*which)
+    {
+        auto found = Registry().find(name);
+        if (found == Registry().end() || !(found->second.*which))
+            return;
+        // A copy: the action may replace the registry's entries.
+        const Action action = found->second.*which;
+        action(*this);
     }
 };
 

@@ -149,6 +149,70 @@ TEST_F(SequenceTest, RestartLoopsReplayStepsAndCallbacks)
     EXPECT_EQ(log, (std::vector<std::string>{"begin@0.01", "begin@0.50"}));
 }
 
+TEST_F(SequenceTest, AZeroLengthStepAppliesOnceEachTimeTheSequencePassesIt)
+{
+    // An instant snap inside a longer tween of the same value: the snap
+    // holds only until the longer tween moves on.
+    struct Case
+    {
+        const char* name;
+        float at;    // where the snap is inserted
+        float delay; // the snap's own delay
+    };
+    for (const Case c : {Case{"at 0.5", 0.5f, 0.0f}, Case{"at 0.25 with a 0.25 delay", 0.25f, 0.25f}})
+    {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        clock = 0.0f;
+        float x = 0.0f;
+        Sequence s = tweens.CreateSequence();
+        s.Insert(0.0f, Linear(x, 10.0f, 1.0f))
+            .Insert(c.at, Linear(x, 100.0f, 0.0f).SetDelay(c.delay).OnComplete(Mark("snap")))
+            .SetLoops(3);
+        Run(0.49f);
+        EXPECT_NEAR(x, 4.9f, 1e-3f);
+        Run(0.01f);
+        EXPECT_FLOAT_EQ(x, 100.0f) << "snapped at its time";
+        Run(0.25f);
+        EXPECT_NEAR(x, 7.5f, 1e-3f) << "the longer tween takes over again";
+        Run(2.25f);
+        EXPECT_EQ(log, (std::vector<std::string>{"snap@0.50", "snap@1.50", "snap@2.50"})) << "once per loop";
+        EXPECT_FLOAT_EQ(x, 10.0f);
+        EXPECT_FALSE(s.IsActive());
+    }
+}
+
+TEST_F(SequenceTest, AZeroLengthStepAtTheStartAppliesInEveryLoop)
+{
+    float x = 0.0f;
+    Sequence s = tweens.CreateSequence();
+    s.Append(Linear(x, 5.0f, 0.0f).OnComplete(Mark("reset"))).Append(Linear(x, 10.0f, 0.5f)).SetLoops(2);
+    Run(0.01f);
+    EXPECT_NEAR(x, 5.0f + 5.0f * 0.02f, 1e-3f);
+    Run(0.49f);
+    EXPECT_FLOAT_EQ(x, 5.0f) << "the second loop starts at the snap again";
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(x, 10.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"reset@0.01", "reset@0.50"}));
+}
+
+TEST_F(SequenceTest, AZeroLengthStepThatKillsItsSequenceStopsItThere)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    Sequence s = tweens.CreateSequence();
+    s.Append(Linear(x, 1.0f, 0.2f))
+        .Append(Linear(x, 5.0f, 0.0f).OnComplete([&s] { s.Kill(); }))
+        .Join(Linear(y, 1.0f, 0.0f))
+        .Append(Linear(x, 9.0f, 0.2f))
+        .OnKill(Mark("killed"));
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(x, 5.0f);
+    EXPECT_FLOAT_EQ(y, 0.0f) << "nothing after the kill ran";
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(log, (std::vector<std::string>{"killed@0.20"}));
+}
+
 TEST_F(SequenceTest, YoyoPlaysTheTimelineBackwards)
 {
     float a = 0.0f;

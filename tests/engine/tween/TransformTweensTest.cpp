@@ -145,6 +145,36 @@ TEST_F(TransformTweensTest, CompleteAndKillByTransform)
     EXPECT_NEAR(button.LocalScale().x, 1.0f, 1e-5f);
 }
 
+TEST_F(TransformTweensTest, RotationAndScaleShakesAndPunchesSettleWhereTheyStarted)
+{
+    Engine::Transform& node = Make("Node");
+    const glm::quat start = Engine::Math::FromEuler({10.0f, 30.0f, 0.0f});
+    node.SetLocalRotation(start);
+    node.SetLocalScale(glm::vec3(2.0f));
+    Engine::ShakeSettings shake;
+    shake.duration = 0.5f;
+    shake.strength = glm::vec3(0.0f, 0.0f, 20.0f);
+    Engine::PunchLocalRotation(tweens, node, {0.0f, 0.0f, 15.0f}, 0.5f, 10, 1.0f);
+    Frames(5);
+    const glm::vec3 rocked = Engine::Math::ToEuler(node.LocalRotation());
+    EXPECT_GT(std::abs(rocked.z), 1.0f) << "rocked about z";
+    EXPECT_NEAR(rocked.y, 30.0f, 0.01f) << "only about z";
+    Frames(50);
+    EXPECT_FALSE(tweens.IsTweening(&node));
+    EXPECT_GT(std::abs(glm::dot(node.LocalRotation(), start)), 1.0f - 1e-6f);
+
+    Engine::ShakeLocalRotation(tweens, node, shake);
+    shake.strength = glm::vec3(0.5f);
+    Engine::ShakeLocalScale(tweens, node, shake);
+    Frames(5);
+    EXPECT_NE(node.LocalScale(), glm::vec3(2.0f));
+    EXPECT_LT(std::abs(glm::dot(node.LocalRotation(), start)), 1.0f - 1e-6f);
+    Frames(50);
+    EXPECT_FALSE(tweens.IsTweening(&node));
+    EXPECT_NEAR(glm::length(node.LocalScale() - glm::vec3(2.0f)), 0.0f, 1e-5f);
+    EXPECT_GT(std::abs(glm::dot(node.LocalRotation(), start)), 1.0f - 1e-6f);
+}
+
 TEST_F(TransformTweensTest, GenericSetterTweensBindToComponentsToo)
 {
     // How the render and UI facilities bind their properties: the generic

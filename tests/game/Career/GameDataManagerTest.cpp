@@ -171,6 +171,35 @@ TEST_F(GameDataManagerTest, AFileDeletedDuringPlayStartsOverAtTheNextSave)
     EXPECT_EQ(career.GetCurrentSelectedCharacter(), 0);
 }
 
+TEST_F(GameDataManagerTest, AVanishedDataFolderIsMadeAgainAndTheCareerStartsOverOnlyOnce)
+{
+    GameDataManager& career = Launch();
+    career.AddTimes(CareerID::level, 9);
+    fs::remove_all(SaveFolder());
+
+    career.AddTimes(CareerID::defend);
+    ASSERT_TRUE(fs::exists(SavePath())) << "the folder and the file are written again";
+    career.AddTimes(CareerID::defend);
+    EXPECT_EQ(career.GetCareerTimes(), (std::map<int, int>{{6, 2}}))
+        << "started over once, then kept counting";
+    EXPECT_EQ(Relaunch().GetCareerTimes(), (std::map<int, int>{{6, 2}}))
+        << "and it is what the next launch reads";
+}
+
+TEST_F(GameDataManagerTest, AFolderThatCannotBeWrittenAgainDoesNotWipeEachChange)
+{
+    GameDataManager& career = Launch();
+    career.AddTimes(CareerID::level, 9);
+    fs::remove_all(SaveFolder());
+    WriteText(SaveFolder(), "a file where the folder was");
+
+    career.AddTimes(CareerID::defend);
+    career.AddTimes(CareerID::defend);
+    EXPECT_EQ(career.GetCareerTimes(), (std::map<int, int>{{6, 2}}))
+        << "the play since the reset is kept while saving fails";
+    fs::remove(SaveFolder());
+}
+
 TEST_F(GameDataManagerTest, SavesReplaceTheFileWholeAndLeaveNoTemporaryFiles)
 {
     // What a write killed half-way leaves behind.

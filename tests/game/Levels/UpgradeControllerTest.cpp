@@ -127,6 +127,32 @@ TEST_F(UpgradeControllerTest, APriceBeyondTheIntRangeSaturates)
     EXPECT_FALSE(upgrade->CanUpgrade());
 }
 
+TEST_F(UpgradeControllerTest, TheTopLevelAndANegativePriceSellNothing)
+{
+    struct RefusedCase
+    {
+        const char* name;
+        float initialCost;
+        int level;
+        int currency;
+    };
+    const RefusedCase cases[] = {
+        {"the level cannot go higher", 0.0f, std::numeric_limits<int>::max(), 1000},
+        {"a negative authored price", -100.0f, 1, 0},
+        {"a negative price beyond the int range", -1e12f, 1, std::numeric_limits<int>::min() + 5},
+    };
+    for (const RefusedCase& c : cases)
+    {
+        settings->upgradeInitialCost = c.initialCost;
+        model->SetPunchLevel(c.level);
+        model->SetCurrency(c.currency);
+        EXPECT_FALSE(upgrade->CanUpgrade()) << c.name;
+        EXPECT_FALSE(upgrade->Upgrade()) << c.name;
+        EXPECT_EQ(model->PunchLevel(), c.level) << c.name << ": no wrap to the lowest level";
+        EXPECT_EQ(model->Currency(), c.currency) << c.name << ": the wallet is untouched";
+    }
+}
+
 TEST_F(UpgradeControllerTest, CanUpgradeWhenTheBalanceEqualsTheCost)
 {
     model->SetPunchLevel(2);

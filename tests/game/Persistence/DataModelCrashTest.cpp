@@ -1,12 +1,5 @@
 #include "game/Persistence/DataModelFixture.h"
-
-#include <chrono>
-#include <random>
-#include <thread>
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/KilledWriter.h"
 
 namespace
 {
@@ -25,15 +18,15 @@ void SetRound(DataModel& m, int round)
     m.SetIsHapticEnabled(round % 3 != 0);
 }
 
-void ExpectWholeRound(const DataModel& m, int run)
+void ExpectWholeRound(const DataModel& m, int step)
 {
     const int round = m.Currency();
-    EXPECT_GE(round, 0) << "run " << run;
-    EXPECT_EQ(m.WorldIndex(), round % 7) << "run " << run;
-    EXPECT_EQ(m.LevelsCompletedSinceNewWorld(), round % 10) << "run " << run;
-    EXPECT_EQ(m.PunchLevel(), round + 1) << "run " << run;
-    EXPECT_EQ(m.IsFirstLaunch(), round % 2 == 0) << "run " << run;
-    EXPECT_EQ(m.IsHapticEnabled(), round % 3 != 0) << "run " << run;
+    EXPECT_GE(round, 0) << "step " << step;
+    EXPECT_EQ(m.WorldIndex(), round % 7) << "step " << step;
+    EXPECT_EQ(m.LevelsCompletedSinceNewWorld(), round % 10) << "step " << step;
+    EXPECT_EQ(m.PunchLevel(), round + 1) << "step " << step;
+    EXPECT_EQ(m.IsFirstLaunch(), round % 2 == 0) << "step " << step;
+    EXPECT_EQ(m.IsHapticEnabled(), round % 3 != 0) << "step " << step;
 }
 
 class DataModelCrashTest : public DataModelTest::DataModelFixture
@@ -41,8 +34,9 @@ class DataModelCrashTest : public DataModelTest::DataModelFixture
 };
 
 // A child process keeps changing the record and saving it (the frames run the
-// timed saves, and explicit saves fill the gaps) and is killed at a random
-// moment; reopening must find the values of one whole round.
+// timed saves, and explicit saves fill the gaps) and is killed at every step
+// of its first saves in turn; reopening must find the values of one whole
+// round, a newer one exactly when a save was renamed into place.
 TEST_F(DataModelCrashTest, AKilledSaveLeavesTheOldOrTheNewRecord)
 {
     {
@@ -53,59 +47,35 @@ TEST_F(DataModelCrashTest, AKilledSaveLeavesTheOldOrTheNewRecord)
         runtime.GetWorld().FlushDestroyed();
     }
 
-    std::mt19937 random(20240612);
-    std::uniform_int_distribution<int> killAfterMicroseconds(0, 4000);
-    constexpr int cRuns = 120;
     int lastRound = 0;
-    int advanced = 0;
-    for (int run = 0; run < cRuns; ++run)
+    for (int stopAt = 1; stopAt <= 3 * TestSupport::cStepsPerWrite; ++stopAt)
     {
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            ::close(pipeEnds[0]);
-            try
-            {
-                DataModel& m = Open();
-                const char byte = 1;
-                (void)!::write(pipeEnds[1], &byte, 1);
-                for (int round = m.Currency() + 1;; ++round)
-                {
-                    SetRound(m, round);
-                    if (round % 2 == 0)
-                        m.Save();
-                    runtime.RunFrame(0.0f);
-                }
-            }
-            catch (...)
-            {
-            }
-            ::_exit(1);
-        }
-        ::close(pipeEnds[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(pipeEnds[0], &byte, 1), 1);
-        ::close(pipeEnds[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << status;
+        ASSERT_TRUE(TestSupport::KillAtWriteStep(stopAt,
+                                                 [this]
+                                                 {
+                                                     DataModel& m = Open();
+                                                     for (int round = m.Currency() + 1;; ++round)
+                                                     {
+                                                         SetRound(m, round);
+                                                         if (round % 2 == 0)
+                                                             m.Save();
+                                                         runtime.RunFrame(0.0f);
+                                                     }
+                                                 }));
 
         DataModel& reopened = Open();
-        ExpectWholeRound(reopened, run);
-        EXPECT_GE(reopened.Currency(), lastRound) << "run " << run << ": a saved round went back";
-        if (reopened.Currency() != lastRound)
-            ++advanced;
+        ExpectWholeRound(reopened, stopAt);
+        // Every save of the child holds a newer round than the one it
+        // started from.
+        if (TestSupport::DurableWritesAt(stopAt) > 0)
+            EXPECT_GT(reopened.Currency(), lastRound) << "step " << stopAt << ": a renamed save was lost";
+        else
+            EXPECT_EQ(reopened.Currency(), lastRound) << "step " << stopAt << ": an unfinished save counted";
         lastRound = reopened.Currency();
         // Close without saving again, so the next child starts from the disk.
         context.reset();
         runtime.GetWorld().FlushDestroyed();
     }
-    EXPECT_GT(advanced, cRuns / 4) << "the kills did not land among real saves";
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/rig/CharacterVisual.h"
 #include "engine/rig/Ragdoll.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/Playground/Flingable.h"
@@ -152,8 +155,9 @@ TEST_F(PlaygroundTest, SpaceDropsTheRigAsARagdollAndStandsItUpAgain)
     ASSERT_NE(animator, nullptr);
     ASSERT_NE(ragdoll, nullptr);
     ASSERT_TRUE(ragdoll->IsCreated());
-    EXPECT_EQ(ragdoll->LimbCount(), static_cast<int>(character.rig->RagdollBones().size()));
-    const int hipsBone = character.rig->FindBone("Hips");
+    const auto& rig = character.Owner().GetComponent<Engine::CharacterVisual>()->rig;
+    EXPECT_EQ(ragdoll->LimbCount(), static_cast<int>(rig->RagdollBones().size()));
+    const int hipsBone = rig->FindBone("Hips");
     ASSERT_GE(hipsBone, 0);
     Engine::GameObject* hips = character.Parts().bones[static_cast<std::size_t>(hipsBone)].Get();
     ASSERT_NE(hips, nullptr);
@@ -161,6 +165,9 @@ TEST_F(PlaygroundTest, SpaceDropsTheRigAsARagdollAndStandsItUpAgain)
     input->SetKey(Engine::EKey::Up, true);
     Frames(40);
     const glm::vec3 running = character.GetTransform().Position();
+    Engine::GameObject* head =
+        character.Parts().bones[static_cast<std::size_t>(rig->FindBone("Head"))].Get();
+    const float headUp = head->GetTransform().Position().y;
 
     PressSpace();
     ASSERT_TRUE(character.IsRagdoll());
@@ -168,9 +175,12 @@ TEST_F(PlaygroundTest, SpaceDropsTheRigAsARagdollAndStandsItUpAgain)
     EXPECT_FALSE(animator->IsEnabled());
     EXPECT_FALSE(body->IsEnabled());
     EXPECT_FALSE(capsule->IsEnabled());
+    // It goes down at once, not after standing stiff for a moment.
+    Frames(8);
+    EXPECT_LT(head->GetTransform().Position().y, headUp - 0.25f);
     // Steering does nothing to a ragdoll; the rig's own bones fall to the
     // ground ahead while the object stays where it fell from.
-    Frames(120);
+    Frames(112);
     input->SetKey(Engine::EKey::Up, false);
     const glm::vec3 pelvis = character.FocusPoint();
     EXPECT_NEAR(glm::length(pelvis - hips->GetTransform().Position()), 0.0f, 1e-4f);
@@ -226,6 +236,14 @@ TEST_F(PlaygroundTest, TheRunClipFollowsTheDragsSpeed)
         Frame();
         input->PointerMove(Engine::InputState::cMouseTouchId, {270, 300 + c.drag});
         Frames(30);
+        // The engine's joystick steers, its ring under the thumb.
+        const auto& stick = Find<Engine::Joystick>();
+        EXPECT_TRUE(stick.IsHeld());
+        EXPECT_GT(stick.Direction().y, 0.1f);
+        EXPECT_NEAR(stick.Direction().x, 0.0f, 0.05f);
+        const glm::vec2 ring(stick.background->WorldPosition());
+        EXPECT_NEAR(ring.x, 270.0f, 2.0f);
+        EXPECT_NEAR(ring.y, 300.0f, 2.0f);
         const int before = character.StepCount();
         Frames(120);
         steps.push_back(character.StepCount() - before);
@@ -358,9 +376,17 @@ TEST_F(PlaygroundTest, TheLaserTurnsRedOnTheCharacterAndBurstsOncePerLanding)
 TEST_F(PlaygroundTest, ThePlaygroundPageDrivesAndFollowsTheGame)
 {
     Engine::DebugConsole& console = app->Console();
-    ASSERT_EQ(console.Pages().size(), 1u);
-    Engine::DebugPage& page = *console.Pages().front();
-    EXPECT_EQ(page.Title(), "Playground");
+    // The engine's own pages (the layer matrix) come first.
+    auto playgroundPages = [&console]
+    {
+        std::vector<Engine::DebugPage*> found;
+        for (const auto& page : console.Pages())
+            if (page->Title() == "Playground")
+                found.push_back(page.get());
+        return found;
+    };
+    ASSERT_EQ(playgroundPages().size(), 1u);
+    Engine::DebugPage& page = *playgroundPages().front();
     PlaygroundCharacter& character = Find<PlaygroundCharacter>();
 
     // The switch in the console drops the character.
@@ -386,7 +412,7 @@ TEST_F(PlaygroundTest, ThePlaygroundPageDrivesAndFollowsTheGame)
     // Unloading the scene takes its page out of the console.
     app->Scenes().UnloadScene(app->Scenes().LoadedScenes().front());
     Frames(2);
-    EXPECT_TRUE(console.Pages().empty());
+    EXPECT_TRUE(playgroundPages().empty());
 }
 
 } // namespace

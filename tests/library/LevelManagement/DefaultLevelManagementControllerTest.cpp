@@ -252,6 +252,24 @@ TEST_F(DefaultLevelManagementControllerTest, AnOverrideLevelIsAnnouncedAndNothin
     EXPECT_EQ(StoredInt("Level Progression"), 4);
 }
 
+TEST_F(DefaultLevelManagementControllerTest, AnOverrideClearedOrSetAfterStartUpIsFollowedAtOnce)
+{
+    Engine::Platform::SetDevelopmentHost(true);
+    settings->SetOverrideLoadLevel(LevelWrapper("Scenes/Levels/Level 07"));
+    Store("Level Index", 3);
+    DefaultLevelManagementController& c = Open();
+    ASSERT_TRUE(c.IsOverrideLevelSet());
+
+    settings->ClearOverrideLoadLevel();
+    EXPECT_FALSE(c.IsOverrideLevelSet());
+    c.IncreaseLevel();
+    EXPECT_EQ(StoredInt("Level Index"), 4) << "progression is saved again";
+
+    settings->SetOverrideLoadLevel(LevelWrapper("Scenes/Levels/Level 07"));
+    c.IncreaseLevel();
+    EXPECT_EQ(StoredInt("Level Index"), 4) << "and not while an override is set again";
+}
+
 TEST_F(DefaultLevelManagementControllerTest, TheOverrideIsIgnoredOnAShippedBuild)
 {
     Engine::Platform::SetDevelopmentHost(false);

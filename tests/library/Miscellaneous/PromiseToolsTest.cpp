@@ -1,13 +1,18 @@
 #include "library/Miscellaneous/PromiseTools.h"
 
+#include "library/Miscellaneous/ExtensionMethods/Promises.h"
 #include "library/Miscellaneous/FlowFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace
 {
 
 namespace PromiseTools = DefaultNamespace::PromiseTools;
+namespace Promises = LibraryOrlix::Miscellaneous::ExtensionMethods::Promises;
 using FlowTest::FlowFixture;
 
 class PromiseToolsTest : public FlowFixture
@@ -63,6 +68,29 @@ TEST_F(PromiseToolsTest, WaitUntilTestsAtOnceThenOncePerFrame)
     EXPECT_EQ(tests, 5) << "not tested after it resolved";
 }
 
+TEST_F(PromiseToolsTest, AThrowingConditionRejectsTheWait)
+{
+    // At once, and on a later frame's test.
+    for (int throwOnTest : {1, 3})
+    {
+        SCOPED_TRACE(throwOnTest);
+        int tests = 0;
+        std::string error;
+        Engine::Promise<> waiting = PromiseTools::WaitUntil(*host,
+                                                            [&]() -> bool
+                                                            {
+                                                                if (++tests == throwOnTest)
+                                                                    throw std::runtime_error("no level");
+                                                                return false;
+                                                            });
+        waiting.Catch([&](const Engine::PromiseError& e) { error = e.Message(); });
+        Frames(3);
+        EXPECT_TRUE(waiting.IsRejected());
+        EXPECT_EQ(error, "no level");
+        EXPECT_EQ(tests, throwOnTest) << "not tested again";
+    }
+}
+
 TEST_F(PromiseToolsTest, FrameWaitsStopWithTheirContext)
 {
     Engine::Promise<> destroyed = PromiseTools::WaitFrames(*host, 3);
@@ -105,6 +133,34 @@ TEST_F(PromiseToolsTest, DurationMayStartOnAnInactiveContext)
     host->Owner().SetActive(false);
     Engine::Promise<> wait = PromiseTools::Duration(*host, 0.1f, true);
     EXPECT_NEAR(FramesUntil([&] { return !wait.IsPending(); }), 5, 1);
+}
+
+TEST_F(PromiseToolsTest, TimeWaitsOutliveTheirContextsDeactivationButNotItsDestruction)
+{
+    // A screen hides: its elements switch off while its waits still count.
+    for (bool scaled : {true, false})
+    {
+        SCOPED_TRACE(scaled);
+        Engine::Promise<> wait = PromiseTools::Duration(*host, 0.1f, scaled);
+        Frames(1);
+        host->Owner().SetActive(false);
+        EXPECT_NEAR(FramesUntil([&] { return !wait.IsPending(); }), 4, 1);
+        EXPECT_TRUE(wait.IsResolved());
+        host->Owner().SetActive(true);
+    }
+
+    // Chained on a promise that settles while the context is inactive.
+    Engine::Promise<> start;
+    Engine::Promise<> chained = Promises::Duration(start, *host, 0.1f, true);
+    host->Owner().SetActive(false);
+    start.Resolve();
+    EXPECT_NEAR(FramesUntil([&] { return !chained.IsPending(); }), 5, 1);
+    EXPECT_TRUE(chained.IsResolved());
+
+    Engine::Promise<> doomed = PromiseTools::Duration(*host, 0.1f, true);
+    world.Destroy(host->Owner());
+    Frames(20);
+    EXPECT_TRUE(doomed.IsPending()) << "destroying the context stops the wait";
 }
 
 } // namespace

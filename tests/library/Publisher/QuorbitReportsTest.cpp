@@ -63,4 +63,32 @@ TEST(QuorbitReportsTest, ReportsReachThePublisherLogWithSafeNames)
         }));
 }
 
+TEST(LocalPublisherServicesTest, NamesThatAreNotUtf8AreWrittenWithReplacementCharacters)
+{
+    PrefsTest::Folder folder;
+    const auto file = folder.Path() / LocalPublisherServices::cFileName;
+    LocalPublisherServices publisher(file);
+    struct NameCase
+    {
+        std::string name;
+        std::string written;
+    };
+    const NameCase cases[] = {
+        {"ok \xE7\x8E\xA9\xE5\xAE\xB6", "ok \xE7\x8E\xA9\xE5\xAE\xB6"}, // 玩家 stays as it is
+        {"cut \xE7\x8E", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},               // a truncated sequence
+        {"lone \xBF", "lone \xEF\xBF\xBD"},                             // a continuation byte alone
+        {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},     // '/' in two bytes
+        {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"beyond \xF4\x90\x80\x80", "beyond \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const NameCase& c : cases)
+        publisher.TrackCustomEvent(c.name, {{c.name, 1.0f}});
+    const std::vector<std::string> lines = Lines(file);
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], R"("event": "custom", "name": ")" + cases[i].written + R"(", "properties": {")" +
+                                cases[i].written + R"(": 1}})")
+            << i;
+}
+
 } // namespace

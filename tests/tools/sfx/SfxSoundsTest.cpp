@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -61,8 +64,9 @@ TEST(SfxSoundsTest, TheMusicLoopPlayedTwiceIsTheMusicPlayedOnce)
     ASSERT_TRUE(file.isMusic);
     const Sfx::Music& music = file.music;
     const double seconds = static_cast<double>(Sfx::LoopFrames(music)) / music.sampleRate;
-    EXPECT_GE(seconds, 16.0);
-    EXPECT_LE(seconds, 30.0);
+    // Long enough not to grate on a player who hears it for minutes.
+    EXPECT_GE(seconds, 60.0);
+    EXPECT_LE(seconds, 120.0);
 
     // The file's end runs into its start exactly as the second time through
     // a twice-played sequence continues from the first: no seam, no gap.
@@ -77,6 +81,65 @@ TEST(SfxSoundsTest, TheMusicLoopPlayedTwiceIsTheMusicPlayedOnce)
     }
     EXPECT_GT(peak, 0.1);
     EXPECT_LT(worst, 1e-9 * peak * 1e3);
+}
+
+// Samples of a committed WAV (16-bit mono, as the synthesiser writes them)
+// as fractions of full scale, from `from` seconds for `seconds` (all when 0).
+std::vector<double> Samples(const std::string& name, double from = 0.0, double seconds = 0.0)
+{
+    const std::vector<std::uint8_t> bytes = ReadBytes(cAssets / (name + ".wav"));
+    std::vector<double> samples;
+    const std::size_t first = 44 + 2 * static_cast<std::size_t>(from * 44100.0);
+    const std::size_t end =
+        seconds > 0.0 ? std::min(bytes.size(), first + 2 * static_cast<std::size_t>(seconds * 44100.0))
+                      : bytes.size();
+    for (std::size_t i = first; i + 1 < end; i += 2)
+        samples.push_back(static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8)) / 32768.0);
+    return samples;
+}
+
+struct Level
+{
+    double peak = 0.0;
+    double rms = 0.0;
+    double PeakDb() const { return 20.0 * std::log10(peak); }
+    double RmsDb() const { return 20.0 * std::log10(rms); }
+    double Crest() const { return peak / rms; }
+};
+
+Level Measure(const std::vector<double>& samples)
+{
+    Level level;
+    double sum = 0.0;
+    for (double s : samples)
+    {
+        level.peak = std::max(level.peak, std::fabs(s));
+        sum += s * s;
+    }
+    level.rms = samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+    return level;
+}
+
+// How the sounds sit in the mix: effects with headroom and their transients
+// intact (a saturated hit reads as noise, not as a punch), the music well
+// under the hits, the countdown tick and the UI tap under what they
+// accompany.
+TEST(SfxSoundsTest, EffectsKeepHeadroomAndTheMixHasItsLevels)
+{
+    for (const char* name : {"hit", "boom", "gunshot", "time", "tap"})
+        EXPECT_LE(Measure(Samples(name)).PeakDb(), -0.9) << name << " leaves no headroom";
+    // The loud part of each impact: its first 0.3 s.
+    const Level hit = Measure(Samples("hit", 0.0, 0.3));
+    const Level boom = Measure(Samples("boom", 0.0, 0.3));
+    for (const auto& [name, level] : {std::pair{"hit", hit}, std::pair{"boom", boom}})
+    {
+        EXPECT_GE(level.Crest(), 3.0) << name << " is squashed";
+        EXPECT_LE(level.RmsDb(), -10.0) << name << " is too dense";
+    }
+    const Level music = Measure(Samples("bgm"));
+    EXPECT_NEAR(hit.RmsDb() - music.RmsDb(), 12.0, 2.0);
+    EXPECT_LT(Measure(Samples("time")).RmsDb(), boom.RmsDb() - 3.0);
+    EXPECT_LT(Measure(Samples("tap")).RmsDb(), hit.RmsDb() - 3.0);
 }
 
 TEST(SfxSoundsTest, ParameterMistakesAreReportedNotIgnored)

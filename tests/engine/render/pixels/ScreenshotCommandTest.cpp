@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -39,6 +40,55 @@ TEST(ScreenshotCommandTest, WritesAPortraitPngWithTheSkyAtTheTop)
     // The bottom is ground, not sky.
     const Engine::Color bottom = image.PixelAt(270, 950);
     EXPECT_GT(std::abs(bottom.b - Engine::SampleScene::cSkyColor.b), 0.1f);
+}
+
+// The exit status of the game run with `arguments`, output discarded.
+int RunGame(const std::string& arguments)
+{
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 '") +
+                                VL_APP_PATH + "' " + arguments + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ScreenshotCommandTest, TheFirstFrameOfALoadedSceneIsAlreadyTheScene)
+{
+    // The frames spent loading the scene used to count, so one frame
+    // captured the empty, white window of the load.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vaultline-first-" + std::to_string(::getpid()) + ".png");
+    ASSERT_EQ(RunGame("--scene playground --frames 1 --fixed-dt 0.016 --quiet --screenshot '" +
+                      file.string() + "'"),
+              0);
+    const Engine::Image image = Engine::Image::LoadFile(file.string());
+    std::filesystem::remove(file);
+    ASSERT_EQ(image.height, 960);
+    // The playground's ground fills the lower half; white is the empty window.
+    const Engine::Color ground = image.PixelAt(100, 700);
+    EXPECT_LT(ground.r + ground.g + ground.b, 2.7f) << "the frame is still blank";
+}
+
+struct ExitCase
+{
+    const char* arguments;
+    int status;
+};
+
+TEST(ScreenshotCommandTest, AnOutputThatCannotBeProducedOrAValueOutOfRangeIsAFailureExit)
+{
+    const ExitCase cases[] = {
+        {"--headless --screenshot /tmp/vaultline-never.png --frames 1", 2},
+        {"--scene sample --frames 1 --screenshot /nonexistent-folder/shot.png", 1},
+        {"--headless --frames -1", 2},
+        {"--headless --frames 1 --fixed-dt 0", 2},
+        {"--headless --frames 1 --fixed-dt -1", 2},
+        {"--headless --frames 1 --fixed-dt nan", 2},
+        {"--headless --frames 1 --fixed-dt inf", 2},
+        {"--headless --frames 1 --fixed-dt 10", 2},
+        {"--headless --frames 1 --fixed-dt 0.25 --quiet", 0},
+    };
+    for (const ExitCase& c : cases)
+        EXPECT_EQ(RunGame(c.arguments), c.status) << c.arguments;
 }
 
 } // namespace

@@ -30,7 +30,7 @@ protected:
         Engine::GameObject& root = world.CreateObject("Canvas");
         root.AddComponent<Engine::RectTransform>();
         canvas = root.AddComponent<Engine::Canvas>();
-        root.AddComponent<Engine::CanvasScaler>(); // 1080x1920 reference, match width
+        root.AddComponent<Engine::CanvasScaler>(); // 1080x1920 reference, scaled by the smaller side
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,109 @@ TEST_F(TimerTest, CompleteBeforePlayIsReported)
     timer->Complete();
     EXPECT_TRUE(failures.Saw("before Play()"));
     EXPECT_EQ(finished, 0);
+}
+
+TEST_F(TimerTest, CompleteOnceTheRunHasSettledIsReportedAndDoesNothing)
+{
+    // A skip button pressed after the timer ran out, or pressed twice.
+    struct Case
+    {
+        const char* name;
+        float duration;
+        std::function<void()> finishRun;
+    };
+    const Case cases[] = {
+        {"ran out", 0.1f, [this] { Frames(10); }},
+        {"completed by hand", 5.0f, [this] { timer->Complete(); }},
+        {"zero duration", 0.0f, [] {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestSupport::FailureRecorder failures;
+        int finished = 0;
+        Engine::ScopedConnection finish = timer->Finish.Subscribe([&] { ++finished; });
+        timer->SetDuration(c.duration);
+        Engine::Promise<> run = timer->Play();
+        c.finishRun();
+        ASSERT_TRUE(run.IsResolved());
+        ASSERT_EQ(finished, 1);
+        EXPECT_TRUE(failures.messages.empty());
+
+        timer->Complete();
+        EXPECT_EQ(finished, 1) << "no second Finish";
+        EXPECT_TRUE(failures.Saw("already finished")) << "reported, not resolved a second time";
+        EXPECT_FALSE(failures.Saw("settled"));
+    }
+}
+
+TEST_F(TimerTest, CompleteWhilePausedOrAfterStopFinishesThePendingRun)
+{
+    int finished = 0;
+    Engine::ScopedConnection finish = timer->Finish.Subscribe([&] { ++finished; });
+    timer->SetDuration(1.0f);
+    Engine::Promise<> paused = timer->Play();
+    Frames(5);
+    timer->Pause();
+    timer->Complete();
+    EXPECT_TRUE(paused.IsResolved());
+
+    Engine::Promise<> stopped = timer->Play();
+    timer->Stop();
+    timer->Complete();
+    EXPECT_TRUE(stopped.IsResolved());
+    EXPECT_EQ(finished, 2);
+}
+
+TEST_F(TimerTest, FinishHandlersThatDriveTheTimerAgain)
+{
+    TestSupport::FailureRecorder failures;
+    timer->SetDuration(0.1f);
+
+    // Completing again from Finish: refused once, not a loop.
+    int finished = 0;
+    Engine::ScopedConnection again = timer->Finish.Subscribe(
+        [&]
+        {
+            ++finished;
+            timer->Complete();
+        });
+    Engine::Promise<> first = timer->Play();
+    Frames(10);
+    EXPECT_TRUE(first.IsResolved());
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(failures.Saw("already finished"));
+    again.Disconnect();
+
+    // Restarting from the promise and from Finish: each run finishes once.
+    finished = 0;
+    int restarts = 0;
+    Engine::ScopedConnection restart = timer->Finish.Subscribe(
+        [&]
+        {
+            ++finished;
+            if (++restarts < 3)
+                timer->Play();
+        });
+    Engine::Promise<> run = timer->Play();
+    run.Then([&] { EXPECT_FALSE(timer->IsPlaying()) << "idle while the promise's steps run"; });
+    Frames(30);
+    EXPECT_EQ(finished, 3);
+    EXPECT_FALSE(timer->IsPlaying());
+
+    // Completing from a step of the run being completed: one Finish.
+    timer->Play().Then([&] { timer->Complete(); });
+    timer->Complete();
+    EXPECT_EQ(finished, 4);
+    restarts = 0;
+
+    // A step that destroys the timer's object: the Finish that follows still
+    // runs, and the object goes at the flush.
+    Engine::Ref<Engine::GameObject> owner = timer->Owner().GetRef();
+    timer->Play().Then([&] { world.Destroy(*owner); });
+    Frames(10);
+    EXPECT_EQ(finished, 5);
+    EXPECT_FALSE(owner.IsValid());
 }
 
 TEST_F(TimerTest, ACopyDoesNotShareTheRun)
