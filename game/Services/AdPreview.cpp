@@ -15,10 +15,15 @@
 namespace DefaultNamespace
 {
 
+bool AdPreview::IsKnownKind(const std::string& kind)
+{
+    return kind == "interstitial" || kind == "rewarded" || kind == "banner" || kind == "native" ||
+           kind == "exit";
+}
+
 std::unique_ptr<Engine::Container> AdPreview::Open(Engine::Application& application, const std::string& kind)
 {
-    if (kind != "interstitial" && kind != "rewarded" && kind != "banner" && kind != "native" &&
-        kind != "exit")
+    if (!IsKnownKind(kind))
     {
         std::fprintf(stderr, "vaultline: no ad page \"%s\" (interstitial, rewarded, banner, native, exit)\n",
                      kind.c_str());

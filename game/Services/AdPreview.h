@@ -19,6 +19,9 @@ namespace DefaultNamespace
 struct AdPreview
 {
     static constexpr const char* cPrefix = "ads:";
+    static constexpr const char* cKinds = "ads:interstitial, ads:rewarded, ads:banner, ads:native, ads:exit";
+
+    static bool IsKnownKind(const std::string& kind);
 
     // Null (and a message on stderr) for an unknown kind.
     static std::unique_ptr<Engine::Container> Open(Engine::Application& application, const std::string& kind);

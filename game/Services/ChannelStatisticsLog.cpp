@@ -1,13 +1,15 @@
 #include "game/Services/ChannelStatisticsLog.h"
 
 #include "engine/log/Log.h"
-#include "game/Services/JsonText.h"
+#include "library/Publisher/JsonLineText.h"
 
 #include <chrono>
 #include <fstream>
 
 namespace DefaultNamespace
 {
+
+using LibraryOrlix::Publisher::JsonLineText;
 
 ChannelStatisticsLog::ChannelStatisticsLog(std::filesystem::path file, std::string channel, Clock clock)
     : mFile(std::move(file)), mChannel(std::move(channel)), mClock(std::move(clock))
@@ -23,31 +25,32 @@ ChannelStatisticsLog::ChannelStatisticsLog(std::filesystem::path file, std::stri
 
 void ChannelStatisticsLog::StartLevel(const std::string& level)
 {
-    Append("start_level", ", \"level\": " + JsonText::Quoted(level));
+    Append("start_level", ", \"level\": " + JsonLineText::Quoted(level));
 }
 
 void ChannelStatisticsLog::FinishLevel(const std::string& level, const std::string& coins)
 {
     Append("finish_level",
-           ", \"level\": " + JsonText::Quoted(level) + ", \"coins\": " + JsonText::Quoted(coins));
+           ", \"level\": " + JsonLineText::Quoted(level) + ", \"coins\": " + JsonLineText::Quoted(coins));
 }
 
 void ChannelStatisticsLog::FailLevel(const std::string& level, const std::string& coins)
 {
     Append("fail_level",
-           ", \"level\": " + JsonText::Quoted(level) + ", \"coins\": " + JsonText::Quoted(coins));
+           ", \"level\": " + JsonLineText::Quoted(level) + ", \"coins\": " + JsonLineText::Quoted(coins));
 }
 
 void ChannelStatisticsLog::TJCustomEvent(const std::string& name, const std::string& value)
 {
-    Append("custom", ", \"name\": " + JsonText::Quoted(name) + ", \"value\": " + JsonText::Quoted(value));
+    Append("custom",
+           ", \"name\": " + JsonLineText::Quoted(name) + ", \"value\": " + JsonLineText::Quoted(value));
 }
 
 void ChannelStatisticsLog::Append(const std::string& event, const std::string& fields)
 {
     const std::string line = "{\"time\": " + std::to_string(mClock()) +
-                             ", \"channel\": " + JsonText::Quoted(mChannel) +
-                             ", \"event\": " + JsonText::Quoted(event) + fields + "}\n";
+                             ", \"channel\": " + JsonLineText::Quoted(mChannel) +
+                             ", \"event\": " + JsonLineText::Quoted(event) + fields + "}\n";
     std::error_code ignored;
     if (mFile.has_parent_path())
         std::filesystem::create_directories(mFile.parent_path(), ignored);

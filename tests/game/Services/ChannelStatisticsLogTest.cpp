@@ -30,6 +30,7 @@ TEST(ChannelStatisticsLogTest, EveryCallIsOneJsonLineInTheDataFolder)
     log.FailLevel("3", "0");
     log.TJCustomEvent("onVideoShow", "gf_AD_revive_video");
     log.TJCustomEvent("name \"with\" quotes\n", "back\\slash");
+    log.StartLevel("关\xff");
     EXPECT_EQ(
         Lines(file),
         (std::vector<std::string>{
@@ -38,6 +39,8 @@ TEST(ChannelStatisticsLogTest, EveryCallIsOneJsonLineInTheDataFolder)
             R"({"time": 1000, "channel": "vivo", "event": "fail_level", "level": "3", "coins": "0"})",
             R"({"time": 1000, "channel": "vivo", "event": "custom", "name": "onVideoShow", "value": "gf_AD_revive_video"})",
             R"({"time": 1000, "channel": "vivo", "event": "custom", "name": "name \"with\" quotes\u000a", "value": "back\\slash"})",
+            "{\"time\": 1000, \"channel\": \"vivo\", \"event\": \"start_level\", \"level\": "
+            "\"关\xEF\xBF\xBD\"}",
         }));
     EXPECT_FALSE(log.HasFailed());
 }
