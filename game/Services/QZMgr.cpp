@@ -83,14 +83,24 @@ void QZMgr::OnDestroy()
     mFocusChanged.Disconnect();
     if (!IsOwner())
         return;
-    // Nobody waiting on a video is left hanging by a teardown.
-    while (!mVideos.empty())
-        Settle(mVideos.front().id, false, "the channel manager was destroyed");
+    InstalledRef() = nullptr;
     if (mShowQuitGame)
         mTimeScale->Release(EPauseReason::QuitDialog);
     if (!mFocused)
         mTimeScale->Release(EPauseReason::Focus);
-    InstalledRef() = nullptr;
+    // Nobody waiting on a video is left hanging by a teardown. Uninstalled
+    // first, so a callback that asks for the next video hears "not ready"
+    // instead of queueing on a manager that is going.
+    std::vector<PendingVideo> waiting = std::move(mVideos);
+    mVideos.clear();
+    for (PendingVideo& video : waiting)
+    {
+        Engine::Log::Warning("[QZMgr] Rewarded video \"{}\" counts as not watched: the channel manager was "
+                             "destroyed",
+                             video.tag);
+        if (video.callback)
+            video.callback(false);
+    }
 }
 
 int QZMgr::channel()

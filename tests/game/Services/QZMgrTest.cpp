@@ -154,9 +154,20 @@ TEST_F(QZMgrTest, AnAnswerFromAnotherThreadIsDeliveredOnTheMainThreadNextFrame)
 TEST_F(QZMgrTest, DestroyingTheManagerAnswersWhatIsStillWaiting)
 {
     Engine::Promise<> video = mediator->ShowRv("revive_video");
+    // A screen that asks again from its "not watched" branch hears "not
+    // ready" at once rather than waiting on the manager that is going.
+    std::vector<bool> retries;
+    QZMgr::ShowRewardVideo("gold_mfzs",
+                           [&](bool watched)
+                           {
+                               retries.push_back(watched);
+                               QZMgr::ShowRewardVideo("gold_mfzs",
+                                                      [&](bool again) { retries.push_back(again); });
+                           });
     runtime.GetWorld().Destroy(runtime.GetWorld().FindObjectsOfType<QZMgr>().front()->Owner());
     Frames(1);
     EXPECT_EQ(Outcome(video), QuorbitMediator::cNotWatched);
+    EXPECT_EQ(retries, (std::vector<bool>{false, false}));
     EXPECT_EQ(QZMgr::Installed(), nullptr);
     Engine::Promise<> none = mediator->ShowRv("revive_video");
     EXPECT_EQ(Outcome(none), QuorbitMediator::cNotWatched) << "with no manager nothing is ready";
