@@ -47,6 +47,7 @@ struct AdOverlayView::Parts
     Engine::Ref<Engine::UiImage> progressFill;
     Engine::Ref<Engine::Text> hint;
     Engine::Ref<Engine::GameObject> exitPanel;
+    Engine::Ref<Engine::GameObject> privacyPanel;
     Engine::Ref<Engine::Button> exitConfirm;
     Engine::Ref<Engine::Button> exitCancel;
     Engine::Ref<Engine::GameObject> banner;
@@ -216,6 +217,18 @@ void AdOverlayView::Build()
         .SetText(Say("QuitDialog/Cancel"));
     p.exitCancel = &b.Press(cancel);
 
+    // The channel's privacy policy page.
+    Engine::RectTransform& privacy =
+        b.Node("PrivacyPolicy", full.Owner(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 1200});
+    p.privacyPanel = &privacy.Owner();
+    b.Picture(privacy, "panel", cCard);
+    b.Label(b.Node("Title", privacy.Owner(), {0, 1}, {1, 1}, {0, -120}, {-80, 120}), 64, cGold)
+        .SetText(Say("Settings/Privacy"));
+    Engine::Text& policy = b.Label(b.Node("Text", privacy.Owner(), {0, 0}, {1, 1}, {0, -60}, {-140, -300}),
+                                   42, cSoft, Engine::ETextAnchor::UpperLeft);
+    policy.SetText(Say("Privacy/Text"));
+    policy.SetLineSpacing(1.3f);
+
     // The banner strip: it takes its own taps, like a real one, and leaves
     // the rest of the screen to the game.
     Engine::RectTransform& banner = b.Node("Banner", root, {0, 0}, {1, 0}, {0, 85}, {0, 170});
@@ -282,6 +295,14 @@ void AdOverlayView::ShowRewarded(const std::string& tag, float seconds)
     Refresh();
 }
 
+void AdOverlayView::ShowPrivacyPolicy()
+{
+    mPage = EPage::PrivacyPolicy;
+    mTag.clear();
+    mDuration = mElapsed = 0.0f;
+    Refresh();
+}
+
 void AdOverlayView::ShowExitDialog()
 {
     mPage = EPage::ExitDialog;
@@ -312,12 +333,13 @@ void AdOverlayView::Refresh()
     p.fullScreen->SetActive(mPage != EPage::None);
     p.adCard->SetActive(ad);
     p.exitPanel->SetActive(mPage == EPage::ExitDialog);
+    p.privacyPanel->SetActive(mPage == EPage::PrivacyPolicy);
     p.progress->SetActive(mPage == EPage::Rewarded);
     p.hint->Owner().SetActive(mPage == EPage::Rewarded);
     p.countdown->Owner().SetActive(ad);
     if (!ad)
     {
-        p.close->SetActive(false);
+        p.close->SetActive(mPage == EPage::PrivacyPolicy);
         return;
     }
     const bool over = mElapsed >= mDuration;
@@ -340,6 +362,12 @@ void AdOverlayView::Refresh()
 
 void AdOverlayView::OnClose()
 {
+    if (mPage == EPage::PrivacyPolicy)
+    {
+        HidePage();
+        PrivacyPolicyClosed.Invoke();
+        return;
+    }
     if (mPage != EPage::Interstitial && mPage != EPage::Rewarded)
         return;
     const bool ranItsCourse = mElapsed >= mDuration;

@@ -30,7 +30,7 @@ namespace DefaultNamespace
 //   - a full-screen rewarded video with a progress bar and a close button
 //     that is there from the start: closing before the end forfeits the
 //     reward, closing after it collects it;
-//   - the store's own exit dialog (confirm / cancel);
+//   - the store's own exit dialog (confirm / cancel) and its privacy policy;
 //   - a banner strip along the bottom edge and native cards in given
 //     rectangles, which leave the rest of the screen to the game.
 // Timings run on real time: the game is held at time scale 0 under an ad.
@@ -49,6 +49,7 @@ public:
         Interstitial,
         Rewarded,
         ExitDialog,
+        PrivacyPolicy,
     };
 
     AdOverlayView() = default;
@@ -57,6 +58,7 @@ public:
     void ShowInterstitial(const std::string& tag, float seconds);
     void ShowRewarded(const std::string& tag, float seconds);
     void ShowExitDialog();
+    void ShowPrivacyPolicy();
     // Takes the full-screen page down without reporting anything.
     void HidePage();
     EPage Page() const { return mPage; }
@@ -76,6 +78,7 @@ public:
     Engine::Event<bool> Closed;
     Engine::Event<> ExitConfirmed;
     Engine::Event<> ExitCancelled;
+    Engine::Event<> PrivacyPolicyClosed;
 
     // The parts a player touches (tests tap them through the event system).
     Engine::Button* CloseButton() const;

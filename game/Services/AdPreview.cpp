@@ -18,14 +18,15 @@ namespace DefaultNamespace
 bool AdPreview::IsKnownKind(const std::string& kind)
 {
     return kind == "interstitial" || kind == "rewarded" || kind == "banner" || kind == "native" ||
-           kind == "exit";
+           kind == "exit" || kind == "privacy";
 }
 
 std::unique_ptr<Engine::Container> AdPreview::Open(Engine::Application& application, const std::string& kind)
 {
     if (!IsKnownKind(kind))
     {
-        std::fprintf(stderr, "vaultline: no ad page \"%s\" (interstitial, rewarded, banner, native, exit)\n",
+        std::fprintf(stderr,
+                     "vaultline: no ad page \"%s\" (interstitial, rewarded, banner, native, exit, privacy)\n",
                      kind.c_str());
         return nullptr;
     }
@@ -51,6 +52,8 @@ std::unique_ptr<Engine::Container> AdPreview::Open(Engine::Application& applicat
         QZMgr::ShowBanner();
     else if (kind == "native")
         channel->OpenNativeAd({{60, 500}, {960, 560}}, "load_msg");
+    else if (kind == "privacy")
+        channel->OpenPrivacyPolicy();
     else
         channel->OpenExitDialog();
     return context;

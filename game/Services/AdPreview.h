@@ -14,12 +14,13 @@ namespace DefaultNamespace
 
 // `vaultline --scene ads:KIND` shows one page of the simulated channel over
 // the playground, to look at it (screenshots): KIND is interstitial,
-// rewarded, banner, native or exit. The services live in a context of
+// rewarded, banner, native, exit or privacy. The services live in a context of
 // their own under the project context for the rest of the run.
 struct AdPreview
 {
     static constexpr const char* cPrefix = "ads:";
-    static constexpr const char* cKinds = "ads:interstitial, ads:rewarded, ads:banner, ads:native, ads:exit";
+    static constexpr const char* cKinds =
+        "ads:interstitial, ads:rewarded, ads:banner, ads:native, ads:exit, ads:privacy";
 
     static bool IsKnownKind(const std::string& kind);
 

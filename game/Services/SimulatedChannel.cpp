@@ -71,6 +71,7 @@ void SimulatedChannel::Awake()
                     mAppEvents->RequestQuit();
             });
         mExitCancelled = overlay->ExitCancelled.Subscribe([this] { Pause(false); });
+        mPrivacyClosed = overlay->PrivacyPolicyClosed.Subscribe([this] { Pause(false); });
     }
 }
 
@@ -84,6 +85,7 @@ void SimulatedChannel::OnDestroy()
     mClosed.Disconnect();
     mExitConfirmed.Disconnect();
     mExitCancelled.Disconnect();
+    mPrivacyClosed.Disconnect();
 }
 
 double SimulatedChannel::Now() const
@@ -254,7 +256,11 @@ void SimulatedChannel::Pause(bool paused)
 
 void SimulatedChannel::OpenPrivacyPolicy()
 {
-    Engine::Log::Info("[SimulatedChannel] The privacy policy page of channel \"{}\" was requested", mChannel);
+    AdOverlayView* overlay = mOverlay.Get();
+    if (!overlay || IsShowingFullScreenAd())
+        return;
+    overlay->ShowPrivacyPolicy();
+    Pause(true);
 }
 
 bool SimulatedChannel::SupportsExitDialog() const

@@ -109,6 +109,7 @@ private:
     Engine::ScopedConnection mClosed;
     Engine::ScopedConnection mExitConfirmed;
     Engine::ScopedConnection mExitCancelled;
+    Engine::ScopedConnection mPrivacyClosed;
 };
 
 } // namespace DefaultNamespace

@@ -367,4 +367,17 @@ TEST_F(SimulatedChannelTest, StatisticsOfTheRunGoToTheDataFolderUnderTheChannels
         }));
 }
 
+TEST_F(SimulatedChannelTest, ThePrivacyPolicyPageHoldsTheGameUntilItIsClosed)
+{
+    Open();
+    channel->OpenPrivacyPolicy();
+    ASSERT_EQ(overlay->Page(), AdOverlayView::EPage::PrivacyPolicy);
+    EXPECT_EQ(TimeScale(), 0.0f);
+    Engine::Promise<> video = mediator->ShowRv("revive_video");
+    EXPECT_TRUE(video.IsRejected()) << "no ad over the page";
+    Tap(overlay->CloseButton());
+    EXPECT_EQ(overlay->Page(), AdOverlayView::EPage::None);
+    EXPECT_EQ(TimeScale(), 1.0f);
+}
+
 } // namespace
