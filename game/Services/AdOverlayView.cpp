@@ -219,7 +219,7 @@ void AdOverlayView::Build()
 
     // The channel's privacy policy page.
     Engine::RectTransform& privacy =
-        b.Node("PrivacyPolicy", full.Owner(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 1200});
+        b.Node("PrivacyPolicy", full.Owner(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 860});
     p.privacyPanel = &privacy.Owner();
     b.Picture(privacy, "panel", cCard);
     b.Label(b.Node("Title", privacy.Owner(), {0, 1}, {1, 1}, {0, -120}, {-80, 120}), 64, cGold)
