@@ -53,6 +53,27 @@ Engine::MaterialPtr MakeMaterial(const std::string& name, EShapeLook look, const
         material->SetColor("_RimColor", Color(1.0f, 1.0f, 1.0f, rim));
     return material;
 }
+
+// Materials stay alive through their renderers only: the cache holds them
+// weakly, so a look no shape uses any more is freed.
+Engine::MaterialPtr SharedMaterial(EShapeLook look, const Engine::Color& color, float rim)
+{
+    struct Key
+    {
+        EShapeLook look;
+        Engine::Color color;
+        float rim;
+    };
+    static std::vector<std::pair<Key, std::weak_ptr<Engine::Material>>> cache;
+    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+    for (const auto& [key, material] : cache)
+        if (key.look == look && key.rim == rim && key.color.r == color.r && key.color.g == color.g &&
+            key.color.b == color.b && key.color.a == color.a)
+            return material.lock();
+    Engine::MaterialPtr material = MakeMaterial("Shared shape", look, color, rim);
+    cache.push_back({{look, color, rim}, material});
+    return material;
+}
 } // namespace
 
 void Shape::Reflect(Engine::FieldVisitor& visitor)
@@ -64,16 +85,20 @@ void Shape::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "color", color);
     Engine::Field(visitor, "rim", rim);
     Engine::Field(visitor, "castShadows", castShadows);
+    Engine::Field(visitor, "isStatic", isStatic);
+    Engine::Field(visitor, "shareMaterial", shareMaterial);
 }
 
 void Shape::Build(Engine::GameObject& object, EShapeKind kind, const glm::vec3& size,
-                  const Engine::Color& color, EShapeLook look, float rim, bool castShadows)
+                  const Engine::Color& color, EShapeLook look, float rim, bool castShadows,
+                  bool shareMaterial)
 {
     if (auto* filter = object.GetComponent<Engine::MeshFilter>())
         filter->SetSharedMesh(MakeMesh(kind, size));
     else
         object.AddComponent<Engine::MeshFilter>(MakeMesh(kind, size));
-    Engine::MaterialPtr material = MakeMaterial(object.Name(), look, color, rim);
+    Engine::MaterialPtr material =
+        shareMaterial ? SharedMaterial(look, color, rim) : MakeMaterial(object.Name(), look, color, rim);
     auto* renderer = object.GetComponent<Engine::MeshRenderer>();
     if (renderer == nullptr)
         renderer = object.AddComponent<Engine::MeshRenderer>(material);
@@ -85,7 +110,9 @@ void Shape::Build(Engine::GameObject& object, EShapeKind kind, const glm::vec3& 
 
 void Shape::Awake()
 {
-    Build(Owner(), kind, size, Engine::Color(color.r, color.g, color.b, color.a), look, rim, castShadows);
+    Build(Owner(), kind, size, Engine::Color(color.r, color.g, color.b, color.a), look, rim, castShadows,
+          shareMaterial);
+    Owner().GetComponent<Engine::MeshRenderer>()->isStatic = isStatic;
     mMaterial = Owner().GetComponent<Engine::MeshRenderer>()->SharedMaterial();
 }
 

@@ -43,6 +43,12 @@ public:
     // Strength of a white rim light (0: none), to lift characters off the ground.
     float rim = 0.0f;
     bool castShadows = true;
+    // Level geometry that never moves: drawn merged with the other static
+    // geometry of its material.
+    bool isStatic = false;
+    // Shapes of the same look, colour and rim share one material, so static
+    // ones merge into few draws; recolouring one then recolours them all.
+    bool shareMaterial = false;
 
     Shape() = default;
     void Reflect(Engine::FieldVisitor& visitor) override;
@@ -53,7 +59,7 @@ public:
     // The same geometry made from code, for objects created at run time.
     static void Build(Engine::GameObject& object, EShapeKind kind, const glm::vec3& size,
                       const Engine::Color& color, EShapeLook look = EShapeLook::Lit, float rim = 0.0f,
-                      bool castShadows = true);
+                      bool castShadows = true, bool shareMaterial = false);
 
 protected:
     void Awake() override;
