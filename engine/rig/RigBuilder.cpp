@@ -193,6 +193,9 @@ RigInstance RigBuilder::Build(GameObject& character, int activeSkin) const
             piece.GetTransform().SetLocalPositionAndRotation(position, rotation);
             piece.AddComponent<MeshFilter>()->SetSharedMesh(mesh);
             MeshRenderer* renderer = piece.AddComponent<MeshRenderer>(material);
+            // A hat's shadow is lost in the body's (or its blob): not worth
+            // a caster per accessory every frame.
+            renderer->castShadows = !skin->body.IsValid();
             piece.SetActive(false);
             return Ref<MeshRenderer>(renderer);
         };
