@@ -99,7 +99,7 @@ for i in range(6):
                                                           "range": 30, "turnSpeed": 40}}],
         "children": [
             {"name": "Base", "position": [0, 0.6, 0],
-             "components": [shape("Cylinder", [1, 1.2, 1], [0.3, 0.32, 0.36])]},
+             "components": [shape("Cylinder", [1, 1.2, 1], [0.3, 0.32, 0.36], isStatic=True, shareMaterial=True)]},
             {"name": "Head", "position": [0, 1.35, 0], "rotation": [0, -90 * side, 0],
              "components": [shape("Box", [0.6, 0.3, 0.8], [0.16, 0.17, 0.2])],
              "children": [{"name": "Muzzle", "position": [0, 0, 0.45]}]},

@@ -16,18 +16,21 @@ Engine::MeshPtr MakeMesh(EShapeKind kind, const glm::vec3& size)
 {
     using namespace Engine;
     const float radius = 0.5f * std::max(size.x, size.z);
+    // Level pieces are seen from the game camera metres away and the look is
+    // low-poly: a few hundred triangles a piece at most, since every one is
+    // shaded on the main thread of a software rasteriser.
     switch (kind)
     {
     case EShapeKind::Box:
         return Primitives::Box(size);
     case EShapeKind::RoundedBox:
-        return Primitives::RoundedBox(size, 0.1f * std::min({size.x, size.y, size.z}));
+        return Primitives::RoundedBox(size, 0.1f * std::min({size.x, size.y, size.z}), 1);
     case EShapeKind::Sphere:
-        return Primitives::Sphere(radius);
+        return Primitives::Sphere(radius, 16, 10);
     case EShapeKind::Capsule:
-        return Primitives::Capsule(radius, std::max(size.y, 2.0f * radius));
+        return Primitives::Capsule(radius, std::max(size.y, 2.0f * radius), 12, 6);
     case EShapeKind::Cylinder:
-        return Primitives::Cylinder(radius, size.y);
+        return Primitives::Cylinder(radius, size.y, 16);
     case EShapeKind::Plane:
         return Primitives::Plane({size.x, size.z}, 4);
     }
