@@ -12,6 +12,7 @@
 #include "engine/rig/RigBuilder.h"
 #include "engine/rig/RigSkin.h"
 #include "engine/scenes/Resources.h"
+#include "tests/support/LogCapture.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -277,6 +278,45 @@ TEST(RigFormatTest, BrokenRigsNameTheProblem)
         EXPECT_FALSE(Engine::ParseRigDefinition(c.json, "rig", error)) << c.json;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// More bones than a byte per vertex names: the body is built as a renderer
+// per bone instead (the slower path), said once, and still tints as one.
+TEST(RigBuilderTest, ARigTooLargeForOneSkinnedBodyGetsSegments)
+{
+    auto definition = std::make_shared<Engine::RigDefinition>();
+    definition->name = "Centipede";
+    for (int i = 0; i < 300; ++i)
+    {
+        Engine::RigBone bone;
+        bone.name = "Bone" + std::to_string(i);
+        bone.parent = i - 1;
+        bone.position = {0.0f, i == 0 ? 0.0f : 0.05f, 0.0f};
+        bone.segment.shape = Engine::RigSegment::EShape::Sphere;
+        bone.segment.radius = 0.03f;
+        definition->bones.push_back(bone);
+    }
+    definition->skins.push_back({"Plain", glm::vec4(0.2f, 0.8f, 0.3f, 1.0f), {}});
+    TestSupport::LogCapture log;
+    const Engine::RigBuilder builder(definition);
+    EXPECT_TRUE(builder.BodyLods().empty());
+    EXPECT_EQ(log.Texts(Engine::Log::ELevel::Warning).size(), 1u);
+
+    Engine::Runtime runtime;
+    Engine::GameObject& character = runtime.GetWorld().CreateObject("Centipede");
+    const Engine::RigInstance instance = builder.Build(character, 0);
+    ASSERT_EQ(instance.skins.size(), 1u);
+    Engine::RigSkin& skin = *instance.skins[0];
+    EXPECT_FALSE(skin.body.IsValid());
+    EXPECT_EQ(skin.bodySegments.size(), 300u);
+    const Engine::MaterialPtr tint = skin.SharedMaterial()->Duplicate();
+    skin.SetSharedMaterial(tint);
+    EXPECT_EQ(skin.bodySegments.back()->SharedMaterial(), tint);
 }
 
 } // namespace
