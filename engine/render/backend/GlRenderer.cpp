@@ -387,19 +387,28 @@ GlRenderer::ShadowSetup GlRenderer::RenderShadows(const DrawList& list, const Ca
             mTargets.BindStaticShadowTarget();
             glClear(GL_DEPTH_BUFFER_BIT);
             drawAll(mStaticCasters);
+            mFrameShadowSynced = false;
         }
         // A frame with no moving casters reads the static map as it is.
         mTargets.SampleStaticShadow(mCasters.empty());
         if (!mCasters.empty())
         {
+            // The frame's map differs from the static one only where moving
+            // casters were drawn into it since it was last copied whole:
+            // copy back just that, then draw this frame's over it.
             glDisable(GL_POLYGON_OFFSET_FILL);
-            mTargets.CopyStaticToFrameShadow();
+            if (!mFrameShadowSynced)
+                mFrameShadowDirty = glm::ivec4(0, 0, size, size);
+            mTargets.CopyStaticToFrameShadow(mFrameShadowDirty);
+            mFrameShadowSynced = true;
             glEnable(GL_POLYGON_OFFSET_FILL);
             drawAll(mCasters);
+            mFrameShadowDirty = TexelArea(mCasters, setup.viewProjection, size);
         }
     }
     else
     {
+        mFrameShadowSynced = false;
         mTargets.SampleStaticShadow(false);
         mTargets.BindShadowTarget();
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -416,6 +425,31 @@ GlRenderer::ShadowSetup GlRenderer::RenderShadows(const DrawList& list, const Ca
     setup.texelWorld = std::max(extent.x, extent.y) / static_cast<float>(size);
     setup.active = true;
     return setup;
+}
+
+glm::ivec4 GlRenderer::TexelArea(const std::vector<const MeshDraw*>& casters, const glm::mat4& viewProjection,
+                                 int size)
+{
+    // The light's projection is orthographic: what a caster writes lies
+    // within its box's shadow on the map (a texel of slack for rounding).
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(-std::numeric_limits<float>::max());
+    for (const MeshDraw* draw : casters)
+    {
+        const glm::vec3 lo = draw->worldBounds.Min();
+        const glm::vec3 hi = draw->worldBounds.Max();
+        for (int i = 0; i < 8; ++i)
+        {
+            const glm::vec4 p = viewProjection * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
+                                                           (i & 4) ? hi.z : lo.z, 1.0f);
+            low = glm::min(low, glm::vec2(p));
+            high = glm::max(high, glm::vec2(p));
+        }
+    }
+    const float texels = static_cast<float>(size);
+    const glm::ivec2 from = glm::clamp(glm::ivec2(glm::floor((low * 0.5f + 0.5f) * texels)) - 1, 0, size);
+    const glm::ivec2 to = glm::clamp(glm::ivec2(glm::ceil((high * 0.5f + 0.5f) * texels)) + 1, 0, size);
+    return {from, glm::max(to - from, glm::ivec2(0))};
 }
 
 bool GlRenderer::SkinsInOneDraw(const MeshDraw& draw)

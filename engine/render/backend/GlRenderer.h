@@ -10,6 +10,7 @@
 #include "engine/render/backend/GlTargets.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <memory>
 #include <unordered_map>
@@ -72,6 +73,10 @@ private:
     // Whether a skinned draw can go through the one-draw path; otherwise
     // its parts are drawn one by one (said once in the log).
     bool SkinsInOneDraw(const MeshDraw& draw);
+    // The texels of a shadow map of `size` that `casters` can write: x, y,
+    // width, height.
+    static glm::ivec4 TexelArea(const std::vector<const MeshDraw*>& casters, const glm::mat4& viewProjection,
+                                int size);
     void DrawCaster(const MeshDraw& draw, const DrawList& list, const glm::mat4& viewProjection,
                     const GlProgram*& bound);
     void ResolveIfNeeded();
@@ -108,6 +113,10 @@ private:
     std::vector<const MeshDraw*> mStaticCasters; // into the kept one, when it is out of date
     std::vector<ShadowCasterKey> mStaticCasterKeys;
     ShadowCache mShadowCache;
+    // Where the frame's shadow map may differ from the static one, and
+    // whether it has been copied whole since the static one was drawn.
+    glm::ivec4 mFrameShadowDirty{0};
+    bool mFrameShadowSynced = false;
     std::vector<TransparentItem> mTransparent;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> mLineRanges;
 };

@@ -112,12 +112,13 @@ void GlTargets::BindStaticShadowTarget() const
     glViewport(0, 0, mShadowSize, mShadowSize);
 }
 
-void GlTargets::CopyStaticToFrameShadow() const
+void GlTargets::CopyStaticToFrameShadow(const glm::ivec4& area) const
 {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mStaticFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mShadowFbo);
-    glBlitFramebuffer(0, 0, mShadowSize, mShadowSize, 0, 0, mShadowSize, mShadowSize, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
+    if (area.z > 0 && area.w > 0)
+        glBlitFramebuffer(area.x, area.y, area.x + area.z, area.y + area.w, area.x, area.y, area.x + area.z,
+                          area.y + area.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, mShadowFbo);
     glViewport(0, 0, mShadowSize, mShadowSize);
 }

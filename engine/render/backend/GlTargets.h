@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace Engine
 {
@@ -21,8 +22,9 @@ public:
     bool EnsureStaticShadowMap();
     void FreeStaticShadowMap();
     void BindStaticShadowTarget() const;
-    // The frame's map starts as a copy of the static one.
-    void CopyStaticToFrameShadow() const;
+    // The frame's map starts as a copy of the static one, in `area` (x, y,
+    // width, height in texels) where the two may differ.
+    void CopyStaticToFrameShadow(const glm::ivec4& area) const;
     // Which map the receivers read: the frame's, or the static one as it is
     // (a frame with no moving casters needs no copy).
     void SampleStaticShadow(bool sampleStatic) { mSampleStatic = sampleStatic; }
