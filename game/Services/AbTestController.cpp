@@ -1,6 +1,7 @@
 #include "game/Services/AbTestController.h"
 
 #include "engine/container/Container.h"
+#include "engine/scene/World.h"
 #include "engine/scenes/ComponentRegistry.h"
 #include "game/Services/QuorbitMediator.h"
 
@@ -15,6 +16,13 @@ AbTestController::Data AbTestController::Data::FromCohort(const std::string& coh
     data.NoBonusEndGame = cohort == "NoBonusEndGame";
     data.EnemiesTakeLongerToShoot = cohort == "EnemiesTakeLongerToShoot";
     return data;
+}
+
+void AbTestController::Data::ShowDebugWindow(Engine::World& world)
+{
+    const std::vector<AbTestController*> found = world.FindObjectsOfType<AbTestController>();
+    if (!found.empty())
+        found.front()->ShowDebugWindow();
 }
 
 void AbTestController::Inject(Engine::Injection& injection)

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Component.h"
 
+#include <string>
+
 namespace DefaultNamespace
 {
 
@@ -25,6 +27,9 @@ public:
         bool EnemiesTakeLongerToShoot = false;
 
         static Data FromCohort(const std::string& cohort);
+        // For the debug console, which holds flags but no controller: opens
+        // the window of the world's controller, if there is one.
+        static void ShowDebugWindow(Engine::World& world);
     };
 
     AbTestController() = default;
