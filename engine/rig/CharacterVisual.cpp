@@ -32,11 +32,6 @@ std::shared_ptr<const RigBuilder> SharedBuilder(const RigDefinitionPtr& definiti
 }
 } // namespace
 
-CharacterVisual::CharacterVisual(const CharacterVisual& other)
-    : Component(other), rig(other.rig), skin(other.skin), ragdoll(other.ragdoll)
-{
-}
-
 void CharacterVisual::Reflect(FieldVisitor& visitor)
 {
     Field(visitor, "rig", rig);
@@ -61,18 +56,18 @@ bool CharacterVisual::Build()
     }
     mBuilt = true;
     const RigDefinitionPtr definition = rig.Shared();
-    mBuilder = SharedBuilder(definition);
+    *mBuilder = SharedBuilder(definition);
     const int skins = static_cast<int>(definition->skins.size());
     mActiveSkin = skins > 0 ? std::clamp(skin, 0, skins - 1) : 0;
-    mParts = mBuilder->Build(Owner(), mActiveSkin);
+    *mParts = (*mBuilder)->Build(Owner(), mActiveSkin);
 
     if (ragdoll)
     {
         std::vector<Ref<GameObject>> limbs;
         for (int bone : definition->RagdollBones())
-            limbs.push_back(mParts.bones[static_cast<std::size_t>(bone)]);
+            limbs.push_back(mParts->bones[static_cast<std::size_t>(bone)]);
         if (!limbs.empty())
-            mRagdoll = Owner().AddComponent<Ragdoll>(
+            *mRagdoll = Owner().AddComponent<Ragdoll>(
                 std::make_shared<const RagdollSettings>(definition->Ragdoll(Owner().Layer())),
                 std::move(limbs));
     }
@@ -84,17 +79,17 @@ bool CharacterVisual::Build()
 
 Ragdoll* CharacterVisual::GetRagdoll() const
 {
-    return mRagdoll.Get();
+    return mRagdoll->Get();
 }
 
 void CharacterVisual::SetSkin(int index)
 {
-    if (mParts.skins.empty())
+    if (mParts->skins.empty())
         return;
     mActiveSkin = std::clamp(index, 0, SkinCount() - 1);
     skin = mActiveSkin;
     for (int i = 0; i < SkinCount(); ++i)
-        if (RigSkin* part = mParts.skins[static_cast<std::size_t>(i)].Get())
+        if (RigSkin* part = mParts->skins[static_cast<std::size_t>(i)].Get())
             part->Owner().SetActive(i == mActiveSkin);
 }
 
@@ -102,7 +97,7 @@ RigSkin* CharacterVisual::ActiveRigSkin() const
 {
     if (mActiveSkin < 0 || mActiveSkin >= SkinCount())
         return nullptr;
-    return mParts.skins[static_cast<std::size_t>(mActiveSkin)].Get();
+    return mParts->skins[static_cast<std::size_t>(*mActiveSkin)].Get();
 }
 
 } // namespace Engine

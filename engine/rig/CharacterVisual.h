@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/RuntimeOnly.h"
 #include "engine/rig/RigBuilder.h"
 #include "engine/scene/AssetRef.h"
 #include "engine/scene/Component.h"
@@ -35,26 +36,25 @@ public:
     // Awake may call it first. False without a rig.
     bool Build();
     bool IsBuilt() const { return mBuilt; }
-    const RigInstance& Parts() const { return mParts; }
+    const RigInstance& Parts() const { return *mParts; }
     Ragdoll* GetRagdoll() const;
 
-    int SkinCount() const { return static_cast<int>(mParts.skins.size()); }
+    int SkinCount() const { return static_cast<int>(mParts->skins.size()); }
     int ActiveSkin() const { return mActiveSkin; }
     // Shows skin `index` (clamped to the skins there are) and hides the others.
     void SetSkin(int index);
     RigSkin* ActiveRigSkin() const;
 
 protected:
-    // Copies take the authored fields; what a copy shows it builds itself.
-    CharacterVisual(const CharacterVisual& other);
     void Awake() override;
 
 private:
-    std::shared_ptr<const RigBuilder> mBuilder;
-    RigInstance mParts;
-    Ref<Ragdoll> mRagdoll;
-    int mActiveSkin = 0;
-    bool mBuilt = false;
+    // What a copy shows it builds itself, from the authored fields.
+    RuntimeOnly<std::shared_ptr<const RigBuilder>> mBuilder;
+    RuntimeOnly<RigInstance> mParts;
+    RuntimeOnly<Ref<Ragdoll>> mRagdoll;
+    RuntimeOnly<int> mActiveSkin;
+    RuntimeOnly<bool> mBuilt;
 };
 
 } // namespace Engine

@@ -9,21 +9,21 @@ namespace Engine
 
 void RagdollLimb::Attach(Ragdoll& ragdoll, int limb, ColliderId collider)
 {
-    mRagdoll = ragdoll;
+    *mRagdoll = ragdoll;
     mLimb = limb;
     AdoptHandle(collider);
 }
 
 void RagdollLimb::Detach()
 {
-    mRagdoll = nullptr;
+    mRagdoll.Reset();
     mLimb = -1;
     AdoptHandle({});
 }
 
 ColliderGeometry RagdollLimb::Geometry() const
 {
-    const Ragdoll* ragdoll = mRagdoll.Get();
+    const Ragdoll* ragdoll = mRagdoll->Get();
     const RagdollSettings* settings = ragdoll ? ragdoll->Settings() : nullptr;
     if (settings && mLimb >= 0 && mLimb < static_cast<int>(settings->bones.size()))
         return settings->bones[static_cast<std::size_t>(mLimb)].shape;

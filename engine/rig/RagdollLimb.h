@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/RuntimeOnly.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Ref.h"
 
@@ -21,10 +22,8 @@ class RagdollLimb final : public Collider
     VL_COMPONENT(RagdollLimb)
 public:
     RagdollLimb() = default;
-    // A copy is a limb of nothing until its own ragdoll wakes.
-    RagdollLimb(const RagdollLimb& other) : Collider(other) {}
 
-    Ragdoll* GetRagdoll() const { return mRagdoll.Get(); }
+    Ragdoll* GetRagdoll() const { return mRagdoll->Get(); }
     int LimbIndex() const { return mLimb; }
 
     // Called by the ragdoll; an empty handle detaches the limb.
@@ -46,8 +45,9 @@ protected:
     void OnDestroy() override {}
 
 private:
-    Ref<Ragdoll> mRagdoll;
-    int mLimb = -1;
+    // A copy is a limb of nothing until its own ragdoll wakes.
+    RuntimeOnly<Ref<Ragdoll>> mRagdoll;
+    RuntimeOnly<int, -1> mLimb;
 };
 
 } // namespace Engine

@@ -22,8 +22,6 @@ UiParticles::UiParticles()
     SetRaycastTarget(false);
 }
 
-UiParticles::UiParticles(const UiParticles& other) : Graphic(other) {}
-
 ParticleSystem* UiParticles::System() const
 {
     return Owner().GetComponent<ParticleSystem>();
@@ -58,13 +56,13 @@ const UiTexture* UiParticles::MainTexture() const
     TexturePtr source = system && system->material ? system->material->MainTexture() : nullptr;
     if (!source)
         source = Texture::ParticleDefault();
-    if (!mTexture || mTextureId != source->Id())
+    if (!*mTexture || mTextureId != source->Id())
     {
-        mTexture = std::make_shared<UiTexture>(source->Name(), source->Width(), source->Height(),
-                                               source->Pixels().pixels);
+        *mTexture = std::make_shared<UiTexture>(source->Name(), source->Width(), source->Height(),
+                                                source->Pixels().pixels);
         mTextureId = source->Id();
     }
-    return mTexture.get();
+    return mTexture->get();
 }
 
 void UiParticles::PopulateMesh(UiMesh& mesh, const UiRect& /*rect*/, const UiMeshContext& /*context*/)

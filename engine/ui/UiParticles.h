@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/RuntimeOnly.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/canvas/Graphic.h"
 
@@ -30,7 +31,6 @@ public:
     const UiTexture* MainTexture() const override;
 
 protected:
-    UiParticles(const UiParticles& other);
     void OnEnable() override;
     void OnDisable() override;
     // After the systems simulated in Update: this frame's particles.
@@ -40,10 +40,10 @@ protected:
 private:
     ParticleSystem* System() const;
 
-    bool mHadParticles = false;
+    RuntimeOnly<bool> mHadParticles;
     // The system's texture as the interface draws it, converted once.
-    mutable std::uint64_t mTextureId = 0;
-    mutable UiTexturePtr mTexture;
+    mutable RuntimeOnly<std::uint64_t> mTextureId;
+    mutable RuntimeOnly<UiTexturePtr> mTexture;
 };
 
 } // namespace Engine
