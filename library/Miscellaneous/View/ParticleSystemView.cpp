@@ -105,6 +105,8 @@ Engine::Ref<ParticleSystemView> ParticleSystemView::Spawn(Engine::GameObject& ef
         effect.GetWorld().Destroy(*copy);
         return {};
     }
+    // Templates are kept switched off so that they never play themselves.
+    copy->SetActive(true);
     return view;
 }
 
