@@ -78,11 +78,19 @@ void FootstepsView::TogglePlay(bool play)
         for (Engine::Sequence& step : mStepTweens)
             step.Kill();
     if (mTweens && settings)
-        mSharedTween =
-            mTweens
-                ->FromTo<float>([this](const float& alpha) { UpdateAllFootstepAlpha(alpha); }, 0.0f,
-                                play ? settings->footstepMinimumAlpha : 0.0f, cToggleFadeSeconds)
-                .SetLink(Engine::ObjectTarget(*this));
+        mSharedTween = mTweens
+                           ->FromTo<float>(
+                               [this](const float& alpha)
+                               {
+                                   // A print lighting up is left to its own fade, or
+                                   // the trail's first print would stay dark while
+                                   // the trail fades in.
+                                   for (std::size_t i = 0; i < footsteps.size(); ++i)
+                                       if (!mStepTweens[i].IsActive())
+                                           SetAlpha(i, alpha);
+                               },
+                               0.0f, play ? settings->footstepMinimumAlpha : 0.0f, cToggleFadeSeconds)
+                           .SetLink(Engine::ObjectTarget(*this));
     if (play && !footsteps.empty() && mTweens && settings)
     {
         // One trail at a time: a second play while the first still runs
