@@ -337,6 +337,10 @@ Engine::Routine AudioManager::PlayAndReturn(SourceRef source, std::uint64_t leas
         }
     }
     source->Play();
+    // Everything was paused while this sound waited for its delay: it starts
+    // paused, to resume with the rest.
+    if (Contains(pausedStateList, source))
+        source->Pause();
     for (;;)
     {
         Lease* current = FindLease(source);

@@ -301,6 +301,16 @@ TEST_F(AudioManagerTest, ADelayedSoundStartsLaterAndNotAtAllOnceStopped)
     EXPECT_FALSE(stopped->IsPlaying());
     FramesUntilAllReturned(manager);
     EXPECT_EQ(manager.PooledCount(), 8u);
+
+    // Paused while it waits: it does not start on its own in the background.
+    SourceRef waiting = manager.PlayAudioClip("time", 1.0f, 1.0f, false, false, 0.5f);
+    ASSERT_TRUE(waiting.IsValid());
+    manager.PauseAllAudio();
+    Frames(30);
+    EXPECT_FALSE(waiting->IsPlaying());
+    EXPECT_TRUE(manager.GetPauseStateOf(waiting));
+    manager.ResumeAllAudio();
+    EXPECT_TRUE(waiting->IsPlaying());
 }
 
 TEST_F(AudioManagerTest, ASourceWithAClipIsStartedOnRequestAndReturnedWhenDone)
