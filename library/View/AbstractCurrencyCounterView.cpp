@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/ObjectTarget.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
 
 namespace LibraryOrlix::View
 {
@@ -18,7 +19,7 @@ void AbstractCurrencyCounterView::Awake()
 {
     AbstractCounterView::Awake();
     if (coinImage)
-        coinRestScale = coinImage->LocalScale();
+        coinRestScale = coinImage->GetTransform().LocalScale();
 }
 
 std::vector<Engine::Promise<>> AbstractCurrencyCounterView::OnIncrease(float animationDuration)
@@ -26,13 +27,13 @@ std::vector<Engine::Promise<>> AbstractCurrencyCounterView::OnIncrease(float ani
     std::vector<Engine::Promise<>> animations = AbstractCounterView::OnIncrease(animationDuration);
     if (!tweens || !coinImage)
         return animations;
-    Engine::Transform& icon = *coinImage;
+    Engine::Transform& icon = coinImage->GetTransform();
     tweens->KillTweensOf(&icon);
-    Engine::Ref<Engine::Transform> target = coinImage;
+    Engine::Ref<Engine::RectTransform> target = coinImage;
     auto setScale = [target](const glm::vec3& scale)
     {
-        if (Engine::Transform* t = target.Get())
-            t->SetLocalScale(scale);
+        if (Engine::RectTransform* t = target.Get())
+            t->GetTransform().SetLocalScale(scale);
     };
     const float half = animationDuration * 0.5f;
     Engine::Sequence pop = tweens->CreateSequence();

@@ -6,7 +6,7 @@
 
 namespace Engine
 {
-class Transform;
+class RectTransform;
 }
 
 namespace LibraryOrlix::View
@@ -22,7 +22,7 @@ public:
     void Reflect(Engine::FieldVisitor& visitor) override;
     std::vector<Engine::Promise<>> OnIncrease(float animationDuration) override;
 
-    Engine::Ref<Engine::Transform> coinImage;
+    Engine::Ref<Engine::RectTransform> coinImage;
 
 protected:
     void Awake() override;
