@@ -80,8 +80,8 @@ for i in range(30):
             {"type": "Rigidbody", "fields": {"mass": 70, "freezeRotationX": True, "freezeRotationY": True,
                                              "freezeRotationZ": True}},
             {"type": "CapsuleCollider", "fields": {"radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]}},
-            {"type": "PlaygroundCharacter", "fields": {"maxSpeed": 3.0, "height": 1.8, "runCycleSpeed": 5.5,
-                                                       "rig": "Characters/Humanoid", "skin": i % 3}},
+            {"type": "CharacterVisual", "fields": {"rig": "Characters/Humanoid", "skin": i % 4}},
+            {"type": "PlaygroundCharacter", "fields": {"maxSpeed": 3.0, "height": 1.8, "runCycleSpeed": 5.5}},
             {"type": "Animator", "fields": {"controller": "Animation/Player/Player"}},
         ]})
 objects.append({"name": "Characters", "children": characters})
