@@ -270,14 +270,21 @@ def dump(value, indent=0):
     return json.dumps(value, ensure_ascii=False)
 
 
+def output_path(source, name):
+    """Where a pose file's clip goes: a resource path, which may not climb out
+    of the assets folder (a pose file should not be able to overwrite any
+    file of the checkout)."""
+    out = source.get("out")
+    if not isinstance(out, str) or not out or out.startswith("/") or "\\" in out or ".." in out.split("/"):
+        raise PoseError(f"{name}: \"out\" must be a resource path inside the assets folder")
+    return os.path.join(ASSETS, *out.split("/")) + ".json"
+
+
 def render(path, bones):
     """(output path, text) for one pose file."""
     name = os.path.splitext(os.path.basename(path))[0]
     source = read_source(name)
-    out = source.get("out")
-    if not isinstance(out, str) or not out or out.startswith("/") or ".." in out.split("/"):
-        raise PoseError(f"{name}: \"out\" must be a resource path inside the assets folder")
-    return os.path.join(ASSETS, out + ".json"), dump(expand(source, name, bones)) + "\n"
+    return output_path(source, name), dump(expand(source, name, bones)) + "\n"
 
 
 def pose_files(names):
