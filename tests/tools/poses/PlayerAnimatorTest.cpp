@@ -167,7 +167,8 @@ TEST_F(PlayerAnimatorTest, StartsInIdleAndEveryParameterOfThePlayerIsDeclared)
 
 // Each attack: straight into its tagged state by a crossfade, its blow (one
 // strike with the named limb, one hit-stop, a lunge), then back to Run or
-// Idle — also the air attack while still airborne.
+// Idle — also the air attack while still airborne. The melee holds "speed"
+// at 0.15 at least, and that is already a run.
 TEST_F(PlayerAnimatorTest, AttacksCrossfadeIntoTheirTagStrikeOnceAndHandBackToRunOrIdle)
 {
     struct Case
@@ -181,7 +182,7 @@ TEST_F(PlayerAnimatorTest, AttacksCrossfadeIntoTheirTagStrikeOnceAndHandBackToRu
     };
     for (const Case& c : {Case{"melee1", "Flying Kick", "RightFootPoint", 1.0f, false, "Run"},
                           Case{"melee2", "Punch 1", "RightHandPoint", 0.0f, false, "Idle"},
-                          Case{"melee3", "Punch 2", "LeftHandPoint", 0.5f, false, "Run"},
+                          Case{"melee3", "Punch 2", "LeftHandPoint", 0.15f, false, "Run"},
                           Case{"shoulderthrow", "Hurricane Kick", "RightFootPoint", 0.0f, true, "Idle"}})
     {
         SCOPED_TRACE(c.tag);
