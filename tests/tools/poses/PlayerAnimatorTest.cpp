@@ -28,6 +28,7 @@ public:
     std::vector<std::string> melee; // the limbs struck with
     int slomos = 0;
     int steps = 0;
+    int throws = 0;
     void OnAnimationEvent(std::string_view function, std::string_view argument, bool) override
     {
         if (function == "OnMelee")
@@ -36,6 +37,8 @@ public:
             ++slomos;
         else if (function == "OnStep")
             ++steps;
+        else if (function == "OnThrow")
+            ++throws;
     }
 };
 
@@ -213,30 +216,41 @@ TEST_F(PlayerAnimatorTest, OneShotsCrossfadeInAndReturnToTheirFollowingState)
         const char* trigger;
         const char* state;
         bool warmUp;
+        float speed;
         const char* handBack;
         int strikes;
+        int throws;
     };
     for (const Case& c :
-         {Case{"simplePunch", "Simple Punch", false, "Idle", 1}, Case{"pet0", "Pet 0", false, "Idle", 0},
-          Case{"pet1", "Pet 1", false, "Idle", 0}, Case{"cheer", "Cheer", true, "Warm Up", 0},
-          Case{"cheer", "Cheer", false, "Idle", 0}, Case{"cheer2", "Cheer 2", false, "Idle", 0},
-          Case{"cheer3", "Cheer 3", false, "Idle", 0}, Case{"cheer4", "Cheer 4", false, "Idle", 0},
-          Case{"revive", "Revive", false, "Idle", 0}})
+         {Case{"simplePunch", "Simple Punch", false, 0.0f, "Idle", 1, 0},
+          Case{"pet0", "Pet 0", false, 0.0f, "Idle", 0, 0}, Case{"pet1", "Pet 1", false, 0.0f, "Idle", 0, 0},
+          Case{"cheer", "Cheer", true, 0.0f, "Warm Up", 0, 0},
+          Case{"cheer", "Cheer", false, 0.0f, "Idle", 0, 0},
+          Case{"cheer2", "Cheer 2", false, 0.0f, "Idle", 0, 0},
+          Case{"cheer3", "Cheer 3", false, 0.0f, "Idle", 0, 0},
+          Case{"cheer4", "Cheer 4", false, 0.0f, "Idle", 0, 0},
+          Case{"revive", "Revive", false, 0.0f, "Idle", 0, 0},
+          Case{"throw", "Throw", false, 0.0f, "Idle", 0, 1}, Case{"throw", "Throw", false, 1.0f, "Run", 0, 1},
+          Case{"vault", "Vault", false, 1.0f, "Run", 0, 0}, Case{"slide", "Slide", false, 1.0f, "Run", 0, 0},
+          Case{"swing", "Swing", false, 1.0f, "Run", 0, 0}})
     {
-        SCOPED_TRACE(c.state);
+        SCOPED_TRACE(std::string(c.state) + " → " + c.handBack);
         animator->Rebind();
         animator->SetBool("warm_up", c.warmUp);
+        animator->SetFloat("speed", c.speed);
         Frames(30);
         if (c.warmUp)
         {
             EXPECT_TRUE(Playing("Warm Up"));
         }
         log->melee.clear();
+        log->throws = 0;
         animator->SetTrigger(c.trigger);
         const Seen seen = Watch(c.state, false, 150);
         EXPECT_TRUE(seen.enteredByCrossfade);
         EXPECT_EQ(seen.handedOverTo, c.handBack);
         EXPECT_EQ(static_cast<int>(log->melee.size()), c.strikes);
+        EXPECT_EQ(log->throws, c.throws);
     }
 }
 
