@@ -210,10 +210,33 @@ def mirrored_source(source, name, read):
     return out
 
 
+def reversed_source(source, name, bones, read):
+    """A clip that is another one played backwards (down a ladder from the
+    climb up): every pose and event at length - t (a loop's first pose stays
+    at 0, where it closes)."""
+    other_name = source["reverseOf"]
+    other = read(other_name)
+    if "mirrorOf" in other or "reverseOf" in other:
+        raise PoseError(f"{name}: reverses {other_name}, which is derived itself")
+    out = dict(other)
+    out["out"] = source.get("out")
+    length = float(other.get("length", 0))
+    loop = bool(other.get("loop", False))
+    resolved = resolve_poses(other, other_name, bones)
+    flipped = [((length - t) % length if loop else length - t, pose) for t, pose in resolved]
+    out["poses"] = [dict(pose, time=t) for t, pose in sorted(flipped, key=lambda p: p[0])]
+    out["events"] = sorted(
+        (dict(e, time=(length - float(e["time"])) % length if loop else length - float(e["time"]))
+         for e in other.get("events", [])), key=lambda e: e["time"])
+    return out
+
+
 def expand(source, name, bones, read=read_source):
     """The clip JSON (a dict) for one pose file."""
     if "mirrorOf" in source:
         source = mirrored_source(source, name, read)
+    elif "reverseOf" in source:
+        source = reversed_source(source, name, bones, read)
     if "length" not in source:
         raise PoseError(f"{name}: no length")
     length = float(source["length"])

@@ -254,6 +254,41 @@ TEST_F(PlayerAnimatorTest, OneShotsCrossfadeInAndReturnToTheirFollowingState)
     }
 }
 
+// The modes the level's objects hold the player in: entered by a crossfade
+// while their bool is true, whatever the blend value, left to Idle or Run.
+TEST_F(PlayerAnimatorTest, BoolModesHoldWhileTrueAndHandBackWhenFalse)
+{
+    struct Case
+    {
+        const char* flag;
+        const char* state;
+        const char* blend; // the parameter its clips blend on
+        float value;
+        float speedAfter;
+        const char* handBack;
+    };
+    for (const Case& c : {Case{"ladder", "Ladder", "speed", 1.0f, 0.0f, "Idle"},
+                          Case{"ladder", "Ladder", "speed", -0.6f, 1.0f, "Run"},
+                          Case{"balance", "Balance", "coverDirection", 0.5f, 0.0f, "Idle"},
+                          Case{"zipline", "Zipline", "speed", 0.0f, 1.0f, "Run"}})
+    {
+        SCOPED_TRACE(std::string(c.state) + " → " + c.handBack);
+        animator->Rebind();
+        Frames(10);
+        animator->SetBool(c.flag, true);
+        animator->SetFloat(c.blend, c.value);
+        const Seen held = Watch(c.state, false, 90);
+        EXPECT_TRUE(held.enteredByCrossfade);
+        EXPECT_TRUE(held.handedOverTo.empty()) << "left while still on";
+        animator->SetBool(c.flag, false);
+        animator->SetFloat("speed", c.speedAfter);
+        Frames(1);
+        ASSERT_TRUE(animator->IsInTransition());
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName(c.state));
+        EXPECT_TRUE(animator->GetNextAnimatorStateInfo().IsName(c.handBack));
+    }
+}
+
 TEST_F(PlayerAnimatorTest, QuickPunchesChainAtTheFastestTapRate)
 {
     // Taps every 0.12 s: each jab must start before the next tap comes.

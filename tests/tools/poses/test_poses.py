@@ -84,6 +84,21 @@ class ExpandTest(unittest.TestCase):
         with self.assertRaisesRegex(poses.PoseError, "a mirror itself"):
             poses.expand({"mirrorOf": "Left"}, "Twice", BONES, read=lambda name: {"mirrorOf": "Right"})
 
+    def test_a_reversed_clip_plays_the_poses_and_events_backwards(self):
+        up = {"length": 1.0, "loop": True, "rate": 4, "poses": [
+            {"time": 0, "bones": {"Chest": [0, 0, 0]}},
+            {"time": 0.25, "bones": {"Chest": [30, 0, 0]}},
+            {"time": 0.5, "bones": {"Chest": [0, 0, 0]}}],
+            "events": [{"time": 0, "function": "OnStep"}, {"time": 0.25, "function": "OnGrab"}]}
+        down = poses.expand({"out": "A/Down", "reverseOf": "Up"}, "Down", BONES, read=lambda name: up)
+        forward = {k[0]: k[1] for k in track(poses.expand(up, "Up", BONES), "Chest")["keys"]}
+        backward = {k[0]: k[1] for k in track(down, "Chest")["keys"]}
+        for t in (0, 0.25, 0.5, 0.75, 1):
+            self.assertAlmostEqual(backward[t], forward[round(1 - t, 4)], places=2)
+        self.assertEqual(down["events"], [{"time": 0, "function": "OnStep"}, {"time": 0.75, "function": "OnGrab"}])
+        with self.assertRaisesRegex(poses.PoseError, "derived itself"):
+            poses.expand({"reverseOf": "Down"}, "Twice", BONES, read=lambda name: {"reverseOf": "Up"})
+
     def test_malformed_pose_files_are_refused_naming_the_clip(self):
         pose = {"time": 0, "bones": {"Chest": [0, 0, 0]}}
         cases = [
