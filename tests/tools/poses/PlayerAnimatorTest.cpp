@@ -270,7 +270,9 @@ TEST_F(PlayerAnimatorTest, BoolModesHoldWhileTrueAndHandBackWhenFalse)
     for (const Case& c : {Case{"ladder", "Ladder", "speed", 1.0f, 0.0f, "Idle"},
                           Case{"ladder", "Ladder", "speed", -0.6f, 1.0f, "Run"},
                           Case{"balance", "Balance", "coverDirection", 0.5f, 0.0f, "Idle"},
-                          Case{"zipline", "Zipline", "speed", 0.0f, 1.0f, "Run"}})
+                          Case{"zipline", "Zipline", "speed", 0.0f, 1.0f, "Run"},
+                          Case{"cover", "Cover", "coverDirection", -1.0f, 0.0f, "Idle"},
+                          Case{"hang", "Hang", "coverDirection", 1.0f, 0.0f, "Climb Up"}})
     {
         SCOPED_TRACE(std::string(c.state) + " → " + c.handBack);
         animator->Rebind();
@@ -287,6 +289,26 @@ TEST_F(PlayerAnimatorTest, BoolModesHoldWhileTrueAndHandBackWhenFalse)
         EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName(c.state));
         EXPECT_TRUE(animator->GetNextAnimatorStateInfo().IsName(c.handBack));
     }
+}
+
+TEST_F(PlayerAnimatorTest, CoverPushesWhileThePushSpeedIsUpAndTheClimbEndsStanding)
+{
+    animator->SetBool("cover", true);
+    EXPECT_TRUE(Watch("Cover", false, 20).enteredByCrossfade);
+    animator->SetFloat("coverPushSpeed", 0.6f);
+    const Seen push = Watch("Cover Push", false, 40);
+    EXPECT_TRUE(push.enteredByCrossfade);
+    EXPECT_TRUE(push.handedOverTo.empty()) << "the push holds while the bool stays true";
+    animator->SetFloat("coverPushSpeed", 0.0f);
+    EXPECT_TRUE(Watch("Cover", false, 20).enteredByCrossfade);
+
+    animator->Rebind();
+    animator->SetBool("hang", true);
+    Frames(20);
+    animator->SetBool("hang", false);
+    const Seen climb = Watch("Climb Up", false, 80);
+    EXPECT_TRUE(climb.enteredByCrossfade);
+    EXPECT_EQ(climb.handedOverTo, "Idle");
 }
 
 TEST_F(PlayerAnimatorTest, QuickPunchesChainAtTheFastestTapRate)
