@@ -46,9 +46,9 @@ enum EParameterType
 const std::vector<std::pair<const char*, int>>& HumanPlayerController::RequiredAnimatorParameters()
 {
     static const std::vector<std::pair<const char*, int>> parameters = {
-        {"speed", cFloat},       {"jump", cBool},         {"warm_up", cBool},  {"revive", cTrigger},
-        {"simplePunch", cTrigger}, {"pet0", cTrigger},    {"pet1", cTrigger},  {"cheer", cTrigger},
-        {"cheer2", cTrigger},    {"cheer3", cTrigger},    {"cheer4", cTrigger},
+        {"speed", cFloat},         {"jump", cBool},      {"warm_up", cBool},   {"revive", cTrigger},
+        {"simplePunch", cTrigger}, {"pet0", cTrigger},   {"pet1", cTrigger},   {"cheer", cTrigger},
+        {"cheer2", cTrigger},      {"cheer3", cTrigger}, {"cheer4", cTrigger},
     };
     return parameters;
 }
@@ -88,10 +88,12 @@ void HumanPlayerController::Start()
     PlayerController::Start();
     groundMask = Engine::LayerTable::Project().FindLayer("Ground");
     if (groundMask < 0)
-        Engine::Log::ErrorFrom("HumanPlayerController", "the project has no \"Ground\" layer: {} is never grounded",
+        Engine::Log::ErrorFrom("HumanPlayerController",
+                               "the project has no \"Ground\" layer: {} is never grounded",
                                Owner().Description());
     if (!groundedPosition.IsValid())
-        Engine::Log::ErrorFrom("HumanPlayerController", "{} has no groundedPosition: the ground is probed from its root",
+        Engine::Log::ErrorFrom("HumanPlayerController",
+                               "{} has no groundedPosition: the ground is probed from its root",
                                Owner().Description());
     ReportMissingAnimatorParameters();
     lastGroundedPosition = GetTransform().Position();
@@ -240,7 +242,8 @@ void HumanPlayerController::LateUpdate()
     cachedIsGrounded.reset();
 }
 
-void HumanPlayerController::OnHit(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier)
+void HumanPlayerController::OnHit(const glm::vec3& worldHitPoint, const glm::vec3& direction,
+                                  float powerMultiplier)
 {
     // A shot still in flight when the level ended (won or lost) must not
     // start a second ending.

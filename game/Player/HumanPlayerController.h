@@ -6,9 +6,9 @@
 #include "game/Player/IPlayerCheer.h"
 #include "game/Player/PlayerController.h"
 #include "game/Player/PlayerStateRequests.h"
+#include "library/Miscellaneous/Controller/OverlapSphereController.h"
 #include "library/Miscellaneous/Feedback/IFeedbackObject.h"
 #include "library/StateMachine/StateMachineController.h"
-#include "library/Miscellaneous/Controller/OverlapSphereController.h"
 
 #include "engine/core/Event.h"
 #include "engine/haptics/EHapticKind.h"
@@ -59,7 +59,6 @@ public:
 
     using Hits = std::vector<Engine::PhysicsSystem::Hit>;
 
-
     void Reflect(Engine::FieldVisitor& visitor) override;
     void Inject(Engine::Injection& injection) override;
 
@@ -82,7 +81,10 @@ public:
     void SetRunningTotalTime(float value) { runningTotalTime = value; }
     bool HasShield() const { return hasShield; }
     void SetHasShield(bool value) { hasShield = value; }
-    LibraryOrlix::StateMachine::StateMachineController* StateMachine() const { return stateMachineController.Get(); }
+    LibraryOrlix::StateMachine::StateMachineController* StateMachine() const
+    {
+        return stateMachineController.Get();
+    }
 
     // The kind of the active state (None before the first start or after
     // control was withdrawn).

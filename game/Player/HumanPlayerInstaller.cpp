@@ -49,12 +49,16 @@ void HumanPlayerInstaller::InstallBindings(Engine::Container& container)
         .FromMethod([self](Engine::Container&) { return self->GetComponent<HumanPlayerController>(); })
         .AsSingle();
     container.Bind<PlayerAnimatorRelay>()
-        .FromMethod([self](Engine::Container&) { return self->GetComponentInChildren<PlayerAnimatorRelay>(true); })
+        .FromMethod([self](Engine::Container&)
+                    { return self->GetComponentInChildren<PlayerAnimatorRelay>(true); })
         .AsSingle();
-    container.Bind<LibraryOrlix::StateMachine::StateMachineController>().FromNewComponentOnNewObject().AsSingle();
+    container.Bind<LibraryOrlix::StateMachine::StateMachineController>()
+        .FromNewComponentOnNewObject()
+        .AsSingle();
 
     container.Bind<DefaultMoveState>()
-        .FromSubContainerResolve([](Engine::Container& sub) { DefaultMoveStateInstaller().InstallBindings(sub); },
+        .FromSubContainerResolve([](Engine::Container& sub)
+                                 { DefaultMoveStateInstaller().InstallBindings(sub); },
                                  "DefaultMoveState")
         .AsTransient();
     container.Bind<DeadState>().AsTransient();

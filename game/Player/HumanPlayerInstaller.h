@@ -20,11 +20,8 @@ public:
     // Limb identifiers as the attack clips pass them, with the rig node
     // each one names.
     static constexpr const char* cLimbs[][2] = {
-        {"HandL", "LeftHandPoint"},
-        {"HandR", "RightHandPoint"},
-        {"FootL", "LeftFootPoint"},
-        {"FootR", "RightFootPoint"},
-        {"throwableContainer", "WeaponHand"},
+        {"HandL", "LeftHandPoint"},  {"HandR", "RightHandPoint"},          {"FootL", "LeftFootPoint"},
+        {"FootR", "RightFootPoint"}, {"throwableContainer", "WeaponHand"},
     };
 
     Engine::Ref<Engine::GameObject> deadPlayerCollider;

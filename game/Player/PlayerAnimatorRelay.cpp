@@ -17,7 +17,8 @@ void PlayerAnimatorRelay::OnAnimationEvent(std::string_view function, std::strin
         if (hasArgument && !argument.empty())
             OnMelee(std::string(argument));
         else
-            Engine::Log::WarningFrom("PlayerAnimatorRelay", "OnMelee on {} names no limb", Owner().Description());
+            Engine::Log::WarningFrom("PlayerAnimatorRelay", "OnMelee on {} names no limb",
+                                     Owner().Description());
     }
     else if (function == "OnSlomo")
         OnSlomo();

@@ -1,5 +1,5 @@
-#include "engine/rig/RigSkin.h"
 #include "game/Player/PlayerInstaller.h"
+#include "engine/rig/RigSkin.h"
 
 #include "game/Player/PlayerController.h"
 
@@ -24,7 +24,8 @@ void PlayerInstaller::InstallBindings(Engine::Container& container)
         .FromMethod([self](Engine::Container&) { return self->GetComponent<Engine::Rigidbody>(); })
         .AsSingle();
     container.Bind<Engine::Animator>()
-        .FromMethod([self](Engine::Container&) { return self->GetComponentInChildren<Engine::Animator>(true); })
+        .FromMethod([self](Engine::Container&)
+                    { return self->GetComponentInChildren<Engine::Animator>(true); })
         .AsSingle();
     // The visible model's root is built by the character's visual; states
     // that turn the model may ask for it before that visual has woken.

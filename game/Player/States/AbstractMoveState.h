@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/Player/States/AbstractPlayerState.h"
 #include "library/Joystick/JoystickPlayerController.h"
 #include "library/Miscellaneous/Controller/InputController.h"
-#include "game/Player/States/AbstractPlayerState.h"
 
 #include "engine/scene/Ref.h"
 
@@ -33,13 +33,19 @@ public:
     {
         return joystickPlayerController.Get();
     }
-    DefaultNamespace::HumanPlayerController* HumanPlayerController() const { return humanPlayerController.Get(); }
+    DefaultNamespace::HumanPlayerController* HumanPlayerController() const
+    {
+        return humanPlayerController.Get();
+    }
 
     void Start() override;
     void Stop() override;
 
 protected:
-    LibraryOrlix::Miscellaneous::Controller::InputController* OwnInput() const { return inputController.Get(); }
+    LibraryOrlix::Miscellaneous::Controller::InputController* OwnInput() const
+    {
+        return inputController.Get();
+    }
 
 private:
     Engine::Ref<LibraryOrlix::Joystick::JoystickPlayerController> joystickPlayerController;

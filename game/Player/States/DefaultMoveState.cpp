@@ -34,8 +34,8 @@ void DefaultMoveState::Start()
     if (auto* movement = JoystickPlayerController())
         // The state lives as long as its movement component can call this:
         // Stop unregisters it before the state goes.
-        movement->RegisterVelocityPostProcessor(cPostProcessorId,
-                                                [this](const glm::vec3& v) { return OnPostProcessVelocity(v); });
+        movement->RegisterVelocityPostProcessor(cPostProcessorId, [this](const glm::vec3& v)
+                                                { return OnPostProcessVelocity(v); });
 }
 
 void DefaultMoveState::Tick()
@@ -48,7 +48,8 @@ void DefaultMoveState::Tick()
     const float dt = GetWorld().GetTime().DeltaTime();
     const float moveSpeed = movement->MoveSpeed();
     player->SetRunningTotalTime(moveSpeed > 0.0f ? player->RunningTotalTime() + dt : 0.0f);
-    const float magnitude = floatingJoystickController.IsValid() ? floatingJoystickController->Magnitude() : 0.0f;
+    const float magnitude =
+        floatingJoystickController.IsValid() ? floatingJoystickController->Magnitude() : 0.0f;
     if (moveSpeed >= cTopSpeedThreshold && magnitude >= cTopSpeedThreshold)
         runningTopSpeedTime += dt;
     else

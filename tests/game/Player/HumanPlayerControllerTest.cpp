@@ -84,13 +84,17 @@ TEST_F(HumanPlayerControllerTest, TheGroundTestAtAnEdgeOnASlopeAndInTheAir)
         bool grounded;
         bool hits;
     };
-    const float slopeY = std::tan(glm::radians(20.0f)) * -2.0f; // 2 m up the slope toward −z
+    // The slope's top face passes through its box's centre raised by half
+    // the height along the tilted normal; it rises toward −z.
+    const float tilt = glm::radians(20.0f);
+    const float slopeY = -1.0f + std::cos(tilt) + (std::sin(tilt) + 2.0f) * std::tan(tilt); // at z = −2
     for (const Case& c : {
              Case{"on the flat", {0, 0, 0}, true, true},
              Case{"toes over the edge", {0, 0, 10.05f}, true, true},
              Case{"past the edge", {0, 0, 10.5f}, false, false},
              Case{"hovering above the reach of the soles", {0, 0.3f, 0}, false, true},
-             Case{"on the slope", {20, slopeY + 1.0f / std::cos(glm::radians(20.0f)) - 1.0f, -2}, true, true},
+             Case{"on the slope", {20, slopeY, -2}, true, true},
+             Case{"a step above the slope", {20, slopeY + 0.3f, -2}, false, true},
          })
     {
         self.GetTransform().SetPosition(c.at);
@@ -113,7 +117,8 @@ TEST_F(HumanPlayerControllerTest, ScriptedTouchesRunThePlayerAndDriveTheLocomoti
     EXPECT_GT(velocity.z, 5.0f) << "the stick's top speed is 5.5 m/s";
     EXPECT_NEAR(velocity.x, 0.0f, 0.2f);
     EXPECT_GT(self.GetTransform().Position().z, 2.0f);
-    EXPECT_NEAR(self.GetAnimator()->GetFloat("speed"), glm::length(glm::vec2(velocity.x, velocity.z)) / 5.5f, 0.1f);
+    EXPECT_NEAR(self.GetAnimator()->GetFloat("speed"), glm::length(glm::vec2(velocity.x, velocity.z)) / 5.5f,
+                0.1f);
     EXPECT_GT(self.RunningTotalTime(), 0.5f);
 
     self.SetControl(false);
@@ -252,7 +257,8 @@ TEST_F(HumanPlayerControllerTest, ReviveRestoresTheBodyAtThePlaceAndIdlesUntilCo
     EXPECT_TRUE(self.GetAnimator()->GetBool("revive"));
     EXPECT_NEAR(glm::distance(self.GetTransform().Position(), place), 0.0f, 1e-3f);
     Frames(30);
-    EXPECT_NEAR(glm::distance(self.GetTransform().Position(), place), 0.0f, 0.1f) << "it stands where it revived";
+    EXPECT_NEAR(glm::distance(self.GetTransform().Position(), place), 0.0f, 0.1f)
+        << "it stands where it revived";
     EXPECT_TRUE(self.IsGrounded());
 
     level->SetActivated(true);
@@ -266,7 +272,8 @@ TEST_F(HumanPlayerControllerTest, SkinsFollowTheSelectedCharacterAndAnUnknownOne
     HumanPlayerController& self = Spawn();
     auto* visual = self.Owner().GetComponent<Engine::CharacterVisual>();
     ASSERT_GE(visual->SkinCount(), 3);
-    for (const auto& [selected, shown] : {std::pair{2, 2}, std::pair{1, 1}, std::pair{7, 0}, std::pair{-1, 0}})
+    for (const auto& [selected, shown] :
+         {std::pair{2, 2}, std::pair{1, 1}, std::pair{7, 0}, std::pair{-1, 0}})
     {
         self.ChangeSkin(selected);
         EXPECT_EQ(visual->ActiveSkin(), shown) << selected;
@@ -299,7 +306,8 @@ TEST(PlayerMoveStateInstallerTest, MissingMovementSettingsAreAnErrorNamingTheAss
     context.BindInstance(std::make_shared<Engine::Resources>(world, root.string()));
     try
     {
-        DefaultNamespace::AbstractPlayerMoveStateInstaller<DefaultMoveState>::InstallMovementSettings(context);
+        DefaultNamespace::AbstractPlayerMoveStateInstaller<DefaultMoveState>::InstallMovementSettings(
+            context);
         ADD_FAILURE() << "no error";
     }
     catch (const Engine::ContainerError& error)

@@ -13,6 +13,7 @@
 #include "engine/container/Container.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/ProjectCollisionMatrix.h"
 #include "engine/platform/InputState.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/Transform.h"
@@ -33,12 +34,15 @@ namespace PlayerTests
 
 // The haptics service as the player sees it: records each request's id.
 class PlayerFeedbackRecorder final : public Engine::Component,
-                                public LibraryOrlix::Miscellaneous::Controller::IFeedbackController
+                                     public LibraryOrlix::Miscellaneous::Controller::IFeedbackController
 {
     VL_COMPONENT(PlayerFeedbackRecorder)
 public:
     std::vector<std::pair<Engine::EHapticKind, int>> requests;
-    void Feedback(Engine::Object&, Engine::EHapticKind kind, int id) override { requests.emplace_back(kind, id); }
+    void Feedback(Engine::Object&, Engine::EHapticKind kind, int id) override
+    {
+        requests.emplace_back(kind, id);
+    }
     int Count(int id) const
     {
         int n = 0;
@@ -60,9 +64,7 @@ protected:
 
     HumanPlayerFixture()
     {
-        std::string error;
-        EXPECT_TRUE(Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", error))
-            << error;
+        EXPECT_TRUE(layersLoaded);
         runtime.GetTime().SetFixedFrameDelta(cFrame);
         runtime.SetPhysics(physics.get());
         runtime.SetTweens(tweens.get());
@@ -80,11 +82,13 @@ protected:
         context.BindInstance(tweens);
         context.BindInstance(physics);
         context.BindInstance(resources);
-        context.BindInstance(std::make_shared<LibraryOrlix::FloatingJoystick::Controller::FloatingJoystickSettings>());
-        input = context.NewComponentOnNewObject<LibraryOrlix::Miscellaneous::Controller::InputController>("Input");
+        context.BindInstance(
+            std::make_shared<LibraryOrlix::FloatingJoystick::Controller::FloatingJoystickSettings>());
+        input = context.NewComponentOnNewObject<LibraryOrlix::Miscellaneous::Controller::InputController>(
+            "Input");
         context.Bind<LibraryOrlix::Miscellaneous::Controller::InputController>().FromInstance(*input);
-        stick = context.NewComponentOnNewObject<LibraryOrlix::FloatingJoystick::Controller::FloatingJoystickController>(
-            "Stick");
+        stick = context.NewComponentOnNewObject<
+            LibraryOrlix::FloatingJoystick::Controller::FloatingJoystickController>("Stick");
         context.Bind<LibraryOrlix::FloatingJoystick::IJoystickController>().FromInstance(*stick);
         feedback = context.NewComponentOnNewObject<PlayerFeedbackRecorder>("Feedback");
         context.Bind<LibraryOrlix::Miscellaneous::Controller::IFeedbackController>().FromInstance(*feedback);
@@ -141,9 +145,29 @@ protected:
         return dynamic_cast<T*>(player->StateMachine()->CurrentState());
     }
 
+    // The physics world copies the collision matrix when it is made: the
+    // project's layers must be loaded first.
+    static bool LoadLayers()
+    {
+        std::string error;
+        const bool loaded =
+            Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", error);
+        EXPECT_TRUE(loaded) << error;
+        return loaded;
+    }
+
+    static Engine::PhysicsWorldSettings ProjectPhysics()
+    {
+        Engine::PhysicsWorldSettings physics;
+        physics.collisionMatrix = Engine::ProjectCollisionMatrix(Engine::LayerTable::Project());
+        return physics;
+    }
+
+    bool layersLoaded = LoadLayers();
     Engine::Runtime runtime;
     Engine::World& world = runtime.GetWorld();
-    std::shared_ptr<Engine::PhysicsSystem> physics = std::make_shared<Engine::PhysicsSystem>(world);
+    std::shared_ptr<Engine::PhysicsSystem> physics =
+        std::make_shared<Engine::PhysicsSystem>(world, ProjectPhysics());
     Engine::AnimationSystem animation{world};
     std::shared_ptr<Engine::TweenManager> tweens = std::make_shared<Engine::TweenManager>();
     std::shared_ptr<Engine::Resources> resources =

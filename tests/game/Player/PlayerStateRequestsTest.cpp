@@ -22,10 +22,9 @@ struct Refusal
     std::vector<K> refusedIn;
 };
 
-const std::vector<K> cEveryKind = {K::None,   K::WarmUp,  K::Idle,  K::DefaultMove, K::CoverMove,
-                                   K::EdgeHang, K::Balance, K::ClimbLadder, K::Vault, K::Slide,
-                                   K::Swing,  K::Zipline, K::Melee, K::AirMelee,    K::Throw,
-                                   K::Dead};
+const std::vector<K> cEveryKind = {
+    K::None,  K::WarmUp, K::Idle,  K::DefaultMove, K::CoverMove, K::EdgeHang, K::Balance, K::ClimbLadder,
+    K::Vault, K::Slide,  K::Swing, K::Zipline,     K::Melee,     K::AirMelee, K::Throw,   K::Dead};
 
 TEST(PlayerStateRequestsTest, EachStateRefusesExactlyTheRequestsOfTheTable)
 {
@@ -42,7 +41,8 @@ TEST(PlayerStateRequestsTest, EachStateRefusesExactlyTheRequestsOfTheTable)
     for (const Refusal& row : table)
         for (K kind : cEveryKind)
         {
-            const bool listed = std::find(row.refusedIn.begin(), row.refusedIn.end(), kind) != row.refusedIn.end();
+            const bool listed =
+                std::find(row.refusedIn.begin(), row.refusedIn.end(), kind) != row.refusedIn.end();
             EXPECT_EQ(IsRequestRefused(row.request, kind, false), listed)
                 << "request " << static_cast<int>(row.request) << " in state " << static_cast<int>(kind);
         }
@@ -50,8 +50,8 @@ TEST(PlayerStateRequestsTest, EachStateRefusesExactlyTheRequestsOfTheTable)
 
 TEST(PlayerStateRequestsTest, ADeadPlayerRefusesEveryRequestInEveryState)
 {
-    for (R request : {R::MoveState, R::StartCover, R::ClimbLadder, R::EdgeHang, R::Balance, R::Pass, R::Throw,
-                      R::Melee})
+    for (R request :
+         {R::MoveState, R::StartCover, R::ClimbLadder, R::EdgeHang, R::Balance, R::Pass, R::Throw, R::Melee})
         for (K kind : cEveryKind)
             EXPECT_TRUE(IsRequestRefused(request, kind, true))
                 << "request " << static_cast<int>(request) << " in state " << static_cast<int>(kind);
