@@ -3,6 +3,7 @@
 
 #include "bench/BenchRegistry.h"
 #include "engine/app/Application.h"
+#include "engine/container/Container.h"
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -15,6 +16,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSampleCanvas.h"
 #include "game/Playground/PlaygroundScene.h"
+#include "game/Services/AdPreview.h"
+#include "game/Services/AdReadinessRule.h"
+#include "game/Services/ServiceOverrides.h"
+#include "game/Services/SimulatedChannel.h"
 
 #include <CLI/CLI.hpp>
 
@@ -81,6 +86,7 @@ void PrintSceneNames(const std::vector<std::string>& buildList)
                     buildList[i].c_str());
     for (const char* name : cBuiltInScenes)
         std::printf("-: %s\n", name);
+    std::printf("-: %s\n", DefaultNamespace::AdPreview::cKinds);
 }
 
 // A build-list name, a built-in name, or the resource path of a scene file
@@ -95,6 +101,9 @@ bool IsKnownScene(const std::string& scene, const std::vector<std::string>& buil
     for (const char* name : cBuiltInScenes)
         if (scene == name)
             return true;
+    if (scene.starts_with(DefaultNamespace::AdPreview::cPrefix))
+        return DefaultNamespace::AdPreview::IsKnownKind(
+            scene.substr(std::string_view(DefaultNamespace::AdPreview::cPrefix).size()));
     std::string file, error;
     std::error_code missing;
     return resources.ToFilePath(scene, ".json", file, error) &&
@@ -144,8 +153,16 @@ int main(int argc, char** argv)
     app.add_option("--scene", scene,
                    "Load this scene at start instead of the build list's scene 0 (a name or resource path; "
                    "\"list\" prints the names; \"sample\" is the renderer's demo, \"ui-sample\" the "
-                   "interface's, \"playground\" the engine's proof)");
+                   "interface's, \"playground\" the engine's proof, \"ads:KIND\" a page of the simulated "
+                   "channel over the playground)");
     app.add_option("--screenshot", screenshot, "Write the frame after --frames N frames to this PNG file");
+    std::string channel;
+    std::string ads;
+    std::string cohort;
+    app.add_option("--channel", channel, "Play as this store channel: common, oppo, vivo, huawei, taptap");
+    app.add_option("--ads", ads,
+                   "When the channel's ads are ready: always, never, after:SECONDS, random:SEED[:P]");
+    app.add_option("--cohort", cohort, "Play this run in the A/B cohort NAME (not stored)");
     try
     {
         app.parse(argc, argv);
@@ -192,6 +209,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "  %s\n", Engine::BuildList::NameOf(entry).c_str());
             for (const char* name : cBuiltInScenes)
                 std::fprintf(stderr, "  %s\n", name);
+            std::fprintf(stderr, "  %s\n", DefaultNamespace::AdPreview::cKinds);
             return 2;
         }
     }
@@ -212,10 +230,38 @@ int main(int argc, char** argv)
     Engine::Runtime& runtime = application.GetRuntime();
     Engine::SceneManager& scenes = application.Scenes();
     scenes.SetBuildList(buildList);
+    // A mistyped choice is reported and the game starts with its settings.
+    auto overrides = std::make_shared<DefaultNamespace::ServiceOverrides>();
+    if (!channel.empty() && DefaultNamespace::SimulatedChannel::IsKnownChannel(channel))
+        overrides->channel = channel;
+    else if (!channel.empty())
+        std::fprintf(stderr, "vaultline: unknown channel \"%s\"; playing as the settings say\n",
+                     channel.c_str());
+    std::string adsError;
+    if (!ads.empty() && DefaultNamespace::AdReadinessRule::Parse(ads, adsError))
+        overrides->readiness = ads;
+    else if (!ads.empty())
+        std::fprintf(stderr, "vaultline: %s\n", adsError.c_str());
+    if (!cohort.empty())
+        overrides->cohort = cohort;
+    application.ProjectContext().BindInstance(overrides);
     if (scene == Playground::cSceneAlias)
         scene = Playground::cSceneResource;
 
-    if (scene == "sample")
+    std::unique_ptr<Engine::Container> adPreview;
+    if (scene.starts_with(DefaultNamespace::AdPreview::cPrefix))
+    {
+        auto load = scenes.LoadScene(Playground::cSceneResource, Engine::ELoadMode::Additive);
+        while (!load->IsDone())
+            runtime.RunFrame(0.0f);
+        if (load->Failed())
+            return 1;
+        adPreview = DefaultNamespace::AdPreview::Open(
+            application, scene.substr(std::string_view(DefaultNamespace::AdPreview::cPrefix).size()));
+        if (!adPreview)
+            return 2;
+    }
+    else if (scene == "sample")
         Engine::SampleScene::Build(application.GetWorld(), &application.Render());
     else if (scene == "ui-sample")
     {

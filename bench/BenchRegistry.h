@@ -50,3 +50,9 @@ double Percentile(std::vector<double> samples, double fraction);
     static int BenchBody_##NAME(::Bench::Output& out);                                                       \
     static ::Bench::Registrar gBenchRegistrar_##NAME(#NAME, DESCRIPTION, &BenchBody_##NAME);                 \
     static int BenchBody_##NAME(::Bench::Output& out)
+
+// For names that are not identifiers ("level-render"): ID names the body.
+#define VL_BENCH_NAMED(ID, NAME, DESCRIPTION)                                                                \
+    static int BenchBody_##ID(::Bench::Output& out);                                                         \
+    static ::Bench::Registrar gBenchRegistrar_##ID(NAME, DESCRIPTION, &BenchBody_##ID);                      \
+    static int BenchBody_##ID(::Bench::Output& out)

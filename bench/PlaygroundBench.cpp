@@ -11,6 +11,7 @@
 // this executable (the playground_frames and playground_first_frame
 // helpers, not meant to be run by hand).
 #include "bench/BenchRegistry.h"
+#include "bench/ChildProcess.h"
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
@@ -30,13 +31,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -133,74 +129,6 @@ double PeakRssMb()
     return -1.0;
 }
 
-// Runs this executable with `arguments` (and extra environment entries),
-// handing each line it prints to `onLine` as it comes. Returns the exit status.
-template <class OnLine>
-int RunChild(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
-             OnLine onLine)
-{
-    std::vector<std::string> environment(extraEnvironment);
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        environment.emplace_back(*entry);
-    std::vector<char*> argv;
-    static char exe[] = "/proc/self/exe";
-    argv.push_back(exe);
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0)
-    {
-        close(pipeEnds[0]);
-        return -1;
-    }
-    std::string pending;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-    {
-        pending.append(buffer, static_cast<std::size_t>(got));
-        for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n'))
-        {
-            onLine(pending.substr(0, end));
-            pending.erase(0, end + 1);
-        }
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::map<std::string, double> ChildFigures(const std::string& bench,
-                                           const std::vector<std::string>& environment)
-{
-    std::map<std::string, double> figures;
-    RunChild({"--bench", bench}, environment,
-             [&](const std::string& line)
-             {
-                 const std::size_t colon = line.find(": ");
-                 if (colon != std::string::npos)
-                     figures[line.substr(0, colon)] = std::strtod(line.c_str() + colon + 2, nullptr);
-             });
-    return figures;
-}
-
 } // namespace
 
 VL_BENCH(playground,
@@ -221,7 +149,7 @@ VL_BENCH(playground,
     out.Add("rss_mb", PeakRssMb());
     playground.app.reset();
 
-    std::map<std::string, double> two = ChildFigures("playground_frames", {"LP_NUM_THREADS=2"});
+    std::map<std::string, double> two = Bench::ChildFigures("playground_frames", {"LP_NUM_THREADS=2"});
     if (two.count("median_ms") == 0)
     {
         std::fprintf(stderr, "playground bench: the two-thread run failed\n");
@@ -233,12 +161,13 @@ VL_BENCH(playground,
     // The child says so right after its first frame was drawn and finished.
     const auto start = Clock::now();
     double firstFrame = -1.0;
-    RunChild({"--bench", "playground_first_frame"}, {},
-             [&](const std::string& line)
-             {
-                 if (firstFrame < 0.0 && line == cFirstFrameMarker)
-                     firstFrame = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-             });
+    Bench::RunChild({"--bench", "playground_first_frame"}, {},
+                    [&](const std::string& line)
+                    {
+                        if (firstFrame < 0.0 && line == cFirstFrameMarker)
+                            firstFrame =
+                                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                    });
     if (firstFrame < 0.0)
     {
         std::fprintf(stderr, "playground bench: the first-frame run failed\n");

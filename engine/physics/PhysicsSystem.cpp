@@ -273,10 +273,21 @@ void PhysicsSystem::Step(float stepSeconds)
     WriteBack();
 }
 
+IPhysicsListener* PhysicsSystem::ListenerOf(Component& component)
+{
+    // Most components on a body are not listeners: which types are is
+    // learnt once per type, so an event casts only the components that are.
+    const std::type_index type(typeid(component));
+    auto known = mListenerTypes.find(type);
+    if (known == mListenerTypes.end())
+        known = mListenerTypes.emplace(type, dynamic_cast<IPhysicsListener*>(&component) != nullptr).first;
+    return known->second ? dynamic_cast<IPhysicsListener*>(&component) : nullptr;
+}
+
 void PhysicsSystem::DispatchContacts()
 {
     const std::vector<ContactEvent> events = mPhysics.TakeEvents();
-    std::vector<IPhysicsListener*> listeners;
+    std::vector<std::pair<IPhysicsListener*, Component*>> listeners;
     std::array<ContactPoint, 4> flipped{};
     for (const ContactEvent& e : events)
     {
@@ -292,8 +303,8 @@ void PhysicsSystem::DispatchContacts()
             auto gather = [&](GameObject& object)
             {
                 for (const auto& component : object.Components())
-                    if (auto* listener = dynamic_cast<IPhysicsListener*>(component.get()))
-                        listeners.push_back(listener);
+                    if (IPhysicsListener* listener = ListenerOf(*component))
+                        listeners.emplace_back(listener, component.get());
             };
             gather(self->Owner());
             Rigidbody* selfBody =
@@ -322,10 +333,9 @@ void PhysicsSystem::DispatchContacts()
                 }
                 collision.contacts = std::span<const ContactPoint>(flipped.data(), e.pointCount);
             }
-            for (IPhysicsListener* listener : listeners)
+            for (const auto& [listener, component] : listeners)
             {
-                auto* component = dynamic_cast<Component*>(listener);
-                if (component == nullptr || !component->IsActiveAndEnabled())
+                if (!component->IsActiveAndEnabled())
                     continue;
                 switch (e.kind)
                 {

@@ -4,12 +4,16 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Ref.h"
 
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine
 {
 
 class Collider;
+class Component;
+class IPhysicsListener;
 class Rigidbody;
 class World;
 
@@ -78,6 +82,7 @@ public:
     Rigidbody* BodyFromUser(std::uint64_t user) const;
 
 private:
+    IPhysicsListener* ListenerOf(Component& component);
     void SyncTransforms();
     void SyncLayers();
     void SyncCollider(Collider& collider);
@@ -86,6 +91,7 @@ private:
 
     World& mWorld;
     PhysicsWorld mPhysics;
+    std::unordered_map<std::type_index, bool> mListenerTypes; // does the type listen to contacts
     std::vector<Ref<Collider>> mColliders;
     std::vector<Ref<Rigidbody>> mBodies;
     std::vector<RaycastHit> mRawHits;

@@ -26,9 +26,8 @@ CameraView Camera::View() const
 std::vector<Camera*> Camera::AllCameras(World& world)
 {
     std::vector<Camera*> cameras;
-    for (Camera* camera : world.FindObjectsOfType<Camera>())
-        if (camera->IsActiveAndEnabled())
-            cameras.push_back(camera);
+    world.RunningOfType(cameras);
+    std::erase_if(cameras, [](const Camera* camera) { return !camera->IsActiveAndEnabled(); });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine
@@ -32,6 +33,14 @@ struct MeshDraw
     int layer = 0;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Never moves (static batches and static renderers): its shadow can be
+    // kept from an earlier frame.
+    bool isStatic = false;
+    // Skinned meshes: bone i of the mesh's parts is
+    // boneMatrices[boneStart + i], from bone space to the space of
+    // localToWorld.
+    std::uint32_t boneStart = 0;
+    std::uint32_t boneCount = 0;
 };
 
 // A strip through `points` (world space) that turns to face the camera.
@@ -73,10 +82,12 @@ struct DrawList
     std::vector<LineDraw> lines;
     std::vector<ParticleDraw> particles;
     std::vector<SpriteDraw> sprites;
+    std::vector<glm::mat4> boneMatrices;
 
     void Clear()
     {
         meshes.clear();
+        boneMatrices.clear();
         lines.clear();
         particles.clear();
         sprites.clear();

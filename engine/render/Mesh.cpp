@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace Engine
@@ -36,10 +37,52 @@ void Mesh::SetData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indi
     mVertices = std::move(vertices);
     mIndices = std::move(indices);
     mSubMeshes = std::move(subMeshes);
+    mBoneParts.clear();
+    mVertexBones.clear();
+    mBoneCount = 0;
     mBounds = mVertices.empty() ? Bounds() : Bounds::FromMinMax(mVertices[0].position, mVertices[0].position);
     for (const Vertex& v : mVertices)
         mBounds.Encapsulate(v.position);
     ++mVersion;
+}
+
+bool Mesh::SetBoneParts(std::vector<BonePart> parts)
+{
+    constexpr int cNoBone = -1;
+    std::vector<int> owner(mVertices.size(), cNoBone);
+    int bones = 0;
+    for (BonePart& part : parts)
+    {
+        if (!VL_VERIFY(part.bone >= 0 && part.bone < 256 &&
+                           part.indexStart + part.indexCount <= mIndices.size(),
+                       "Mesh '{}': a bone part addresses bone {} or runs past the index list; not skinned",
+                       mName, part.bone))
+            return false;
+        bool first = true;
+        for (std::uint32_t i = part.indexStart; i < part.indexStart + part.indexCount; ++i)
+        {
+            const std::uint32_t v = mIndices[i];
+            if (!VL_VERIFY(owner[v] == cNoBone || owner[v] == part.bone,
+                           "Mesh '{}': vertex {} belongs to bones {} and {}; not skinned", mName, v, owner[v],
+                           part.bone))
+                return false;
+            owner[v] = part.bone;
+            const glm::vec3& p = mVertices[v].position;
+            if (first)
+                part.bounds = Bounds::FromMinMax(p, p);
+            else
+                part.bounds.Encapsulate(p);
+            first = false;
+        }
+        bones = std::max(bones, part.bone + 1);
+    }
+    mVertexBones.resize(mVertices.size());
+    for (std::size_t v = 0; v < owner.size(); ++v)
+        mVertexBones[v] = static_cast<std::uint8_t>(owner[v] == cNoBone ? 0 : owner[v]);
+    mBoneParts = std::move(parts);
+    mBoneCount = bones;
+    ++mVersion;
+    return true;
 }
 
 } // namespace Engine

@@ -30,6 +30,16 @@ struct SubMesh
     std::uint32_t indexCount = 0;
 };
 
+// Rigid skinning: the triangles of one bone, a range of the index list,
+// with the box of their vertices in that bone's space.
+struct BonePart
+{
+    int bone = 0;
+    std::uint32_t indexStart = 0;
+    std::uint32_t indexCount = 0;
+    Bounds bounds;
+};
+
 // Triangle geometry on the CPU. Meshes are shared resources
 // (std::shared_ptr<Mesh>); the GPU copy is made on first draw and refreshed
 // when Version() changes. Winding: a triangle's front face is the one seen
@@ -55,6 +65,18 @@ public:
 
     const Bounds& LocalBounds() const { return mBounds; }
 
+    // Makes the mesh skinned: each part's vertices are in its bone's space
+    // and follow that bone only (one bone per vertex). Parts must not share
+    // vertices; refused (the mesh stays unskinned) when one does or runs
+    // past the index list. Setting new data drops the parts.
+    bool SetBoneParts(std::vector<BonePart> parts);
+    const std::vector<BonePart>& BoneParts() const { return mBoneParts; }
+    bool IsSkinned() const { return !mBoneParts.empty(); }
+    // Per vertex, the bone it follows (empty when not skinned).
+    const std::vector<std::uint8_t>& VertexBones() const { return mVertexBones; }
+    // Bones the parts address: one past the highest.
+    int BoneCount() const { return mBoneCount; }
+
     // Unique for the life of the process (never reused, unlike addresses).
     std::uint64_t Id() const { return mId; }
     std::uint64_t Version() const { return mVersion; }
@@ -64,6 +86,9 @@ private:
     std::vector<Vertex> mVertices;
     std::vector<std::uint32_t> mIndices;
     std::vector<SubMesh> mSubMeshes;
+    std::vector<BonePart> mBoneParts;
+    std::vector<std::uint8_t> mVertexBones;
+    int mBoneCount = 0;
     Bounds mBounds;
     std::uint64_t mId;
     std::uint64_t mVersion = 0;

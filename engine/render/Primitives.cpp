@@ -201,6 +201,61 @@ MeshPtr RoundedBox(const glm::vec3& size, float radius, int segments)
     return Make("RoundedBox", std::move(vertices), std::move(indices));
 }
 
+MeshPtr ChamferedBox(const glm::vec3& size, float radius)
+{
+    const glm::vec3 half = size * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min({half.x, half.y, half.z}));
+    const glm::vec3 inner = half - glm::vec3(radius);
+    // Three points per corner, each pushed out along one axis; a corner's
+    // signs are its index's bits (x 1, y 2, z 4).
+    std::vector<Vertex> vertices;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                             (corner & 4) ? 1.0f : -1.0f);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            Vertex v;
+            v.position = sign * inner;
+            v.position[axis] = sign[axis] * half[axis];
+            v.normal = glm::vec3(0.0f);
+            v.normal[axis] = sign[axis];
+            v.uv = {0.5f + 0.5f * sign[(axis + 1) % 3], 0.5f + 0.5f * sign[(axis + 2) % 3]};
+            vertices.push_back(v);
+        }
+    }
+    const auto point = [](int corner, int axis) { return static_cast<std::uint32_t>(corner * 3 + axis); };
+    std::vector<std::uint32_t> indices;
+    const auto quad = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d)
+    {
+        AddOriented(vertices, indices, a, b, c);
+        AddOriented(vertices, indices, a, c, d);
+    };
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const int a = 1 << ((axis + 1) % 3);
+        const int b = 1 << ((axis + 2) % 3);
+        const int along = 1 << axis;
+        for (int side : {0, along})
+        {
+            // The face: its four corners in turn.
+            quad(point(side, axis), point(side | a, axis), point(side | a | b, axis), point(side | b, axis));
+        }
+        // The four bevels along this axis, between the faces of a and b.
+        for (int edge = 0; edge < 4; ++edge)
+        {
+            const int corner = ((edge & 1) ? a : 0) | ((edge & 2) ? b : 0);
+            const int axisA = (axis + 1) % 3;
+            const int axisB = (axis + 2) % 3;
+            quad(point(corner, axisA), point(corner | along, axisA), point(corner | along, axisB),
+                 point(corner, axisB));
+        }
+    }
+    for (int corner = 0; corner < 8; ++corner)
+        AddOriented(vertices, indices, point(corner, 0), point(corner, 1), point(corner, 2));
+    return Make("ChamferedBox", std::move(vertices), std::move(indices));
+}
+
 MeshPtr Sphere(float radius, int segments, int rings)
 {
     return RoundShape("Sphere", radius, 0.0f, segments, rings);

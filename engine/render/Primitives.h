@@ -15,6 +15,9 @@ namespace Engine::Primitives
 // to pole.
 MeshPtr Box(const glm::vec3& size = glm::vec3(1.0f));
 MeshPtr RoundedBox(const glm::vec3& size, float radius, int segments = 3);
+// The box with each edge cut by one flat bevel of `radius` (smoothly
+// shaded across it): a rounded box's look in 44 triangles.
+MeshPtr ChamferedBox(const glm::vec3& size, float radius);
 MeshPtr Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
 MeshPtr Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int rings = 12);
 MeshPtr Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);

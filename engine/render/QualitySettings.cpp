@@ -12,10 +12,13 @@ std::vector<QualityLevel> QualitySettings::DefaultLevels()
     // Medium takes the one-tap filter: on a two-core software rasteriser the
     // four-tap one alone costs about 9 ms of a 16.6 ms frame (every pixel of
     // the portrait view is ground or level within the shadow distance).
+    // Characters: at Medium a body of about 500 triangles and a blob
+    // shadow (their real shadows were a third of the shadow pass); High
+    // keeps the full bodies and their shadows.
     return {
-        {"Low", 512, 40.0f, false, 0},
-        {"Medium", 1024, 60.0f, false, 0},
-        {"High", 2048, 80.0f, true, 4},
+        {"Low", 512, 40.0f, false, 0, 2, true},
+        {"Medium", 1024, 60.0f, false, 0, 1, true},
+        {"High", 2048, 80.0f, true, 4, 0, false},
     };
 }
 
@@ -55,6 +58,8 @@ void QualitySettings::SetLevel(int index, bool applyExpensiveChanges)
     mApplied.name = level.name;
     mApplied.shadowDistance = level.shadowDistance;
     mApplied.softShadows = level.softShadows;
+    mApplied.finestCharacterLod = level.finestCharacterLod;
+    mApplied.characterBlobShadows = level.characterBlobShadows;
 }
 
 } // namespace Engine

@@ -15,6 +15,11 @@ struct QualityLevel
     // bilinear 2x2 filter: smooth but one texel wide).
     bool softShadows = true;
     int msaaSamples = 0; // 0, 2, 4 or 8
+    // The finest level of detail skinned meshes (characters) may use: 0 the
+    // full one, higher coarser.
+    int finestCharacterLod = 0;
+    // Characters cast a soft blob under them instead of a real shadow.
+    bool characterBlobShadows = false;
 };
 
 // The named quality levels the settings screen cycles through. Changing the

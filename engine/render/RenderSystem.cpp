@@ -1,18 +1,23 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/log/Log.h"
-#include "engine/render/IOverlayPass.h"
 #include "engine/render/Camera.h"
+#include "engine/render/IOverlayPass.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace Engine
 {
@@ -45,12 +50,68 @@ void RenderSystem::ScreenshotAfterFrames(std::string path, int frames)
     mScreenshotFrame = static_cast<std::int64_t>(mFrames) + std::max(frames, 1);
 }
 
-void RenderSystem::Gather(World& world)
+namespace
+{
+// The share of the view's height a box covers, roughly (its bounding
+// sphere at its centre's distance): what picks a level of detail.
+float ScreenShare(const Bounds& bounds, const Camera* camera)
+{
+    if (camera == nullptr)
+        return 1.0f;
+    const float distance = glm::length(bounds.Center() - camera->GetTransform().Position());
+    const float halfHeight = distance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    return halfHeight > 0.0f ? glm::length(bounds.Extents()) / halfHeight : 1.0f;
+}
+} // namespace
+
+void RenderSystem::GatherSkinned(World& world, const Camera* lodCamera)
+{
+    const QualityLevel& quality = mQuality.Applied();
+    const bool blobs =
+        quality.characterBlobShadows && mList.environment.light.enabled && mList.environment.light.shadows;
+    world.RunningOfType(mSkinnedMeshRenderers);
+    for (SkinnedMeshRenderer* skinned : mSkinnedMeshRenderers)
+    {
+        if (!skinned->IsActiveAndEnabled() || !skinned->SharedMaterial())
+            continue;
+        const std::optional<Bounds> bounds = skinned->WorldBounds();
+        if (!bounds)
+            continue;
+        const Mesh* mesh = skinned->MeshForShare(ScreenShare(*bounds, lodCamera), quality.finestCharacterLod);
+        if (mesh == nullptr || mesh->Vertices().empty())
+            continue;
+        MeshDraw draw;
+        draw.boneStart = static_cast<std::uint32_t>(mList.boneMatrices.size());
+        if (!skinned->AppendBoneMatrices(*mesh, mList.boneMatrices))
+        {
+            if (!mWarnedBones)
+                Log::WarningFrom("Render", "{} has fewer bones than its mesh '{}' needs; not drawn",
+                                 skinned->Owner().Description(), mesh->Name());
+            mWarnedBones = true;
+            continue;
+        }
+        draw.boneCount = static_cast<std::uint32_t>(mesh->BoneCount());
+        draw.mesh = mesh;
+        draw.material = skinned->SharedMaterial().get();
+        draw.localToWorld = skinned->GetTransform().LocalToWorld();
+        draw.worldBounds = *bounds;
+        draw.layer = skinned->Owner().Layer();
+        const bool blob = blobs && skinned->castShadows && skinned->blobShadow;
+        draw.castShadows = skinned->castShadows && !blob;
+        draw.receiveShadows = skinned->receiveShadows;
+        mList.meshes.push_back(draw);
+        if (blob)
+            mBlobs.Add(*bounds, draw.layer, mList.environment.light.shadowStrength, mList.sprites);
+    }
+}
+
+void RenderSystem::Gather(World& world, const Camera* lodCamera)
 {
     mList.Clear();
     mList.environment = mEnvironment;
     Light* light = nullptr;
-    for (Light* candidate : world.FindObjectsOfType<Light>())
+    world.RunningOfType(mLights);
+    for (Light* candidate : mLights)
     {
         if (candidate->IsActiveAndEnabled())
         {
@@ -70,7 +131,8 @@ void RenderSystem::Gather(World& world)
     }
 
     mBatcher.Begin();
-    for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>())
+    world.RunningOfType(mMeshRenderers);
+    for (MeshRenderer* renderer : mMeshRenderers)
     {
         if (!renderer->IsActiveAndEnabled())
             continue;
@@ -104,7 +166,9 @@ void RenderSystem::Gather(World& world)
         }
     }
     mBatcher.End(mList.meshes);
-    for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>())
+    GatherSkinned(world, lodCamera);
+    world.RunningOfType(mLineRenderers);
+    for (LineRenderer* line : mLineRenderers)
     {
         if (!line->IsActiveAndEnabled())
             continue;
@@ -118,7 +182,8 @@ void RenderSystem::Gather(World& world)
         draw.layer = line->Owner().Layer();
         mList.lines.push_back(std::move(draw));
     }
-    for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>())
+    world.RunningOfType(mParticleSystems);
+    for (ParticleSystem* system : mParticleSystems)
     {
         // Particles alive when their object is switched off vanish with it.
         if (!system->IsActiveAndEnabled() || system->ParticleCount() == 0 || system->IsDrawnElsewhere())
@@ -130,7 +195,8 @@ void RenderSystem::Gather(World& world)
         draw.layer = system->Owner().Layer();
         mList.particles.push_back(draw);
     }
-    for (SpriteRenderer* sprite : world.FindObjectsOfType<SpriteRenderer>())
+    world.RunningOfType(mSpriteRenderers);
+    for (SpriteRenderer* sprite : mSpriteRenderers)
     {
         if (!sprite->IsActiveAndEnabled())
             continue;
@@ -149,11 +215,14 @@ void RenderSystem::Gather(World& world)
 
 void RenderSystem::Render(World& world)
 {
-    Gather(world);
+    const std::vector<Camera*> cameras = Camera::AllCameras(world);
+    // Levels of detail follow the camera drawn first (the main view; others
+    // draw over it, mostly small or near).
+    Gather(world, cameras.empty() ? nullptr : cameras.front());
     Gathered.Invoke(mList);
     mRenderer.BeginFrame();
     const glm::ivec2 target = mRenderer.TargetSize();
-    for (Camera* camera : Camera::AllCameras(world))
+    for (Camera* camera : cameras)
     {
         camera->SetTargetSize(target);
         mRenderer.Render(mList, camera->View());

@@ -2,6 +2,7 @@
 
 #include "engine/app/systems/IRenderSystem.h"
 #include "engine/core/Event.h"
+#include "engine/render/BlobShadows.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/QualitySettings.h"
@@ -14,7 +15,14 @@
 namespace Engine
 {
 
+class Camera;
 class IOverlayPass;
+class Light;
+class LineRenderer;
+class MeshRenderer;
+class ParticleSystem;
+class SkinnedMeshRenderer;
+class SpriteRenderer;
 class World;
 
 // The runtime's render stage: gathers the world's renderers into a draw
@@ -60,7 +68,8 @@ public:
     std::uint64_t FramesRendered() const { return mFrames; }
 
 private:
-    void Gather(World& world);
+    void Gather(World& world, const Camera* lodCamera);
+    void GatherSkinned(World& world, const Camera* lodCamera);
 
     IRenderer& mRenderer;
     RenderEnvironment mEnvironment;
@@ -68,7 +77,17 @@ private:
     DrawList mList;
     std::vector<IOverlayPass*> mOverlays;
 
+    // What the world runs of each kind, gathered each frame (reused).
+    std::vector<Light*> mLights;
+    std::vector<MeshRenderer*> mMeshRenderers;
+    std::vector<SkinnedMeshRenderer*> mSkinnedMeshRenderers;
+    std::vector<LineRenderer*> mLineRenderers;
+    std::vector<ParticleSystem*> mParticleSystems;
+    std::vector<SpriteRenderer*> mSpriteRenderers;
+
     StaticBatcher mBatcher;
+    BlobShadows mBlobs;
+    bool mWarnedBones = false;
     bool mStaticBatching = true;
     std::string mScreenshotPath;
     std::int64_t mScreenshotFrame = -1;

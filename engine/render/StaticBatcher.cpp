@@ -101,6 +101,7 @@ void StaticBatcher::End(std::vector<MeshDraw>& draws)
             draw.worldBounds = chunk.bounds;
             draw.layer = set.layer;
             draw.castShadows = set.castShadows;
+            draw.isStatic = true;
             draw.receiveShadows = set.receiveShadows;
             draws.push_back(draw);
             ++mBatchDraws;

@@ -27,7 +27,8 @@ struct RigInstance
 // definition, so clips address them by name), the named nodes, and every
 // skin's segments. Segment meshes and skin materials are made once per
 // builder and shared by every character it builds (a death tint copies the
-// material first, see RigSkin).
+// material first, see RigSkin). The body is one skinned mesh with levels of
+// detail, so any builder of a character draws it in one draw.
 class RigBuilder
 {
 public:
@@ -39,10 +40,17 @@ public:
     // `activeSkin` is shown, the others are built inactive.
     RigInstance Build(GameObject& character, int activeSkin = 0) const;
 
+    // The body merged into one skinned mesh per level of detail (finest
+    // first); empty when the rig has more bones than one mesh can name.
+    const std::vector<MeshPtr>& BodyLods() const { return mBodyLods; }
+
 private:
-    MeshPtr SegmentMesh(const RigSegment& segment, glm::vec3& position, glm::quat& rotation) const;
+    MeshPtr SegmentMesh(const RigSegment& segment, int detail, glm::vec3& position,
+                        glm::quat& rotation) const;
+    void MergeBody();
 
     RigDefinitionPtr mDefinition;
+    std::vector<MeshPtr> mBodyLods;
     std::vector<MeshPtr> mBoneMeshes;
     std::vector<glm::vec3> mBoneMeshPositions;
     std::vector<glm::quat> mBoneMeshRotations;

@@ -1,6 +1,7 @@
 #include "engine/rig/RigSkin.h"
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scenes/ComponentRegistry.h"
 
@@ -11,6 +12,8 @@ VL_REGISTER_COMPONENT(RigSkin);
 
 MaterialPtr RigSkin::SharedMaterial() const
 {
+    if (const SkinnedMeshRenderer* skinned = body.Get())
+        return skinned->SharedMaterial();
     for (const Ref<MeshRenderer>& segment : bodySegments)
         if (MeshRenderer* renderer = segment.Get())
             return renderer->SharedMaterial();
@@ -19,6 +22,8 @@ MaterialPtr RigSkin::SharedMaterial() const
 
 void RigSkin::SetSharedMaterial(MaterialPtr material)
 {
+    if (SkinnedMeshRenderer* skinned = body.Get())
+        skinned->SetSharedMaterial(material);
     for (const Ref<MeshRenderer>& segment : bodySegments)
         if (MeshRenderer* renderer = segment.Get())
             renderer->SetSharedMaterial(material);
@@ -48,6 +53,7 @@ void RigSkin::OnDisable()
 void RigSkin::Reflect(FieldVisitor& visitor)
 {
     Field(visitor, "bones", bones);
+    Field(visitor, "body", body);
     Field(visitor, "bodySegments", bodySegments);
     Field(visitor, "accessories", accessories);
 }

@@ -176,6 +176,7 @@ void World::EnableComponent(Component& component)
         !component.Owner().IsActiveInHierarchy())
         return;
     component.mRunning = true;
+    mRunningByType[std::type_index(typeid(component))].push_back(&component);
     Call(component, ECallback::OnEnable);
     QueueStart(component);
 }
@@ -185,6 +186,9 @@ void World::DeactivateComponent(Component& component)
     if (!component.mRunning)
         return;
     component.mRunning = false;
+    // In order: systems visit them as they were enabled.
+    std::vector<Component*>& running = mRunningByType[std::type_index(typeid(component))];
+    running.erase(std::find(running.begin(), running.end(), &component));
     Call(component, ECallback::OnDisable);
 }
 

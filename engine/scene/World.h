@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine
@@ -85,6 +88,14 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false);
     template <class T>
     T* FindObjectOfType(bool includeInactive = false);
+    // Every running component (enabled and active: OnEnable ran without its
+    // OnDisable) whose type is exactly T, in the order they were enabled,
+    // into `out` (cleared first). Kept up to date as components are enabled
+    // and disabled, so systems that visit all of one kind each frame need
+    // not walk the scene. Templates and scenes still loading sit under
+    // inactive holders: nothing of theirs runs.
+    template <class T>
+    void RunningOfType(std::vector<T*>& out) const;
 
     SceneId ActiveScene() const { return mActiveScene; }
     void SetActiveScene(SceneId scene) { mActiveScene = scene; }
@@ -135,6 +146,7 @@ private:
     std::vector<Component*> mFixedList;
     std::vector<Component*> mLateList;
     std::vector<Component*> mSnapshot;
+    std::unordered_map<std::type_index, std::vector<Component*>> mRunningByType;
 
     std::vector<ObjectId> mStartQueue;
     std::vector<ObjectId> mDestroyQueue;
@@ -162,6 +174,18 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive)
             for (T* typed : root->GetComponentsInChildren<T>(includeInactive))
                 found.push_back(typed);
     return found;
+}
+
+template <class T>
+void World::RunningOfType(std::vector<T*>& out) const
+{
+    out.clear();
+    const auto found = mRunningByType.find(std::type_index(typeid(T)));
+    if (found == mRunningByType.end())
+        return;
+    out.reserve(found->second.size());
+    for (Component* component : found->second)
+        out.push_back(static_cast<T*>(component));
 }
 
 template <class T>

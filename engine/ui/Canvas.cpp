@@ -281,6 +281,16 @@ void Canvas::Compose()
     context.pixelsPerUnit = IsScreenSpace() ? ScaleFactor() : 1.0f;
 
     std::vector<UiVertex> polygon;
+    // Elements that share a texture are drawn together, each moved back
+    // past later ones only while it overlaps none of them, so the image is
+    // the one drawn in order with fewer texture switches (draws).
+    struct Group
+    {
+        const UiTexture* texture;
+        std::vector<std::uint32_t> indices;
+        glm::vec2 lo, hi; // what the group covers, in canvas space
+    };
+    std::vector<Group> groups;
     for (const UiDrawEntry& entry : mEntries)
     {
         Graphic* graphic = entry.graphic.Get();
@@ -296,8 +306,6 @@ void Canvas::Compose()
         const glm::mat4 toCanvas = worldToCanvas * graphic->GetTransform().LocalToWorld();
 
         const UiTexture* texture = graphic->MainTexture();
-        if (mDraw.batches.empty() || mDraw.batches.back().texture != texture)
-            mDraw.batches.push_back({texture, static_cast<std::uint32_t>(out.indices.size()), 0});
         const std::size_t firstIndex = out.indices.size();
 
         const auto base = static_cast<std::uint32_t>(out.vertices.size());
@@ -335,20 +343,35 @@ void Canvas::Compose()
                 }
             }
         }
-        mDraw.batches.back().indexCount += static_cast<std::uint32_t>(out.indices.size() - firstIndex);
-    }
-    std::erase_if(mDraw.batches, [](const UiBatch& batch) { return batch.indexCount == 0; });
-    // A batch that lost all its triangles may leave two neighbours with the
-    // same texture: merge them back.
-    for (std::size_t i = 1; i < mDraw.batches.size();)
-    {
-        if (mDraw.batches[i].texture == mDraw.batches[i - 1].texture)
+        if (out.indices.size() == firstIndex)
+            continue;
+        std::size_t join = groups.size();
+        for (std::size_t g = groups.size(); g-- > 0;)
         {
-            mDraw.batches[i - 1].indexCount += mDraw.batches[i].indexCount;
-            mDraw.batches.erase(mDraw.batches.begin() + static_cast<std::ptrdiff_t>(i));
+            if (groups[g].texture == texture)
+            {
+                join = g;
+                break;
+            }
+            const Group& later = groups[g];
+            if (lo.x < later.hi.x && later.lo.x < hi.x && lo.y < later.hi.y && later.lo.y < hi.y)
+                break;
         }
-        else
-            ++i;
+        if (join == groups.size())
+            groups.push_back({texture, {}, lo, hi});
+        Group& group = groups[join];
+        group.indices.insert(group.indices.end(),
+                             out.indices.begin() + static_cast<std::ptrdiff_t>(firstIndex),
+                             out.indices.end());
+        group.lo = glm::min(group.lo, lo);
+        group.hi = glm::max(group.hi, hi);
+        out.indices.resize(firstIndex);
+    }
+    for (const Group& group : groups)
+    {
+        mDraw.batches.push_back({group.texture, static_cast<std::uint32_t>(out.indices.size()),
+                                 static_cast<std::uint32_t>(group.indices.size())});
+        out.indices.insert(out.indices.end(), group.indices.begin(), group.indices.end());
     }
 
     mComposedEntries = mEntries;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "library/Publisher/IPublisherAds.h"
 #include "library/Publisher/IPublisherServices.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace LibraryOrlix::Publisher
 {
@@ -12,9 +14,16 @@ namespace LibraryOrlix::Publisher
 // default publisher-events.log in the install's data folder, so a play
 // session's analytics can be read back. A file that cannot be written is
 // reported once and the calls go on without it.
-class LocalPublisherServices final : public IPublisherServices
+//
+// Its interstitials keep the SDK's pacing (start-up delay, seconds and games
+// between two) and are recorded as shown or skipped; the desktop draws no
+// publisher ad, since this edition's ads come from the channel.
+class LocalPublisherServices final : public IPublisherServices, public IPublisherAds
 {
 public:
+    // Seconds on a monotonic clock; tests give their own.
+    using Clock = std::function<double()>;
+
     static constexpr const char* cFileName = "publisher-events.log";
 
     // Engine::Platform::PersistentDataPath()/publisher-events.log.
@@ -28,11 +37,30 @@ public:
                       const Properties& properties) override;
     void TrackCustomEvent(const std::string& eventName, const Properties& properties) override;
 
+    void SetClock(Clock clock);
+    void SetRewardedVideoAvailable(bool available) { mRewardedAvailable = available; }
+    bool IsRewardedVideoAvailable() const override { return mRewardedAvailable; }
+    void SetInterstitialConditions(int startUpDelay, int timeBetweenAds, int gamesBetweenAds,
+                                   int timeAfterRewarded) override;
+    void ShowInterstitial(std::function<void()> done) override;
+    void ShowCrossPromo() override;
+    void HideCrossPromo() override;
+    void ShowConsentBanner() override;
+
 private:
     void Append(const std::string& line);
+    void Record(const std::string& event, const std::string& fields = {});
 
     std::filesystem::path mFile;
     bool mFailureReported = false;
+    Clock mClock;
+    double mStartedAt = 0.0;
+    bool mRewardedAvailable = true;
+    int mStartUpDelay = 0;
+    int mTimeBetweenAds = 0;
+    int mGamesBetweenAds = 0;
+    double mLastInterstitialAt = -1.0;
+    int mGamesSinceInterstitial = 0;
 };
 
 } // namespace LibraryOrlix::Publisher

@@ -42,6 +42,10 @@ void main()
     vec4 texel = texture(uTexture, vUv);
     texel = mix(texel, vec4(1.0, 1.0, 1.0, texel.r), uAlphaOnly);
     oColor = texel * vColor;
+    // Most of a glyph's quad and a rounded sprite's corners cover nothing:
+    // no blend (a read and a write of the target) for those pixels.
+    if (oColor.a < 0.002)
+        discard;
 }
 )";
 

@@ -95,6 +95,7 @@ GlProgram GlProgram::Build(const std::string& name, const std::string& vertex, c
     u.shadowMap = at("uShadowMap");
     u.shadowStrength = at("uShadowStrength");
     u.shadowTexel = at("uShadowTexel");
+    u.bones = at("uBones[0]");
     glUseProgram(id);
     if (u.mainTex >= 0)
         glUniform1i(u.mainTex, 0);

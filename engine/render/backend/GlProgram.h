@@ -32,6 +32,7 @@ struct GlUniforms
     int shadowMap = -1;
     int shadowStrength = -1;
     int shadowTexel = -1;
+    int bones = -1;
 };
 
 // A linked GL program. Compile failures return an empty program with the

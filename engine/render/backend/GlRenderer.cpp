@@ -7,6 +7,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ShaderRegistry.h"
+#include "engine/render/ShadowCache.h"
 #include "engine/render/backend/GlCanvasPass.h"
 #include "engine/render/backend/GlOverlayBackend.h"
 #include "engine/render/backend/GlShaderSources.h"
@@ -96,6 +97,7 @@ struct GlRenderer::PassState
     int cull = -1;
     int depthWrite = -1;
     bool dynamic = false;
+    bool skinned = false; // the bound program takes bone matrices
     const DrawList* list = nullptr;
     const CameraView* camera = nullptr;
     const ShadowSetup* shadow = nullptr;
@@ -144,6 +146,13 @@ bool GlRenderer::Initialise()
     mErrorProgram = GlProgram::Build("Error", error.vertex, error.fragment);
     const GlShaderSources::Stages depth = GlShaderSources::ShadowDepth(mGles);
     mShadowProgram = GlProgram::Build("ShadowDepth", depth.vertex, depth.fragment);
+    // Without it skinned meshes are drawn part by part (see SkinsInOneDraw).
+    const GlShaderSources::Stages skinnedDepth = GlShaderSources::ShadowDepth(mGles, true);
+    mShadowSkinnedProgram =
+        GlProgram::Build("ShadowDepthSkinned", skinnedDepth.vertex, skinnedDepth.fragment);
+    if (!mShadowSkinnedProgram.IsValid())
+        Log::Forced(Log::ELevel::Warning, fmt::format("[Renderer] {}; skinned meshes are drawn part by part",
+                                                      mShadowSkinnedProgram.error));
     if (!mErrorProgram.IsValid() || !mShadowProgram.IsValid())
     {
         Log::Forced(
@@ -180,6 +189,7 @@ GlRenderer::~GlRenderer()
         entry.second.Destroy();
     mErrorProgram.Destroy();
     mShadowProgram.Destroy();
+    mShadowSkinnedProgram.Destroy();
 }
 
 glm::ivec2 GlRenderer::TargetSize() const
@@ -226,96 +236,185 @@ GlRenderer::ShadowSetup GlRenderer::RenderShadows(const DrawList& list, const Ca
     const DirectionalLight& light = list.environment.light;
     if (!light.enabled || !light.shadows || mQuality.shadowResolution <= 0 || light.shadowStrength <= 0.0f)
         return {};
+    if (mTargets.ShadowMapSize() != mQuality.shadowResolution)
+        mShadowCache.Invalidate();
     if (!mTargets.EnsureShadowMap(mQuality.shadowResolution))
         return {};
     const int size = mTargets.ShadowMapSize();
 
-    // Fit the light's box tightly around the part of the view that gets
-    // shadows, in a light space without translation. Its size changes only
-    // when the camera turns (moving leaves it alone) and its edges sit on
-    // whole texels, so static shadows neither shimmer nor crawl as the
-    // camera follows the player.
+    // Shadows matter only where something receives them: the view up to the
+    // shadow distance, cut to the heights the visible receivers span (the
+    // level's floor and what stands on it, not the sky above). In a light
+    // space without translation, so a box holds still while the camera only
+    // moves, and snapped to texels, so static shadows neither shimmer nor
+    // crawl as the camera follows the player.
     const float distance = std::min(camera.farClip, mQuality.shadowDistance);
+    const Frustum view(camera.ViewProjection());
+    float bottom = std::numeric_limits<float>::max();
+    float top = -std::numeric_limits<float>::max();
+    for (const MeshDraw& draw : list.meshes)
+    {
+        if (draw.receiveShadows && draw.mesh != nullptr && draw.material != nullptr &&
+            draw.material->RenderQueue() < RenderOrder::cSky && LayerVisible(camera, draw.layer) &&
+            view.Intersects(draw.worldBounds))
+        {
+            bottom = std::min(bottom, draw.worldBounds.Min().y);
+            top = std::max(top, draw.worldBounds.Max().y);
+        }
+    }
+    if (bottom > top)
+        return {};
     const glm::vec3 direction = glm::normalize(light.direction);
     const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     // Left-handed like the cameras, so windings (and face culling) agree.
-    const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), direction, up);
+    const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), direction, up);
     glm::vec3 low(std::numeric_limits<float>::max());
     glm::vec3 high(-std::numeric_limits<float>::max());
-    for (int i = 0; i < 8; ++i)
+    bool any = false;
+    auto take = [&](const glm::vec3& world)
     {
-        const glm::vec3 corner =
-            camera.ViewportToWorldPoint({static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1),
-                                         (i & 4) != 0 ? distance : camera.nearClip});
-        const glm::vec3 p(view * glm::vec4(corner, 1.0f));
+        const glm::vec3 p(lightView * glm::vec4(world, 1.0f));
         low = glm::min(low, p);
         high = glm::max(high, p);
-    }
-    // Whole units with a margin of one (more than a texel); a size that still
-    // fits is kept so float noise cannot make it flicker between two values.
-    const glm::vec2 needed = glm::vec2(high - low) + 1.0f;
-    for (int axis = 0; axis < 2; ++axis)
+        any = true;
+    };
+    glm::vec3 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = camera.ViewportToWorldPoint({static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1),
+                                                  (i & 4) != 0 ? distance : camera.nearClip});
+    // The slice of the view between the two heights: the corners inside it
+    // and where the view's edges cross them.
+    for (const glm::vec3& corner : corners)
+        if (corner.y >= bottom && corner.y <= top)
+            take(corner);
+    static constexpr int cEdges[12][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 5}, {6, 7},
+                                          {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (const auto& edge : cEdges)
     {
-        if (mShadowExtent[axis] < needed[axis] || mShadowExtent[axis] > needed[axis] + 2.0f)
-            mShadowExtent[axis] = std::ceil(needed[axis]);
+        const glm::vec3& a = corners[edge[0]];
+        const glm::vec3& b = corners[edge[1]];
+        for (float height : {bottom, top})
+        {
+            if ((a.y - height) * (b.y - height) < 0.0f)
+                take(glm::mix(a, b, (height - a.y) / (b.y - a.y)));
+        }
     }
-    const glm::vec2 texel = mShadowExtent / static_cast<float>(size);
-    const glm::vec2 start = glm::floor(glm::vec2(low) / texel) * texel;
-    const float nearPlane = low.z - cCasterMargin;
-    const float depthRange = high.z - nearPlane;
-    const glm::mat4 projection = glm::orthoLH_NO(start.x, start.x + mShadowExtent.x, start.y,
-                                                 start.y + mShadowExtent.y, nearPlane, high.z);
-    ShadowSetup setup;
-    setup.viewProjection = projection * view;
+    if (!any)
+        return {};
+    low.z -= cCasterMargin;
 
-    const Frustum frustum(setup.viewProjection);
+    mStaticCasterKeys.clear();
+    for (const MeshDraw& draw : list.meshes)
+    {
+        if (draw.isStatic && draw.castShadows && draw.mesh != nullptr && draw.material != nullptr &&
+            draw.material->RenderQueue() < RenderOrder::cSky && LayerVisible(camera, draw.layer))
+            mStaticCasterKeys.push_back({draw.mesh->Id(), draw.mesh->Version(), draw.subMesh,
+                                         static_cast<int>(draw.material->CullMode()), draw.localToWorld});
+    }
+    ShadowCache::Plan plan = mShadowCache.Update(low, high, mStaticCasterKeys, size);
+    if (plan.cached && !mTargets.EnsureStaticShadowMap())
+    {
+        mShadowCache.Refuse();
+        plan = {false, false, low, high};
+    }
+    if (!plan.cached)
+    {
+        // Whole units with a margin of one (more than a texel); a size that
+        // still fits is kept so float noise cannot make it flicker between
+        // two values.
+        const glm::vec2 needed = glm::vec2(high - low) + 1.0f;
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            if (mShadowExtent[axis] < needed[axis] || mShadowExtent[axis] > needed[axis] + 2.0f)
+                mShadowExtent[axis] = std::ceil(needed[axis]);
+        }
+        const glm::vec2 texel = mShadowExtent / static_cast<float>(size);
+        const glm::vec2 start = glm::floor(glm::vec2(low) / texel) * texel;
+        plan.low = glm::vec3(start, low.z);
+        plan.high = glm::vec3(start + mShadowExtent, high.z);
+    }
+    const glm::vec3 extent = plan.high - plan.low;
+    const float depthRange = extent.z;
+    const glm::mat4 projection =
+        glm::orthoLH_NO(plan.low.x, plan.high.x, plan.low.y, plan.high.y, plan.low.z, plan.high.z);
+    ShadowSetup setup;
+    setup.viewProjection = projection * lightView;
+
+    const Frustum box(setup.viewProjection);
     mCasters.clear();
+    mStaticCasters.clear();
     for (const MeshDraw& draw : list.meshes)
     {
         if (draw.castShadows && draw.mesh != nullptr && draw.material != nullptr &&
             draw.material->RenderQueue() < RenderOrder::cSky && LayerVisible(camera, draw.layer) &&
-            frustum.Intersects(draw.worldBounds))
-            mCasters.push_back(&draw);
+            draw.subMesh >= 0 && draw.subMesh < draw.mesh->SubMeshCount() && box.Intersects(draw.worldBounds))
+            (plan.cached && draw.isStatic ? mStaticCasters : mCasters).push_back(&draw);
     }
-    mStats.shadowCasters = static_cast<int>(mCasters.size());
-    if (mCasters.empty())
-        return {};
+    mStats.shadowCasters =
+        static_cast<int>(mCasters.size() + (plan.renderStatic ? mStaticCasters.size() : 0));
 
-    mTargets.BindShadowTarget();
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(mShadowProgram.id);
-    Uniform(mShadowProgram.uniforms.viewProjection, setup.viewProjection);
-    // Casters cull as their materials do: a closed mesh writes only the faces
-    // towards the light (the nearest anyway), half the triangles to fill.
-    int cull = -1;
-    for (const MeshDraw* draw : mCasters)
+    glDepthMask(GL_TRUE);
+    auto drawAll = [&](const std::vector<const MeshDraw*>& casters)
     {
-        if (draw->subMesh < 0 || draw->subMesh >= draw->mesh->SubMeshCount())
-            continue;
-        const int mode = static_cast<int>(draw->material->CullMode());
-        if (mode != cull)
+        // Casters cull as their materials do: a closed mesh writes only the
+        // faces towards the light (the nearest anyway), half the triangles.
+        const GlProgram* bound = nullptr;
+        int cull = -1;
+        for (const MeshDraw* draw : casters)
         {
-            cull = mode;
-            if (draw->material->CullMode() == ECullMode::Off)
+            const int mode = static_cast<int>(draw->material->CullMode());
+            if (mode != cull)
             {
-                glDisable(GL_CULL_FACE);
+                cull = mode;
+                if (draw->material->CullMode() == ECullMode::Off)
+                {
+                    glDisable(GL_CULL_FACE);
+                }
+                else
+                {
+                    glEnable(GL_CULL_FACE);
+                    glCullFace(draw->material->CullMode() == ECullMode::Back ? GL_BACK : GL_FRONT);
+                }
             }
-            else
-            {
-                glEnable(GL_CULL_FACE);
-                glCullFace(draw->material->CullMode() == ECullMode::Back ? GL_BACK : GL_FRONT);
-            }
+            DrawCaster(*draw, list, setup.viewProjection, bound);
         }
-        Uniform(mShadowProgram.uniforms.model, draw->localToWorld);
-        mResources.BindMesh(*draw->mesh, mFrame);
-        const SubMesh& sub = draw->mesh->SubMeshes()[static_cast<std::size_t>(draw->subMesh)];
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * 4));
-        ++mStats.drawCalls;
+    };
+    if (plan.cached)
+    {
+        if (plan.renderStatic)
+        {
+            mTargets.BindStaticShadowTarget();
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawAll(mStaticCasters);
+            mFrameShadowSynced = false;
+        }
+        // A frame with no moving casters reads the static map as it is.
+        mTargets.SampleStaticShadow(mCasters.empty());
+        if (!mCasters.empty())
+        {
+            // The frame's map differs from the static one only where moving
+            // casters were drawn into it since it was last copied whole:
+            // copy back just that, then draw this frame's over it.
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            if (!mFrameShadowSynced)
+                mFrameShadowDirty = glm::ivec4(0, 0, size, size);
+            mTargets.CopyStaticToFrameShadow(mFrameShadowDirty);
+            mFrameShadowSynced = true;
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            drawAll(mCasters);
+            mFrameShadowDirty = TexelArea(mCasters, setup.viewProjection, size);
+        }
+    }
+    else
+    {
+        mFrameShadowSynced = false;
+        mTargets.SampleStaticShadow(false);
+        mTargets.BindShadowTarget();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawAll(mCasters);
     }
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -325,12 +424,87 @@ GlRenderer::ShadowSetup GlRenderer::RenderShadows(const DrawList& list, const Ca
         glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     setup.textureMatrix = bias * setup.viewProjection;
     setup.texel = 1.0f / static_cast<float>(size);
-    setup.texelWorld = std::max(texel.x, texel.y);
+    setup.texelWorld = std::max(extent.x, extent.y) / static_cast<float>(size);
     setup.active = true;
     return setup;
 }
 
-void GlRenderer::UseMaterial(PassState& state, const Material& material, bool receiveShadows)
+glm::ivec4 GlRenderer::TexelArea(const std::vector<const MeshDraw*>& casters, const glm::mat4& viewProjection,
+                                 int size)
+{
+    // The light's projection is orthographic: what a caster writes lies
+    // within its box's shadow on the map (a texel of slack for rounding).
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(-std::numeric_limits<float>::max());
+    for (const MeshDraw* draw : casters)
+    {
+        const glm::vec3 lo = draw->worldBounds.Min();
+        const glm::vec3 hi = draw->worldBounds.Max();
+        for (int i = 0; i < 8; ++i)
+        {
+            const glm::vec4 p = viewProjection * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
+                                                           (i & 4) ? hi.z : lo.z, 1.0f);
+            low = glm::min(low, glm::vec2(p));
+            high = glm::max(high, glm::vec2(p));
+        }
+    }
+    const float texels = static_cast<float>(size);
+    const glm::ivec2 from = glm::clamp(glm::ivec2(glm::floor((low * 0.5f + 0.5f) * texels)) - 1, 0, size);
+    const glm::ivec2 to = glm::clamp(glm::ivec2(glm::ceil((high * 0.5f + 0.5f) * texels)) + 1, 0, size);
+    return {from, glm::max(to - from, glm::ivec2(0))};
+}
+
+bool GlRenderer::SkinsInOneDraw(const MeshDraw& draw)
+{
+    if (draw.boneCount <= static_cast<std::uint32_t>(GlShaderSources::cMaxSkinBones) &&
+        mShadowSkinnedProgram.IsValid())
+        return true;
+    if (!mWarnedSkinning && mShadowSkinnedProgram.IsValid())
+        Log::WarningFrom("Render",
+                         "'{}' has {} bones, more than one draw takes ({}); its parts are drawn one by one",
+                         draw.mesh->Name(), draw.boneCount, GlShaderSources::cMaxSkinBones);
+    mWarnedSkinning = true;
+    return false;
+}
+
+void GlRenderer::DrawCaster(const MeshDraw& draw, const DrawList& list, const glm::mat4& viewProjection,
+                            const GlProgram*& bound)
+{
+    const bool skinned = draw.boneCount > 0 && SkinsInOneDraw(draw);
+    const GlProgram& program = skinned ? mShadowSkinnedProgram : mShadowProgram;
+    if (&program != bound)
+    {
+        glUseProgram(program.id);
+        Uniform(program.uniforms.viewProjection, viewProjection);
+        bound = &program;
+    }
+    mResources.BindMesh(*draw.mesh, mFrame);
+    if (draw.boneCount > 0 && !skinned)
+    {
+        // The slower path: a draw per bone, each with its bone's matrix.
+        for (const BonePart& part : draw.mesh->BoneParts())
+        {
+            if (static_cast<std::uint32_t>(part.bone) >= draw.boneCount)
+                continue;
+            Uniform(program.uniforms.model,
+                    draw.localToWorld * list.boneMatrices[draw.boneStart + part.bone]);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(part.indexStart) * 4));
+            ++mStats.drawCalls;
+        }
+        return;
+    }
+    Uniform(program.uniforms.model, draw.localToWorld);
+    if (skinned && program.uniforms.bones >= 0)
+        glUniformMatrix4fv(program.uniforms.bones, static_cast<GLsizei>(draw.boneCount), GL_FALSE,
+                           glm::value_ptr(list.boneMatrices[draw.boneStart]));
+    const SubMesh& sub = draw.mesh->SubMeshes()[static_cast<std::size_t>(draw.subMesh)];
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * 4));
+    ++mStats.drawCalls;
+}
+
+void GlRenderer::UseMaterial(PassState& state, const Material& material, bool receiveShadows, bool skinned)
 {
     const DrawList& list = *state.list;
     const CameraView& camera = *state.camera;
@@ -348,7 +522,22 @@ void GlRenderer::UseMaterial(PassState& state, const Material& material, bool re
         variant |= GlShaderSources::cVariantRim;
     if (list.environment.fog)
         variant |= GlShaderSources::cVariantFog;
-    GlProgram& program = ProgramFor(material.Shader(), variant);
+    if (skinned)
+        variant |= GlShaderSources::cVariantSkinned;
+    GlProgram* chosen = &ProgramFor(material.Shader(), variant);
+    // A skinned variant the driver cannot build: the parts one by one with
+    // the plain one rather than a magenta body.
+    if (skinned && chosen == &mErrorProgram)
+    {
+        GlProgram& plain = ProgramFor(material.Shader(), variant & ~GlShaderSources::cVariantSkinned);
+        if (&plain != &mErrorProgram)
+        {
+            chosen = &plain;
+            skinned = false;
+        }
+    }
+    state.skinned = skinned;
+    GlProgram& program = *chosen;
     if (&program != state.program)
     {
         glUseProgram(program.id);
@@ -450,9 +639,29 @@ void GlRenderer::UseMaterial(PassState& state, const Material& material, bool re
 void GlRenderer::DrawMesh(PassState& state, const MeshDraw& draw)
 {
     const GlUniforms& u = state.program->uniforms;
+    mResources.BindMesh(*draw.mesh, mFrame);
+    if (draw.boneCount > 0 && !state.skinned)
+    {
+        // The slower path: a draw per bone, each with its bone's matrix.
+        for (const BonePart& part : draw.mesh->BoneParts())
+        {
+            if (static_cast<std::uint32_t>(part.bone) >= draw.boneCount)
+                continue;
+            const glm::mat4 model = draw.localToWorld * state.list->boneMatrices[draw.boneStart + part.bone];
+            Uniform(u.model, model);
+            Uniform(u.normalMatrix, glm::mat3(glm::transpose(glm::inverse(model))));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(part.indexStart) * 4));
+            ++mStats.drawCalls;
+            mStats.triangles += static_cast<int>(part.indexCount / 3);
+        }
+        return;
+    }
     Uniform(u.model, draw.localToWorld);
     Uniform(u.normalMatrix, glm::mat3(glm::transpose(glm::inverse(draw.localToWorld))));
-    mResources.BindMesh(*draw.mesh, mFrame);
+    if (state.skinned && u.bones >= 0)
+        glUniformMatrix4fv(u.bones, static_cast<GLsizei>(draw.boneCount), GL_FALSE,
+                           glm::value_ptr(state.list->boneMatrices[draw.boneStart]));
     const SubMesh& sub = draw.mesh->SubMeshes()[static_cast<std::size_t>(draw.subMesh)];
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(sub.indexStart) * 4));
@@ -525,6 +734,8 @@ void GlRenderer::Render(const DrawList& list, const CameraView& cameraIn)
                       return a->material->RenderQueue() < b->material->RenderQueue();
                   if (a->material->Shader().value != b->material->Shader().value)
                       return a->material->Shader().value < b->material->Shader().value;
+                  if ((a->boneCount > 0) != (b->boneCount > 0))
+                      return b->boneCount > 0;
                   return depth[static_cast<std::size_t>(a - list.meshes.data())] <
                          depth[static_cast<std::size_t>(b - list.meshes.data())];
               });
@@ -540,7 +751,7 @@ void GlRenderer::Render(const DrawList& list, const CameraView& cameraIn)
     std::uint32_t sinceFlush = 0;
     for (const MeshDraw* draw : mOpaque)
     {
-        UseMaterial(state, *draw->material, receives(*draw));
+        UseMaterial(state, *draw->material, receives(*draw), draw->boneCount > 0 && SkinsInOneDraw(*draw));
         DrawMesh(state, *draw);
         sinceFlush += draw->mesh->SubMeshes()[static_cast<std::size_t>(draw->subMesh)].indexCount / 3;
         if (mSoftwareRasteriser && sinceFlush >= cFlushTriangles)
@@ -600,7 +811,8 @@ void GlRenderer::Render(const DrawList& list, const CameraView& cameraIn)
     for (const TransparentItem& item : mTransparent)
     {
         state.dynamic = item.mesh == nullptr;
-        UseMaterial(state, *item.material, item.mesh != nullptr && receives(*item.mesh));
+        UseMaterial(state, *item.material, item.mesh != nullptr && receives(*item.mesh),
+                    item.mesh != nullptr && item.mesh->boneCount > 0 && SkinsInOneDraw(*item.mesh));
         if (item.mesh != nullptr)
         {
             DrawMesh(state, *item.mesh);

@@ -4,11 +4,13 @@
 #include "engine/render/IRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/ScreenshotWriter.h"
+#include "engine/render/ShadowCache.h"
 #include "engine/render/backend/GlProgram.h"
 #include "engine/render/backend/GlResources.h"
 #include "engine/render/backend/GlTargets.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <memory>
 #include <unordered_map>
@@ -67,8 +69,17 @@ private:
     bool Initialise();
     GlProgram& ProgramFor(ShaderId shader, unsigned variant);
     ShadowSetup RenderShadows(const DrawList& list, const CameraView& camera);
-    void UseMaterial(PassState& state, const Material& material, bool receiveShadows);
+    void UseMaterial(PassState& state, const Material& material, bool receiveShadows, bool skinned = false);
     void DrawMesh(PassState& state, const MeshDraw& draw);
+    // Whether a skinned draw can go through the one-draw path; otherwise
+    // its parts are drawn one by one (said once in the log).
+    bool SkinsInOneDraw(const MeshDraw& draw);
+    // The texels of a shadow map of `size` that `casters` can write: x, y,
+    // width, height.
+    static glm::ivec4 TexelArea(const std::vector<const MeshDraw*>& casters, const glm::mat4& viewProjection,
+                                int size);
+    void DrawCaster(const MeshDraw& draw, const DrawList& list, const glm::mat4& viewProjection,
+                    const GlProgram*& bound);
     void ResolveIfNeeded();
     void LimitFramesInFlight();
 
@@ -82,6 +93,8 @@ private:
     std::unordered_map<std::uint32_t, GlProgram> mPrograms;
     GlProgram mErrorProgram;
     GlProgram mShadowProgram;
+    GlProgram mShadowSkinnedProgram;
+    bool mWarnedSkinning = false;
     QualityLevel mQuality;
     glm::vec2 mShadowExtent{0.0f}; // the light box's width and height, held while they fit
     RenderStats mStats;
@@ -100,7 +113,14 @@ private:
     Material mSpriteMaterial;
     GeometryStream mStream;
     std::vector<const MeshDraw*> mOpaque;
-    std::vector<const MeshDraw*> mCasters;
+    std::vector<const MeshDraw*> mCasters;       // drawn into the frame's shadow map
+    std::vector<const MeshDraw*> mStaticCasters; // into the kept one, when it is out of date
+    std::vector<ShadowCasterKey> mStaticCasterKeys;
+    ShadowCache mShadowCache;
+    // Where the frame's shadow map may differ from the static one, and
+    // whether it has been copied whole since the static one was drawn.
+    glm::ivec4 mFrameShadowDirty{0};
+    bool mFrameShadowSynced = false;
     std::vector<TransparentItem> mTransparent;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> mLineRanges;
 };

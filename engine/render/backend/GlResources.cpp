@@ -33,6 +33,24 @@ void Upload(GlMesh& gpu, const Mesh& mesh)
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
                  mesh.Indices().data(), GL_STATIC_DRAW);
+    if (!mesh.VertexBones().empty())
+    {
+        if (gpu.bones == 0)
+            glGenBuffers(1, &gpu.bones);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.bones);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.VertexBones().size()),
+                     mesh.VertexBones().data(), GL_STATIC_DRAW);
+        // Whole numbers as floats: GLSL ES 3.00 has integer attributes, but
+        // indexing the bone array by a float converted once is as cheap.
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
+    }
+    else if (gpu.bones != 0)
+    {
+        glDisableVertexAttribArray(4);
+        glDeleteBuffers(1, &gpu.bones);
+        gpu.bones = 0;
+    }
     gpu.version = mesh.Version();
 }
 
@@ -43,6 +61,8 @@ void Free(GlMesh& gpu)
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(1, &gpu.vbo);
         glDeleteBuffers(1, &gpu.ibo);
+        if (gpu.bones != 0)
+            glDeleteBuffers(1, &gpu.bones);
     }
     gpu = {};
 }

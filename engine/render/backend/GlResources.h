@@ -15,6 +15,7 @@ struct GlMesh
     unsigned int vao = 0;
     unsigned int vbo = 0;
     unsigned int ibo = 0;
+    unsigned int bones = 0; // skinned meshes: the bone of each vertex (attribute 4)
     std::uint64_t version = 0;
     std::uint64_t lastUsedFrame = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/render/ShaderRegistry.h"
 
+#include <string>
+
 namespace Engine::GlShaderSources
 {
 namespace
@@ -30,11 +32,23 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vShadowPosition; // the light's projection is orthographic: no w
 out float vFogKeep; // 1: no fog, 0: all fog
+#ifdef VL_SKINNED
+layout(location = 4) in float aBone;
+uniform mat4 uBones[VL_MAX_BONES];
+#endif
 void VlTransform()
 {
+#ifdef VL_SKINNED
+    // One bone per vertex: the bone's rotation turns the normal too (bones
+    // are not scaled; uNormalMatrix handles the object's scale).
+    mat4 bone = uBones[int(aBone + 0.5)];
+    vec4 world = uModel * (bone * vec4(aPosition, 1.0));
+    vNormal = normalize(uNormalMatrix * (mat3(bone) * aNormal));
+#else
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
     vNormal = normalize(uNormalMatrix * aNormal);
+#endif
+    vWorldPosition = world.xyz;
     vUv = aUv;
     vColor = aColor;
     // Looked up a little off the surface: no self-shadowing speckles where
@@ -223,6 +237,8 @@ std::string Defines(unsigned variant)
         text += "#define VL_RIM\n";
     if (variant & cVariantFog)
         text += "#define VL_FOG\n";
+    if (variant & cVariantSkinned)
+        text += "#define VL_SKINNED\n#define VL_MAX_BONES " + std::to_string(cMaxSkinBones) + "\n";
     return text;
 }
 
@@ -261,13 +277,23 @@ std::optional<Stages> ForShader(ShaderId id, bool gles, unsigned variant)
     return std::nullopt;
 }
 
-Stages ShadowDepth(bool gles)
+Stages ShadowDepth(bool gles, bool skinned)
 {
-    return {WithHeader("layout(location = 0) in vec3 aPosition;\nuniform mat4 uModel;\nuniform mat4 "
-                       "uViewProjection;\nvoid main() { gl_Position = uViewProjection * uModel * "
-                       "vec4(aPosition, 1.0); }\n",
-                       gles, false),
-            WithHeader("void main() {}\n", gles, true)};
+    const std::string vertex = skinned ? Defines(cVariantSkinned) + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in float aBone;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat4 uBones[VL_MAX_BONES];
+void main() { gl_Position = uViewProjection * uModel * (uBones[int(aBone + 0.5)] * vec4(aPosition, 1.0)); }
+)"
+                                       : R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+    return {WithHeader(vertex, gles, false), WithHeader("void main() {}\n", gles, true)};
 }
 
 Stages Error(bool gles)

@@ -34,6 +34,28 @@ void GlTargets::CreateDummyShadow()
     SetShadowSampling();
 }
 
+namespace
+{
+// A depth texture and a framebuffer drawing into it; false if incomplete.
+bool MakeDepthTarget(int size, unsigned int& fbo, unsigned int& texture)
+{
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    SetShadowSampling();
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+} // namespace
+
 bool GlTargets::EnsureShadowMap(int size)
 {
     if (size == mShadowSize && (size == 0 || mShadowFbo != 0))
@@ -41,19 +63,7 @@ bool GlTargets::EnsureShadowMap(int size)
     FreeShadow();
     if (size <= 0)
         return true;
-    glGenTextures(1, &mShadowTexture);
-    glBindTexture(GL_TEXTURE_2D, mShadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    SetShadowSampling();
-    glGenFramebuffers(1, &mShadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, mShadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, mShadowTexture, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const bool complete = MakeDepthTarget(size, mShadowFbo, mShadowTexture);
     if (!complete)
     {
         Log::Forced(Log::ELevel::Error,
@@ -71,10 +81,53 @@ void GlTargets::BindShadowTarget() const
     glViewport(0, 0, mShadowSize, mShadowSize);
 }
 
+bool GlTargets::EnsureStaticShadowMap()
+{
+    if (mStaticFbo != 0)
+        return true;
+    if (mShadowSize <= 0)
+        return false;
+    if (!MakeDepthTarget(mShadowSize, mStaticFbo, mStaticTexture))
+    {
+        FreeStaticShadowMap();
+        return false;
+    }
+    return true;
+}
+
+void GlTargets::FreeStaticShadowMap()
+{
+    if (mStaticFbo != 0)
+        glDeleteFramebuffers(1, &mStaticFbo);
+    if (mStaticTexture != 0)
+        glDeleteTextures(1, &mStaticTexture);
+    mStaticFbo = 0;
+    mStaticTexture = 0;
+    mSampleStatic = false;
+}
+
+void GlTargets::BindStaticShadowTarget() const
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, mStaticFbo);
+    glViewport(0, 0, mShadowSize, mShadowSize);
+}
+
+void GlTargets::CopyStaticToFrameShadow(const glm::ivec4& area) const
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mStaticFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mShadowFbo);
+    if (area.z > 0 && area.w > 0)
+        glBlitFramebuffer(area.x, area.y, area.x + area.z, area.y + area.w, area.x, area.y, area.x + area.z,
+                          area.y + area.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, mShadowFbo);
+    glViewport(0, 0, mShadowSize, mShadowSize);
+}
+
 void GlTargets::BindShadowTexture() const
 {
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, mShadowTexture != 0 ? mShadowTexture : mDummyShadow);
+    const unsigned int map = mSampleStatic && mStaticTexture != 0 ? mStaticTexture : mShadowTexture;
+    glBindTexture(GL_TEXTURE_2D, map != 0 ? map : mDummyShadow);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -82,9 +135,14 @@ bool GlTargets::EnsureMsaa(int samples, glm::ivec2 size)
 {
     if (samples == mMsaaSamples && (samples == 0 || size == mMsaaSize))
         return true;
+    // Asked again for what the driver refused: the answer will not change
+    // (a new size or count is worth another try).
+    if (samples == mRefusedSamples && size == mRefusedSize)
+        return false;
     FreeMsaa();
     if (samples <= 0)
         return true;
+    ++mMsaaBuilds;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int used = samples < maxSamples ? samples : maxSamples;
@@ -111,15 +169,18 @@ bool GlTargets::EnsureMsaa(int samples, glm::ivec2 size)
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mResolveColor, 0);
     complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete || used <= 0)
+    if (!complete || used <= 0 || mRefuseMsaa)
     {
         Log::Forced(Log::ELevel::Error,
                     fmt::format("[Renderer] {}x anti-aliasing is refused by the driver; drawing without it",
                                 samples));
         FreeMsaa();
-        mMsaaSamples = samples; // do not retry every frame
+        mRefusedSamples = samples;
+        mRefusedSize = size;
         return false;
     }
+    mRefusedSamples = 0;
+    mRefusedSize = glm::ivec2(0);
     mMsaaSamples = samples;
     mMsaaSize = size;
     return true;
@@ -154,6 +215,7 @@ void GlTargets::FreeShadow()
     mShadowFbo = 0;
     mShadowTexture = 0;
     mShadowSize = 0;
+    FreeStaticShadowMap();
 }
 
 void GlTargets::FreeMsaa()

@@ -2,10 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scenes/ComponentRegistry.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiTweens.h"
 
 namespace LibraryOrlix::Screens
 {
@@ -14,18 +12,9 @@ VL_REGISTER_COMPONENT(HorizontalScreenElementAnimator);
 
 void HorizontalScreenElementAnimator::Reflect(Engine::FieldVisitor& visitor)
 {
-    AbstractScreenElementAnimator::Reflect(visitor);
-    Engine::Field(visitor, "easeShow", easeShow);
+    AbstractMoveScreenElementAnimator::Reflect(visitor);
     Engine::Field(visitor, "showFrom", showFrom);
-    Engine::Field(visitor, "easeHide", easeHide);
     Engine::Field(visitor, "hideTo", hideTo);
-}
-
-void HorizontalScreenElementAnimator::OnInitialize()
-{
-    AbstractScreenElementAnimator::OnInitialize();
-    if (rect.IsValid())
-        defaultPosition = rect->AnchoredPosition();
 }
 
 glm::vec2 HorizontalScreenElementAnimator::OffScreen(HorizontalDirections direction) const
@@ -40,45 +29,6 @@ glm::vec2 HorizontalScreenElementAnimator::OffScreen(HorizontalDirections direct
     const float width = rect->Width();
     const float x = direction == HorizontalDirections::Right ? screenWidth + width : -width;
     return {x, rect->AnchoredPosition().y};
-}
-
-void HorizontalScreenElementAnimator::Show(bool instantly)
-{
-    Cancel();
-    if (!rect.IsValid())
-    {
-        Finish();
-        return;
-    }
-    if (instantly || !tweens)
-    {
-        rect->SetAnchoredPosition(defaultPosition);
-        Finish();
-        return;
-    }
-    rect->SetAnchoredPosition(OffScreen(showFrom));
-    SetTween(Engine::TweenAnchoredPositionX(*tweens, *rect, defaultPosition.x, RealAnimationDuration())
-                 .SetEase(Engine::Easing(easeShow)));
-}
-
-void HorizontalScreenElementAnimator::Hide(bool instantly)
-{
-    if (!rect.IsValid())
-    {
-        Finish();
-        return;
-    }
-    if (tweens)
-        tweens->KillTweensOf(rect.Get());
-    const glm::vec2 away = OffScreen(hideTo);
-    if (instantly || !tweens)
-    {
-        rect->SetAnchoredPosition(away);
-        Finish();
-        return;
-    }
-    SetTween(Engine::TweenAnchoredPositionX(*tweens, *rect, away.x, RealAnimationDuration())
-                 .SetEase(Engine::Easing(easeHide)));
 }
 
 } // namespace LibraryOrlix::Screens

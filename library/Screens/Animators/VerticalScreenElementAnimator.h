@@ -1,41 +1,32 @@
 #pragma once
 
-#include "library/Screens/Animators/AbstractBasicTweenScreenElementAnimator.h"
+#include "library/Screens/Animators/AbstractMoveScreenElementAnimator.h"
 #include "library/Screens/Animators/Directions.h"
-
-#include "engine/tween/EEase.h"
-
-#include <glm/vec2.hpp>
 
 namespace LibraryOrlix::Screens
 {
 
 // Slides the element in from above or below and out along y. Distances are
 // those of the canvas scaler's reference resolution.
-class VerticalScreenElementAnimator final : public AbstractBasicTweenScreenElementAnimator
+class VerticalScreenElementAnimator final : public AbstractMoveScreenElementAnimator
 {
     VL_COMPONENT(VerticalScreenElementAnimator)
 
 public:
     static constexpr const char* Title = "Vertical Move";
 
+    VerticalScreenElementAnimator() : AbstractMoveScreenElementAnimator(1) {}
     void Reflect(Engine::FieldVisitor& visitor) override;
 
-    Engine::EEase easeShow = Engine::EEase::OutBack;
     VerticalDirections showFrom = VerticalDirections::Up;
-    Engine::EEase easeHide = Engine::EEase::InBack;
     VerticalDirections hideTo = VerticalDirections::Down;
 
     glm::vec2 ScreenSize() const;
     glm::vec2 OffScreen(VerticalDirections direction) const;
 
 protected:
-    void OnInitialize() override;
-    void Show(bool instantly) override;
-    void Hide(bool instantly) override;
-
-private:
-    glm::vec2 defaultPosition{0.0f};
+    glm::vec2 ShowFromPosition() const override { return OffScreen(showFrom); }
+    glm::vec2 HideToPosition() const override { return OffScreen(hideTo); }
 };
 
 } // namespace LibraryOrlix::Screens

@@ -31,6 +31,12 @@ const Case cCases[] = {
      },
      {2, 1, 1},
      true},
+    {"ChamferedBox",
+     [] {
+         return Primitives::ChamferedBox({2, 1, 1}, 0.2f);
+     },
+     {2, 1, 1},
+     true},
     {"Sphere", [] { return Primitives::Sphere(0.5f, 24, 16); }, {1, 1, 1}, true},
     {"Capsule", [] { return Primitives::Capsule(0.5f, 2.0f, 24, 12); }, {1, 2, 1}, true},
     {"Cylinder", [] { return Primitives::Cylinder(0.5f, 2.0f, 24); }, {1, 2, 1}, true},

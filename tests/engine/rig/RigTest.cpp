@@ -11,13 +11,16 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/rig/CharacterVisual.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/rig/Ragdoll.h"
 #include "engine/rig/RagdollLimb.h"
 #include "engine/rig/RigAssets.h"
 #include "engine/rig/RigBuilder.h"
 #include "engine/rig/RigSkin.h"
 #include "engine/scenes/Resources.h"
+#include "tests/support/LogCapture.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,23 +171,56 @@ TEST_F(RigTest, HumanoidHasItsBonesNodesAndOneActiveSkin)
     }
     EXPECT_TRUE(instance.skins[0]->Owner().ActiveSelf());
     EXPECT_FALSE(instance.skins[1]->Owner().ActiveSelf());
-    // One material for the whole body: tinting it tints every segment.
+    // The body is one skinned mesh on the skin's object, following the
+    // bones; one material for the whole body, so tinting it tints it all.
     const Engine::MaterialPtr body = instance.skins[0]->SharedMaterial();
     ASSERT_TRUE(body);
-    for (const auto& segment : instance.skins[0]->bodySegments)
+    for (const auto& skin : instance.skins)
     {
-        EXPECT_EQ(segment->SharedMaterial(), body);
-        EXPECT_TRUE(segment->Owner().IsActiveInHierarchy());
+        ASSERT_TRUE(skin->body.Get());
+        EXPECT_TRUE(skin->bodySegments.empty());
+        EXPECT_EQ(&skin->body->Owner(), &skin->Owner());
+        EXPECT_EQ(skin->body->bones.size(), instance.bones.size());
     }
-    for (const auto& segment : instance.skins[1]->bodySegments)
-        EXPECT_FALSE(segment->Owner().IsActiveInHierarchy());
+    EXPECT_EQ(instance.skins[0]->body->SharedMaterial(), body);
+    EXPECT_TRUE(instance.skins[0]->body->IsActiveAndEnabled());
+    EXPECT_FALSE(instance.skins[1]->body->IsActiveAndEnabled());
+    const Engine::MaterialPtr tint = body->Duplicate();
+    instance.skins[0]->SetSharedMaterial(tint);
+    EXPECT_EQ(instance.skins[0]->body->SharedMaterial(), tint);
 
     // Switching skins the way the game does: one object per skin.
     instance.skins[0]->Owner().SetActive(false);
     instance.skins[1]->Owner().SetActive(true);
-    EXPECT_FALSE(instance.skins[0]->bodySegments[0]->Owner().IsActiveInHierarchy());
-    EXPECT_TRUE(instance.skins[1]->bodySegments[0]->Owner().IsActiveInHierarchy());
+    EXPECT_FALSE(instance.skins[0]->body->IsActiveAndEnabled());
+    EXPECT_TRUE(instance.skins[1]->body->IsActiveAndEnabled());
     EXPECT_TRUE(instance.skins[1]->accessories[0]->Owner().IsActiveInHierarchy());
+}
+
+// The merged body's levels: the full one, about 500 triangles for the game
+// camera at Medium, a coarser one far away; every level with every bone
+// that has a segment, each part in its bone's space.
+TEST_F(RigTest, MergedBodyLevelsOfDetailKeepEveryBone)
+{
+    Engine::RigInstance instance;
+    MakeCharacter(instance, false);
+    const std::vector<Engine::MeshPtr>& lods = instance.skins[0]->body->lods;
+    ASSERT_EQ(lods.size(), 3u);
+    std::size_t previous = 1u << 30;
+    for (const Engine::MeshPtr& lod : lods)
+    {
+        EXPECT_LT(lod->TriangleCount(), previous) << lod->Name();
+        previous = lod->TriangleCount();
+        EXPECT_EQ(lod->BoneParts().size(), lods[0]->BoneParts().size()) << lod->Name();
+    }
+    EXPECT_GE(lods[1]->TriangleCount(), 400u);
+    EXPECT_LE(lods[1]->TriangleCount(), 600u);
+    // The head's part sits around the head bone's origin, in its space.
+    const int head = rig->FindBone("Head");
+    const auto part = std::find_if(lods[0]->BoneParts().begin(), lods[0]->BoneParts().end(),
+                                   [&](const Engine::BonePart& p) { return p.bone == head; });
+    ASSERT_NE(part, lods[0]->BoneParts().end());
+    EXPECT_LT(glm::length(part->bounds.Center()), 0.3f);
 }
 
 TEST_F(RigTest, PunchStrikesWithTheNamedHandAndHandsOverToIdle)
@@ -517,6 +553,45 @@ TEST(RigFormatTest, BrokenRigsNameTheProblem)
         EXPECT_FALSE(Engine::ParseRigDefinition(c.json, "rig", error)) << c.json;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// More bones than a byte per vertex names: the body is built as a renderer
+// per bone instead (the slower path), said once, and still tints as one.
+TEST(RigBuilderTest, ARigTooLargeForOneSkinnedBodyGetsSegments)
+{
+    auto definition = std::make_shared<Engine::RigDefinition>();
+    definition->name = "Centipede";
+    for (int i = 0; i < 300; ++i)
+    {
+        Engine::RigBone bone;
+        bone.name = "Bone" + std::to_string(i);
+        bone.parent = i - 1;
+        bone.position = {0.0f, i == 0 ? 0.0f : 0.05f, 0.0f};
+        bone.segment.shape = Engine::RigSegment::EShape::Sphere;
+        bone.segment.radius = 0.03f;
+        definition->bones.push_back(bone);
+    }
+    definition->skins.push_back({"Plain", glm::vec4(0.2f, 0.8f, 0.3f, 1.0f), {}});
+    TestSupport::LogCapture log;
+    const Engine::RigBuilder builder(definition);
+    EXPECT_TRUE(builder.BodyLods().empty());
+    EXPECT_EQ(log.Texts(Engine::Log::ELevel::Warning).size(), 1u);
+
+    Engine::Runtime runtime;
+    Engine::GameObject& character = runtime.GetWorld().CreateObject("Centipede");
+    const Engine::RigInstance instance = builder.Build(character, 0);
+    ASSERT_EQ(instance.skins.size(), 1u);
+    Engine::RigSkin& skin = *instance.skins[0];
+    EXPECT_FALSE(skin.body.IsValid());
+    EXPECT_EQ(skin.bodySegments.size(), 300u);
+    const Engine::MaterialPtr tint = skin.SharedMaterial()->Duplicate();
+    skin.SetSharedMaterial(tint);
+    EXPECT_EQ(skin.bodySegments.back()->SharedMaterial(), tint);
 }
 
 } // namespace

@@ -256,3 +256,53 @@ TEST_F(LifecycleTest, BadInputIsReportedAndRefused)
 }
 
 } // namespace
+
+namespace
+{
+
+// The running list of a kind follows enabling, disabling, activation and
+// destruction, in the order the components were enabled, and never holds a
+// component whose object is inactive or a template's.
+TEST_F(LifecycleTest, RunningOfATypeFollowsEnableDisableAndDestruction)
+{
+    std::vector<Single*> running;
+    auto names = [&]
+    {
+        world.RunningOfType(running);
+        std::vector<std::string> out;
+        for (Single* single : running)
+            out.push_back(single->Owner().Name());
+        return out;
+    };
+    Engine::GameObject& a = world.CreateObject("A");
+    Engine::GameObject& parent = world.CreateObject("Parent");
+    Engine::GameObject& b = world.CreateObject("B", &parent.GetTransform());
+    Engine::GameObject& c = world.CreateObject("C");
+    auto* singleC = c.AddComponent<Single>();
+    a.AddComponent<Single>();
+    b.AddComponent<Single>();
+    c.AddComponent<Marked>(); // another kind: not in the list
+    EXPECT_EQ(names(), (std::vector<std::string>{"C", "A", "B"}));
+
+    singleC->SetEnabled(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B"}));
+    parent.SetActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
+    singleC->SetEnabled(true);
+    parent.SetActive(true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C", "B"}));
+
+    world.Destroy(a);
+    world.FlushDestroyed();
+    EXPECT_EQ(names(), (std::vector<std::string>{"C", "B"}));
+
+    // A copy under an inactive holder (as templates are) does not run.
+    Engine::GameObject& holder = world.CreateObject("Holder");
+    holder.SetActive(false);
+    world.Instantiate(c, &holder.GetTransform());
+    EXPECT_EQ(names(), (std::vector<std::string>{"C", "B"}));
+    world.DestroyAllImmediately();
+    EXPECT_TRUE(names().empty());
+}
+
+} // namespace

@@ -163,6 +163,35 @@ TEST_F(GraphicsTest, BatchesFollowDrawOrderAndAreReusedWhenNothingChanged)
     EXPECT_EQ(canvas->DrawData().batches[0].indexCount, 18u);
 }
 
+// Elements of one texture draw together when nothing between them in the
+// draw order overlaps: fewer draws, the same image. Overlapping ones keep
+// their order.
+TEST_F(GraphicsTest, NonOverlappingElementsShareABatchAcrossOtherTextures)
+{
+    auto atlas = std::make_shared<Engine::UiTexture>("atlas", 8, 8, Engine::EUiTextureFormat::Rgba8);
+    auto icon = std::make_shared<Engine::Sprite>("icon", atlas, Engine::UiRect{{0, 0}, {8, 8}});
+    Engine::UiImage& a = MakeImage("a", {10, 10});
+    Engine::UiImage& white = MakeImage("white", {10, 10});
+    Engine::UiImage& b = MakeImage("b", {10, 10});
+    a.SetSprite(icon);
+    b.SetSprite(icon);
+    a.Rect()->SetAnchoredPosition({-40, 0});
+    white.Rect()->SetAnchoredPosition({0, 0});
+    b.Rect()->SetAnchoredPosition({40, 0});
+    canvas->Rebuild();
+    ASSERT_EQ(canvas->DrawData().batches.size(), 2u);
+    EXPECT_EQ(canvas->DrawData().batches[0].texture, atlas.get());
+    EXPECT_EQ(canvas->DrawData().batches[0].indexCount, 12u);
+    EXPECT_EQ(canvas->DrawData().batches[1].texture, Engine::UiTexture::White().get());
+
+    // b over the white one: it must stay drawn after it.
+    b.Rect()->SetAnchoredPosition({5, 0});
+    canvas->Rebuild();
+    ASSERT_EQ(canvas->DrawData().batches.size(), 3u);
+    EXPECT_EQ(canvas->DrawData().batches[1].texture, Engine::UiTexture::White().get());
+    EXPECT_EQ(canvas->DrawData().batches[2].texture, atlas.get());
+}
+
 TEST_F(GraphicsTest, MasksCutGeometryAtTheirEdge)
 {
     Engine::RectTransform& view = Element("view", nullptr, {100, 100});

@@ -49,11 +49,12 @@ TEST_P(ShaderCompileTest, EveryShaderAndVariantCompiles)
         program.Destroy();
     };
     build("ShadowDepth", Engine::GlShaderSources::ShadowDepth(gles));
+    build("ShadowDepthSkinned", Engine::GlShaderSources::ShadowDepth(gles, true));
     build("Error", Engine::GlShaderSources::Error(gles));
     constexpr unsigned cAllFeatures =
         Engine::GlShaderSources::cVariantMainTex | Engine::GlShaderSources::cVariantShadows |
         Engine::GlShaderSources::cVariantSoftShadows | Engine::GlShaderSources::cVariantRim |
-        Engine::GlShaderSources::cVariantFog;
+        Engine::GlShaderSources::cVariantFog | Engine::GlShaderSources::cVariantSkinned;
     for (std::uint16_t id = 0; id < Engine::BuiltinShader::cCount; ++id)
     {
         for (unsigned variant = 0; variant <= cAllFeatures; ++variant)
