@@ -18,7 +18,10 @@
 
 #include <glm/geometric.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -120,6 +123,9 @@ TEST_F(HumanPlayerControllerTest, ScriptedTouchesRunThePlayerAndDriveTheLocomoti
     EXPECT_NEAR(self.GetAnimator()->GetFloat("speed"), glm::length(glm::vec2(velocity.x, velocity.z)) / 5.5f,
                 0.1f);
     EXPECT_GT(self.RunningTotalTime(), 0.5f);
+    auto sweeper = PlayerContext().Resolve<Engine::Ref<Engine::Rigidbody>>("Dead Player Collider");
+    EXPECT_LT(glm::distance(sweeper->Position(), self.GetTransform().Position()), 0.2f)
+        << "the debris sweeper follows the player";
 
     self.SetControl(false);
     EXPECT_EQ(self.CurrentStateKind(), EPlayerStateKind::None);
@@ -314,6 +320,32 @@ TEST(PlayerMoveStateInstallerTest, MissingMovementSettingsAreAnErrorNamingTheAss
     {
         EXPECT_NE(std::string(error.what()).find("Joystick Player Settings Installer"), std::string::npos)
             << error.what();
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// The shipped animator must carry every parameter the player's code sets,
+// with its type: a missing one would stop the checked build at the first set.
+TEST(PlayerAnimatorContentTest, TheShippedAnimatorHasEveryParameterThePlayerSets)
+{
+    std::ifstream file(VL_SOURCE_DIR "/assets/Animation/Player/Player.json");
+    ASSERT_TRUE(file.good());
+    const nlohmann::json controller = nlohmann::json::parse(file);
+    const char* const types[] = {"float", "bool", "trigger"};
+    for (const auto& [name, type] : DefaultNamespace::HumanPlayerController::RequiredAnimatorParameters())
+    {
+        bool found = false;
+        for (const auto& parameter : controller.at("parameters"))
+            if (parameter.at("name") == name)
+            {
+                found = true;
+                EXPECT_EQ(parameter.at("type"), types[type]) << name;
+            }
+        EXPECT_TRUE(found) << name;
     }
 }
 
