@@ -2,6 +2,7 @@
 
 #include "game/Career/GameDataManager.h"
 #include "game/Player/PlayerAnimatorRelay.h"
+#include "game/Player/PlayerTrack.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/DefaultMoveState.h"
 #include "game/Player/States/IdleState.h"
@@ -75,6 +76,7 @@ void HumanPlayerController::Inject(Engine::Injection& injection)
     injection.Optional(feedbackController);
     injection.Optional(levelController);
     injection.Optional(gameDataManager);
+    injection.Optional(playerTrack);
 }
 
 void HumanPlayerController::OnEnable()
@@ -301,6 +303,20 @@ void HumanPlayerController::Revive(const glm::vec3& position)
     cachedIsGrounded.reset();
     if (stateMachineController.IsValid())
         stateMachineController->StartState<IdleState>();
+}
+
+glm::vec3 HumanPlayerController::GetAndPopRevivePosition()
+{
+    if (playerTrack)
+    {
+        playerTrack->SetFallback(lastGroundedPosition);
+        const float minDistance = GetSettings() ? GetSettings()->playerTrackMinDistanceToEnemy : 0.0f;
+        // Opponents join the choice when they exist; until then every
+        // recorded place is safe.
+        if (std::optional<glm::vec3> place = playerTrack->GetRespawnPosition({}, 0.0f, minDistance))
+            return *place;
+    }
+    return lastGroundedPosition;
 }
 
 void HumanPlayerController::PlayAlternatingQuickPunchAnimation()

@@ -37,6 +37,7 @@ namespace DefaultNamespace
 
 class GameDataManager;
 class PlayerAnimatorRelay;
+class PlayerTrack;
 
 // The player's character, and the one place that decides which state its
 // machine enters: obstacles, pick-ups and the level ask through the Try…
@@ -117,6 +118,10 @@ public:
     // The last place the player stood on the ground (its start place before
     // that): where a revive goes when no safer place is known.
     const glm::vec3& LastGroundedPosition() const { return lastGroundedPosition; }
+    // Where a granted revive puts the player: the safest recorded place when
+    // the level keeps a track, the last grounded place otherwise — never
+    // nowhere, so a watched revive video always brings the player back.
+    glm::vec3 GetAndPopRevivePosition();
 
     void PlayAlternatingQuickPunchAnimation();
     void PlayPunchAnimation();
@@ -165,6 +170,7 @@ private:
     Engine::Ref<Engine::Rigidbody> deadPlayerCollider;
     Engine::Ref<GameDataManager> gameDataManager;
     std::shared_ptr<Engine::PhysicsSystem> physics;
+    std::shared_ptr<PlayerTrack> playerTrack;
     Engine::ScopedConnection stepConnection;
 };
 

@@ -2,6 +2,7 @@
 
 #include "game/Player/HumanPlayerInstaller.h"
 #include "game/Player/IPlayerCheer.h"
+#include "game/Player/PlayerTrack.h"
 #include "game/Player/States/AbstractPlayerMoveStateInstaller.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/DefaultMoveState.h"
@@ -271,6 +272,33 @@ TEST_F(HumanPlayerControllerTest, ReviveRestoresTheBodyAtThePlaceAndIdlesUntilCo
     self.SetControl(true);
     RunForward(30);
     EXPECT_GT(self.GetTransform().Position().z, place.z + 1.0f) << "it runs again";
+}
+
+TEST_F(HumanPlayerControllerTest, ARevivePlaceIsTheTracksNewestOrElseTheLastGroundedOne)
+{
+    HumanPlayerController& self = Spawn({0, 0, 8});
+    level->StartLevel();
+    self.SetControl(true);
+    RunForward(90); // off the edge, onto the lower platform, still running: one frame is 0.09 m
+    ASSERT_LT(self.GetTransform().Position().y, -1.5f);
+    const glm::vec3 landed = self.GetTransform().Position();
+    self.Die();
+    EXPECT_NEAR(glm::distance(self.GetAndPopRevivePosition(), landed), 0.0f, 0.2f)
+        << "no track: where it last stood";
+
+    auto track = std::make_shared<DefaultNamespace::PlayerTrack>();
+    context.BindInstance(track); // the level keeps the track
+    Engine::LoadErrors errors;
+    Engine::GameObject* second = context.Instantiate(*resources->Template("Templates/Player", errors));
+    second->GetTransform().SetPosition({0, 0, 0});
+    Frames(2);
+    auto& tracked = *second->GetComponent<HumanPlayerController>();
+    track->Push({0, 0, 1});
+    track->Push({0, 0, 2});
+    EXPECT_EQ(tracked.GetAndPopRevivePosition(), glm::vec3(0, 0, 2)) << "the newest sample first";
+    EXPECT_EQ(tracked.GetAndPopRevivePosition(), glm::vec3(0, 0, 1));
+    EXPECT_NEAR(glm::distance(tracked.GetAndPopRevivePosition(), glm::vec3(0)), 0.0f, 0.05f)
+        << "an emptied track falls back to the last grounded place";
 }
 
 TEST_F(HumanPlayerControllerTest, SkinsFollowTheSelectedCharacterAndAnUnknownOneShowsTheFirst)
