@@ -124,6 +124,9 @@ TEST_F(HumanPlayerControllerTest, ScriptedTouchesRunThePlayerAndDriveTheLocomoti
     EXPECT_NEAR(self.GetAnimator()->GetFloat("speed"), glm::length(glm::vec2(velocity.x, velocity.z)) / 5.5f,
                 0.1f);
     EXPECT_GT(self.RunningTotalTime(), 0.5f);
+    auto visuals = PlayerContext().Resolve<Engine::Ref<Engine::GameObject>>("visuals");
+    const glm::quat turn = visuals->GetTransform().LocalRotation();
+    EXPECT_NEAR(std::abs(turn.w), 1.0f, 1e-3f) << "the model turned back to the body's facing";
     auto sweeper = PlayerContext().Resolve<Engine::Ref<Engine::Rigidbody>>("Dead Player Collider");
     EXPECT_LT(glm::distance(sweeper->Position(), self.GetTransform().Position()), 0.2f)
         << "the debris sweeper follows the player";
