@@ -1,12 +1,14 @@
 // A full level's frame through the real renderer at 540x960: the scene file
 // Scenes/Bench/LevelRender (300 static props, 30 rigged characters, laser
-// turrets, sky, fog and the in-game interface) plus 500 particles, with the
-// characters idling, running, punching and lying as ragdolls.
+// turrets, two spark fountains of 500 particles, sky, fog and the in-game
+// interface), with the characters idling, running, punching and lying as
+// ragdolls.
 //   median_ms, p95_ms   frame time to glFinish with every rasteriser core,
 //   submit_ms           median of the main thread's part of it (simulation,
 //                       gathering, submitting) before it waits for the
 //                       rasteriser threads,
-//   draws, triangles    what the last frame drew,
+//   draws, triangles,
+//   particles           what the last frame drew,
 //   lp2_*               the same with LP_NUM_THREADS=2, from a child
 //                       process (llvmpipe reads the variable once, at start).
 // VL_BENCH_SCREENSHOT=FILE.png writes the frame after the timed ones.
@@ -18,7 +20,6 @@
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/IRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerTable.h"
@@ -49,33 +50,6 @@ struct Level
     std::vector<Playground::PlaygroundCharacter*> characters; // by name; valid while the scene is loaded
     Engine::Transform* camera = nullptr;
 };
-
-// Two fountains of sparks, 250 particles each at their steady count.
-void AddParticles(Engine::World& world)
-{
-    using namespace Engine;
-    for (int i = 0; i < 2; ++i)
-    {
-        ParticleSettings settings;
-        settings.looping = true;
-        settings.duration = 2.0f;
-        settings.startLifetime = 2.0f;
-        settings.rateOverTime = 125.0f;
-        settings.startSpeed = {1.0f, 3.0f};
-        settings.startSize = {0.2f, 0.5f};
-        settings.startColor = {Color(1, 0.8f, 0.2f), Color(1, 0.3f, 0.1f)};
-        settings.gravityModifier = 0.2f;
-        settings.simulationSpace = EParticleSpace::World;
-        settings.randomSeed = 11u + static_cast<unsigned>(i);
-        GameObject& fx = world.CreateObject("Sparks");
-        fx.GetTransform().SetLocalPosition({i == 0 ? -2.5f : 2.5f, 1.0f, 16.0f});
-        fx.GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-        auto* system = fx.AddComponent<ParticleSystem>(settings);
-        auto material = std::make_shared<Material>("Spark", BuiltinShader::Particle);
-        material->SetBlendMode(EBlendMode::Additive);
-        system->material = material;
-    }
-}
 
 bool Open(Level& level)
 {
@@ -113,7 +87,6 @@ bool Open(Level& level)
         std::fprintf(stderr, "level-render bench: the scene lacks its characters or camera\n");
         return false;
     }
-    AddParticles(world);
     return true;
 }
 
@@ -184,6 +157,7 @@ void Measure(Level& level, Bench::Output& out, const std::string& prefix)
     out.Add(prefix + "submit_ms", Bench::Median(submits));
     out.Add(prefix + "draws", stats.drawCalls);
     out.Add(prefix + "triangles", stats.triangles);
+    out.Add(prefix + "particles", stats.particles);
 }
 } // namespace
 
@@ -214,7 +188,7 @@ VL_BENCH_NAMED(level_render, "level-render",
         std::fprintf(stderr, "level-render bench: the two-thread run failed\n");
         return 1;
     }
-    for (const char* key : {"median_ms", "p95_ms", "submit_ms", "draws", "triangles"})
+    for (const char* key : {"median_ms", "p95_ms", "submit_ms", "draws", "triangles", "particles"})
         out.Add(std::string("lp2_") + key, two.at(key));
     return 0;
 }

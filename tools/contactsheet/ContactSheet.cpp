@@ -34,6 +34,11 @@ std::vector<Engine::Image> RenderFrames(const Options& options, std::string& err
         error = "at least one frame of at least 16 pixels";
         return {};
     }
+    if (options.view != "side" && options.view != "game")
+    {
+        error = "the view is \"side\" or \"game\", not \"" + options.view + "\"";
+        return {};
+    }
     Engine::WindowSettings settings;
     settings.title = "Contact sheet";
     settings.width = options.cellSize;
@@ -123,14 +128,16 @@ std::vector<Engine::Image> RenderFrames(const Options& options, std::string& err
         // the pose between Play and the render.
         animator->SetEnabled(false);
 
-        // A view from the front right, more side than front so that strikes
-        // read, of a figure about 1.8 high, lit from the
-        // front left.
+        // A figure about 1.8 high, facing +z. The side view is from the front
+        // right, more side than front so that strikes read; the game view
+        // sits behind and above at 50 degrees of pitch, as the follow camera
+        // does. Both are lit from the front left.
         Engine::GameObject& cameraObject = world.CreateObject("Camera");
         Engine::Camera* camera = cameraObject.AddComponent<Engine::Camera>();
         camera->fieldOfView = 40.0f;
         camera->backgroundColor = Engine::Color(0.82f, 0.84f, 0.88f, 1.0f);
-        cameraObject.GetTransform().SetPosition({3.6f, 1.5f, 1.8f});
+        cameraObject.GetTransform().SetPosition(options.view == "game" ? glm::vec3(0.0f, 3.9f, -2.5f)
+                                                                       : glm::vec3(3.6f, 1.5f, 1.8f));
         cameraObject.GetTransform().LookAt({0.0f, 0.9f, 0.0f});
         Engine::GameObject& lightObject = world.CreateObject("Light");
         lightObject.AddComponent<Engine::Light>()->shadows = false;

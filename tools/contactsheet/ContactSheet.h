@@ -22,6 +22,10 @@ struct Options
     int frames = 12;
     int columns = 4;
     int cellSize = 192; // pixels, square
+    // "side": from the front right, where strikes and strides read in
+    // profile; "game": high behind, looking down as the game's camera does,
+    // which is how a player sees the clip.
+    std::string view = "side";
 };
 
 // Renders `frames` evenly spaced poses of the clip (from its start to its

@@ -27,6 +27,7 @@ int main(int argc, char** argv)
     app.add_option("--frames", options.frames, "Frames on the sheet");
     app.add_option("--columns", options.columns, "Frames per row");
     app.add_option("--size", options.cellSize, "Pixels per frame (square)");
+    app.add_option("--view", options.view, "side (front right) or game (high behind, looking down)");
     app.add_option("--out", out, "The PNG to write");
     CLI11_PARSE(app, argc, argv);
     if (options.clip.empty() && options.templatePath.empty())

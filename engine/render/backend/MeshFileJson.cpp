@@ -104,7 +104,9 @@ MeshPtr Shape(const Json& object, const std::string& at)
     const std::string shape = kind->get<std::string>();
     const glm::vec3 size = Vector(object, "size", glm::vec3(1.0f), 0.0001f, cLargestSize, at);
     const float radius = 0.5f * std::max(size.x, size.z);
-    const int segments = Whole(object, "segments", 24, 3, cMostSegments, at);
+    // Steps around a round shape; a rounded box reads the key itself, as the
+    // steps of its edges, where a single bevel (1) is the cheap low-poly look.
+    const auto segments = [&] { return Whole(object, "segments", 24, 3, cMostSegments, at); };
     if (shape == "Box")
         return Primitives::Box(size);
     if (shape == "RoundedBox")
@@ -115,14 +117,14 @@ MeshPtr Shape(const Json& object, const std::string& at)
                                       Whole(object, "segments", 3, 1, 16, at));
     }
     if (shape == "Sphere")
-        return Primitives::Sphere(radius, segments, Whole(object, "rings", 16, 2, cMostSegments, at));
+        return Primitives::Sphere(radius, segments(), Whole(object, "rings", 16, 2, cMostSegments, at));
     if (shape == "Capsule")
-        return Primitives::Capsule(radius, std::max(size.y, 2.0f * radius), segments,
+        return Primitives::Capsule(radius, std::max(size.y, 2.0f * radius), segments(),
                                    Whole(object, "rings", 12, 2, cMostSegments, at));
     if (shape == "Cylinder")
-        return Primitives::Cylinder(radius, size.y, segments);
+        return Primitives::Cylinder(radius, size.y, segments());
     if (shape == "Cone")
-        return Primitives::Cone(radius, size.y, segments);
+        return Primitives::Cone(radius, size.y, segments());
     if (shape == "Plane")
         return Primitives::Plane({size.x, size.z}, Whole(object, "subdivisions", 1, 1, cMostSegments, at));
     if (shape == "Quad")

@@ -166,6 +166,13 @@ TEST(MeshFileTest, ShapesAndBuiltPartsAndTheirMistakes)
     ASSERT_TRUE(parts);
     EXPECT_EQ(parts->SubMeshCount(), 2);
     EXPECT_TRUE(errors.empty());
+    // A rounded box's edges go down to a single bevel, below what round shapes accept.
+    const auto bevelled = Engine::MeshFile::Read(R"({"kind": "mesh", "shape": "RoundedBox", "segments": 1})",
+                                                 "Bevelled.json", errors);
+    const auto rounded = Engine::MeshFile::Read(R"({"kind": "mesh", "shape": "RoundedBox", "segments": 3})",
+                                                "Rounded.json", errors);
+    ASSERT_TRUE(bevelled && rounded) << errors.front().Text();
+    EXPECT_LT(bevelled->Indices().size(), rounded->Indices().size());
     EXPECT_TRUE(Engine::MeshFile::Primitive("Primitives/Sphere"));
     EXPECT_FALSE(Engine::MeshFile::Primitive("Primitives/Teapot"));
 
@@ -173,6 +180,8 @@ TEST(MeshFileTest, ShapesAndBuiltPartsAndTheirMistakes)
         {R"({"kind": "mesh", "shape": "Teapot"})", "$.shape"},
         {R"({"kind": "mesh", "shape": "Box", "size": [1, -1, 1]})", "$.size"},
         {R"({"kind": "mesh", "shape": "Sphere", "segments": 100000})", "$.segments"},
+        {R"({"kind": "mesh", "shape": "Cylinder", "segments": 1})", "$.segments"},
+        {R"({"kind": "mesh", "shape": "RoundedBox", "segments": 17})", "$.segments"},
         {R"({"kind": "mesh", "parts": [{"shape": "Box", "subMesh": 3}]})", "$.parts[0].subMesh"},
         {R"({"kind": "mesh", "shape": "Box", "sise": 1})", "$.sise"},
         {R"({"kind": "mesh", "shape": )", "$"},

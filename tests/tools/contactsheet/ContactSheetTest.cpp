@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -60,6 +63,63 @@ TEST(ContactSheetTest, RendersTheClipOffscreenAndThePunchDiffersFromIdle)
     EXPECT_TRUE(sheet.WritePng(path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     std::filesystem::remove(path);
+}
+
+// Pixels that differ from the background (the top left corner) in a frame.
+int FigurePixels(const Engine::Image& frame)
+{
+    const Engine::Color background = frame.PixelAt(1, 1);
+    int figure = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+        {
+            const Engine::Color c = frame.PixelAt(x, y);
+            figure += std::abs(c.r - background.r) + std::abs(c.b - background.b) > 0.1f ? 1 : 0;
+        }
+    return figure;
+}
+
+// Every player clip stays renderable from the game's camera: the figure is in
+// the frame all through the clip, and the clip moves it.
+TEST(ContactSheetTest, EveryPlayerClipRendersFromTheGameCameraAndMoves)
+{
+    const std::filesystem::path folder = std::filesystem::path(VL_SOURCE_DIR) / "assets/Animation/Player";
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        std::ifstream in(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (entry.path().extension() != ".json" || text.find("\"animationClip\"") == std::string::npos)
+            continue;
+        ++clips;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        ContactSheet::Options options = Punch();
+        options.clip = "Animation/Player/" + name;
+        options.view = "game";
+        options.frames = 5;
+        options.cellSize = 64;
+        std::string error;
+        const auto frames = ContactSheet::RenderFrames(options, error);
+        ASSERT_EQ(frames.size(), 5u) << error;
+        double most = 0.0;
+        for (const Engine::Image& frame : frames)
+        {
+            EXPECT_GT(FigurePixels(frame), 60) << "the figure left the frame";
+            most = std::max(most, Difference(frame, frames[0]));
+        }
+        EXPECT_GT(most, 0.05) << "the clip does not move the figure";
+    }
+    EXPECT_GT(clips, 0);
+}
+
+TEST(ContactSheetTest, AnUnknownViewIsAnError)
+{
+    ContactSheet::Options options = Punch();
+    options.view = "top";
+    std::string error;
+    EXPECT_TRUE(ContactSheet::RenderFrames(options, error).empty());
+    EXPECT_NE(error.find("top"), std::string::npos) << error;
 }
 
 TEST(ContactSheetTest, MissingClipIsAnError)
