@@ -205,7 +205,16 @@ void Container::InjectComponent(Component& component)
             start = parent ? &parent->Owner() : nullptr;
         }
         if (start)
-            return InjectingContextFor(*start).InjectHere(component);
+        {
+            // A context made below the object's own (a character's state
+            // with its own components) injects what it makes itself: its
+            // bindings are the more specific ones.
+            Container& enclosing = InjectingContextFor(*start);
+            for (Container* context = mParent; context; context = context->mParent)
+                if (context == &enclosing)
+                    return InjectHere(component);
+            return enclosing.InjectHere(component);
+        }
     }
     InjectHere(component);
 }

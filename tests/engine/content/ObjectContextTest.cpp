@@ -280,3 +280,31 @@ TEST_F(ObjectContextTest, TheValidatorReportsTheClashingTemplateOnly)
 }
 
 } // namespace
+
+namespace
+{
+
+// A context made below a character's own (one start of a state) that makes
+// a component under the character: the component is injected from the
+// context that made it, which holds the more specific bindings.
+TEST_F(ObjectContextTest, AContextBelowTheCharactersInjectsTheComponentsItMakesUnderTheCharacter)
+{
+    Engine::TemplateFactory<Limb> factory(level, Template("Templates/Character"));
+    const Engine::Ref<Limb> limb = factory.Create();
+    ASSERT_TRUE(limb.IsValid());
+    Engine::Container& character = *limb->container;
+    Engine::Container& state = character.CreateSubContainer("State");
+    auto ownBrain = std::make_shared<Brain>();
+    state.BindInstance(ownBrain);
+    Heart* made = state.NewComponentOnNewObject<Heart>("Heart");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetTransform().Parent(), &character.ContextObject()->GetTransform())
+        << "made under the character";
+    EXPECT_EQ(made->brain, ownBrain);
+
+    // The character's own objects still come from the character's context.
+    Heart* direct = character.NewComponentOnNewObject<Heart>("Direct");
+    EXPECT_EQ(direct->brain, limb->brain);
+}
+
+} // namespace

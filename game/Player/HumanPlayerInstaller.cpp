@@ -1,0 +1,87 @@
+#include "game/Player/HumanPlayerInstaller.h"
+
+#include "game/Player/HumanPlayerController.h"
+#include "game/Player/PlayerAnimatorRelay.h"
+#include "game/Player/States/DeadState.h"
+#include "game/Player/States/DefaultMoveStateInstaller.h"
+#include "game/Player/States/IdleState.h"
+#include "game/Player/States/WarmUpState.h"
+#include "library/LevelManagement/Model/AbstractLevel.h"
+
+#include "engine/container/Container.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/rig/CharacterVisual.h"
+#include "engine/scenes/ComponentRegistry.h"
+
+#include <string>
+
+namespace DefaultNamespace
+{
+
+VL_REGISTER_COMPONENT(HumanPlayerInstaller);
+
+void HumanPlayerInstaller::Reflect(Engine::FieldVisitor& visitor)
+{
+    PlayerInstaller::Reflect(visitor);
+    Engine::Field(visitor, "deadPlayerCollider", deadPlayerCollider);
+}
+
+void HumanPlayerInstaller::InstallBindings(Engine::Container& container)
+{
+    PlayerInstaller::InstallBindings(container);
+    Engine::GameObject* self = &Owner();
+
+    using LibraryOrlix::LevelManagement::Model::AbstractLevel;
+    // Under the level's runtime root, so it leaves with the level.
+    container.Bind<Engine::Rigidbody>("Dead Player Collider")
+        .FromComponentInNewTemplate<Engine::Rigidbody>(
+            deadPlayerCollider,
+            [](Engine::Container& owner) -> Engine::Transform*
+            {
+                if (!owner.CanResolve<Engine::Ref<AbstractLevel>>())
+                    return nullptr;
+                Engine::Ref<AbstractLevel> level = owner.Resolve<Engine::Ref<AbstractLevel>>();
+                return level.IsValid() ? &level->RuntimeGeneratedRootTransform() : nullptr;
+            })
+        .AsSingle()
+        .NonLazy();
+    container.Bind<HumanPlayerController, IPlayerCheer>()
+        .FromMethod([self](Engine::Container&) { return self->GetComponent<HumanPlayerController>(); })
+        .AsSingle();
+    container.Bind<PlayerAnimatorRelay>()
+        .FromMethod([self](Engine::Container&)
+                    { return self->GetComponentInChildren<PlayerAnimatorRelay>(true); })
+        .AsSingle();
+    container.Bind<LibraryOrlix::StateMachine::StateMachineController>()
+        .FromNewComponentOnNewObject()
+        .AsSingle();
+
+    container.Bind<DefaultMoveState>()
+        .FromSubContainerResolve([](Engine::Container& sub)
+                                 { DefaultMoveStateInstaller().InstallBindings(sub); },
+                                 "DefaultMoveState")
+        .AsTransient();
+    container.Bind<DeadState>().AsTransient();
+    container.Bind<IdleState>().AsTransient();
+    container.Bind<WarmUpState>().AsTransient();
+
+    for (const auto& [limb, node] : cLimbs)
+    {
+        const std::string nodeName = node;
+        container.Bind<Engine::GameObject>(limb)
+            .FromMethod(
+                [self, nodeName](Engine::Container&) -> Engine::GameObject*
+                {
+                    auto* visual = self->GetComponent<Engine::CharacterVisual>();
+                    if (visual == nullptr || !visual->Build())
+                        return nullptr;
+                    for (const Engine::Ref<Engine::GameObject>& found : visual->Parts().nodes)
+                        if (found.IsValid() && found->Name() == nodeName)
+                            return found.Get();
+                    return nullptr;
+                })
+            .AsSingle();
+    }
+}
+
+} // namespace DefaultNamespace
