@@ -14,6 +14,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,7 +22,6 @@
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 #include <glm/geometric.hpp>
 

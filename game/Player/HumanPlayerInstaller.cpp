@@ -9,9 +9,9 @@
 #include "library/LevelManagement/Model/AbstractLevel.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rig/CharacterVisual.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 #include <string>
 

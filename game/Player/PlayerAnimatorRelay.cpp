@@ -1,7 +1,7 @@
 #include "game/Player/PlayerAnimatorRelay.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/log/Log.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 namespace DefaultNamespace
 {

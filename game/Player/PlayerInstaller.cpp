@@ -5,9 +5,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rig/CharacterVisual.h"
-#include "engine/scenes/ComponentRegistry.h"
 
 namespace DefaultNamespace
 {

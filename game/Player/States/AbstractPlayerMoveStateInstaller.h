@@ -5,7 +5,7 @@
 #include "engine/container/Container.h"
 #include "engine/container/ContainerError.h"
 #include "engine/container/Installer.h"
-#include "engine/scenes/Resources.h"
+#include "engine/content/Resources.h"
 
 #include <memory>
 #include <string>

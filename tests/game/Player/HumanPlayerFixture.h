@@ -11,13 +11,13 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/app/Runtime.h"
 #include "engine/container/Container.h"
+#include "engine/content/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/ProjectCollisionMatrix.h"
 #include "engine/platform/InputState.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/Transform.h"
-#include "engine/scenes/Resources.h"
 #include "engine/tween/TweenManager.h"
 
 #include <gtest/gtest.h>
