@@ -6,6 +6,8 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 
+#include <cmath>
+
 namespace LibraryOrlix::Camera
 {
 
@@ -24,6 +26,10 @@ Engine::Tween AbstractCameraController::Shake(float duration, float strength, in
                                               bool fadeOut, bool scaledTime)
 {
     if (!camera.IsValid() || !tweens)
+        return {};
+    // Figures from settings or game code: a NaN or infinite one would leave
+    // the camera node at NaN, and a shake of no time has nothing to show.
+    if (!std::isfinite(duration) || !std::isfinite(strength) || !(duration > 0.0f))
         return {};
     Engine::ShakeSettings shake;
     shake.duration = duration;

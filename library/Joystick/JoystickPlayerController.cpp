@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace LibraryOrlix::Joystick
 {
@@ -62,11 +63,15 @@ void JoystickPlayerController::UpdateMovement(float dt)
     if (inputController->IsTouching())
     {
         const glm::vec2 stick = joystickController->Direction();
-        // A centred stick leaves the body entirely to physics this step.
-        if (glm::length(stick) <= cCentredStick)
+        const float magnitude = joystickController->Magnitude() * sensitivity;
+        // A centred stick leaves the body entirely to physics this step; so
+        // does a stick that reads NaN or infinite (a broken device or view),
+        // which would otherwise reach the body's velocity and facing.
+        if (!(glm::length(stick) > cCentredStick) || !std::isfinite(stick.x) || !std::isfinite(stick.y) ||
+            !std::isfinite(magnitude))
             return;
         lastDirection = {stick.x, 0.0f, stick.y};
-        lastMagnitude = joystickController->Magnitude() * sensitivity;
+        lastMagnitude = magnitude;
         const float deadZone = settings->playerSpeedDeadZonePercentage;
         if (lastMagnitude >= deadZone)
         {

@@ -23,10 +23,21 @@ Engine::Container& StateMachineController::Context() const
 
 void StateMachineController::StopActive()
 {
-    // The field keeps the stopping state while its Stop runs; a Stop that
-    // starts another state has that one replaced right after by the caller's.
-    if (std::shared_ptr<IState> stopping = state)
+    // The field keeps the stopping state while its Stop runs. A Stop that
+    // starts another state must not be stopped a second time by that start
+    // (it would recurse without end), and the state it started is stopped in
+    // turn, since the caller's replaces it right after.
+    std::shared_ptr<IState> stopping = state;
+    while (stopping && stopping.get() != stoppingState)
+    {
+        IState* const outer = stoppingState;
+        stoppingState = stopping.get();
         stopping->Stop();
+        stoppingState = outer;
+        if (state == stopping)
+            return;
+        stopping = state;
+    }
 }
 
 void StateMachineController::StopState()

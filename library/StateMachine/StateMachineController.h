@@ -74,6 +74,9 @@ private:
     // call; the machine is its owner.
     std::shared_ptr<IState> state;
     Engine::Container* diContainer = nullptr;
+    // The state whose Stop is running, so a StartState from inside it does
+    // not stop it again.
+    IState* stoppingState = nullptr;
 };
 
 } // namespace LibraryOrlix::StateMachine

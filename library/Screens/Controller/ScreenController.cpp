@@ -48,7 +48,12 @@ void ScreenController::ToggleInteractable(bool toggle)
 {
     auto* group = Owner().GetComponent<Engine::CanvasGroup>();
     if (group == nullptr)
+    {
+        // A screen on its way out takes no new components.
+        if (Owner().IsDestroyPending())
+            return;
         group = Owner().AddComponent<Engine::CanvasGroup>();
+    }
     group->blocksRaycasts = toggle;
 }
 
@@ -59,9 +64,27 @@ Engine::Promise<> ScreenController::Toggle(bool toggle, bool instantly, float pl
     if (animating)
         return Engine::Rejected<>("Screen " + Owner().Name() + " is still animating.");
 
-    Engine::Promise<> pre = OnPreToggle(toggle, instantly);
-    ToggleInteractable(false);
+    // Marked first: a PreToggle handler that toggles this screen again is
+    // refused as "still animating" instead of recursing into the same hook.
     animating = true;
+    Engine::Promise<> pre;
+    try
+    {
+        pre = OnPreToggle(toggle, instantly);
+    }
+    catch (...)
+    {
+        animating = false;
+        throw;
+    }
+    // A hook that destroyed the screen ends the transition: nothing is left
+    // to show or hide.
+    if (Owner().IsDestroyPending())
+    {
+        animating = false;
+        return pre;
+    }
+    ToggleInteractable(false);
     showing = toggle;
     Owner().SetActive(true);
 

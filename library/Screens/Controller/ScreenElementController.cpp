@@ -93,6 +93,14 @@ Engine::Promise<> ScreenElementController::Toggle(bool toggle, bool instantly, f
                     if (!toggle)
                         self->Owner().SetActive(false);
                 });
+    // A failed animation runs no more: left marked as running, a screen's
+    // hide would wait on it for good.
+    animation.Catch(
+        [self](const Engine::PromiseError&)
+        {
+            if (self.IsValid())
+                self->isAnimating = false;
+        });
 
     Engine::Promise<> waited = animation;
     if (!instantly)
@@ -113,7 +121,23 @@ Engine::Promise<> ScreenElementController::Toggle(bool toggle, bool instantly, f
             Engine::Log::Error("Error in {}:", name);
             Engine::Log::Error("{}", error);
         });
-    return done;
+
+    std::erase_if(pendingToggles, [](const Engine::Promise<>& p) { return !p.IsPending(); });
+    Engine::Promise<> settled;
+    pendingToggles.push_back(settled);
+    done.Then(
+            [settled]() mutable
+            {
+                if (settled.IsPending())
+                    settled.Resolve();
+            })
+        .Catch(
+            [settled](const Engine::PromiseError& error) mutable
+            {
+                if (settled.IsPending())
+                    settled.Reject(error);
+            });
+    return settled;
 }
 
 void ScreenElementController::ToggleRegistration(bool doRegister)
@@ -134,6 +158,12 @@ void ScreenElementController::ToggleRegistration(bool doRegister)
 void ScreenElementController::OnDestroy()
 {
     ToggleRegistration(false);
+    isAnimating = false;
+    std::vector<Engine::Promise<>> pending;
+    pending.swap(pendingToggles);
+    for (Engine::Promise<>& toggle : pending)
+        if (toggle.IsPending())
+            toggle.Resolve();
 }
 
 } // namespace LibraryOrlix::Screens::Controller

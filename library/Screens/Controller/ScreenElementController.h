@@ -5,6 +5,7 @@
 #include "engine/scene/Ref.h"
 
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -63,6 +64,10 @@ protected:
 
 private:
     bool isAnimating = false;
+    // What each running toggle handed its caller. The chain behind it waits
+    // on this element's frames, so an element destroyed mid-toggle settles
+    // them here, or its screen would wait for it forever.
+    std::vector<Engine::Promise<>> pendingToggles;
     bool isActive = true;
     // Injects an animator made at run time from `animatorType`.
     Engine::Container* container = nullptr;

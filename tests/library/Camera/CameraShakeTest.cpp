@@ -10,6 +10,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 
@@ -108,6 +111,43 @@ TEST_F(CameraShakeTest, APresetMissingFromTheSettingsShakesNothing)
     EXPECT_FALSE(rig->Shake(Shakes::Medium, true).IsActive());
     Frames(5);
     EXPECT_EQ(Offset(), glm::vec3(0.0f));
+}
+
+// Shake figures come from authored settings and game code: whatever they
+// are, the camera must end where it rests and never hold a NaN.
+TEST_F(CameraShakeTest, DegenerateShakeFiguresNeverLeaveTheCameraOffRestOrNonFinite)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Figures
+    {
+        const char* what;
+        float duration;
+        float strength;
+        int vibrato;
+    };
+    const Figures cases[] = {
+        {"NaN strength", 0.3f, nan, 25},        {"infinite strength", 0.3f, inf, 25},
+        {"NaN duration", nan, 0.4f, 25},        {"infinite duration", inf, 0.4f, 25},
+        {"zero duration", 0.0f, 0.4f, 25},      {"negative duration", -1.0f, 0.4f, 25},
+        {"zero vibrato", 0.3f, 0.4f, 0},        {"negative vibrato", 0.3f, 0.4f, -5},
+        {"negative strength", 0.3f, -0.4f, 25},
+    };
+    for (const Figures& figures : cases)
+    {
+        SCOPED_TRACE(figures.what);
+        Engine::Tween shake = rig->Shake(figures.duration, figures.strength, figures.vibrato, 90, true, true);
+        for (int i = 0; i < 30; ++i)
+        {
+            Frames(1);
+            const glm::vec3 offset = Offset();
+            ASSERT_TRUE(std::isfinite(offset.x) && std::isfinite(offset.y) && std::isfinite(offset.z));
+        }
+        shake.Kill();
+        Frames(1);
+        EXPECT_LT(glm::length(Offset()), 1.0f) << "never thrown far from rest";
+        rig->GetCamera()->GetTransform().SetLocalPosition(rest);
+    }
 }
 
 } // namespace

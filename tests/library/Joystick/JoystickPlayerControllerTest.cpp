@@ -14,6 +14,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,64 @@ TEST_F(JoystickPlayerControllerTest, LiftingTheFingerStopsTheSpinButKeepsTheLast
     EXPECT_EQ(movement->LastDirection(), glm::vec3(-1, 0, 0));
     Frames(5);
     EXPECT_NEAR(Yaw(), 270.0f, 0.5f) << "it keeps turning toward the last direction";
+}
+
+// A broken stick reading must never reach the body: the step is left to
+// physics as for a centred stick, and the last good direction is kept.
+TEST_F(JoystickPlayerControllerTest, ANonFiniteStickReadingLeavesTheBodyAndFacingUntouched)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Reading
+    {
+        const char* what;
+        glm::vec2 direction;
+        float magnitude;
+    };
+    const Reading readings[] = {
+        {"NaN direction", {nan, nan}, 1.0f},       {"NaN x only", {nan, 1.0f}, 1.0f},
+        {"infinite direction", {inf, 0.0f}, 1.0f}, {"NaN magnitude", {1.0f, 0.0f}, nan},
+        {"infinite magnitude", {1.0f, 0.0f}, inf},
+    };
+    for (const JoystickPlayerMovementTypes type : {JoystickPlayerMovementTypes::MoveJoystickDirection,
+                                                   JoystickPlayerMovementTypes::MoveForwardDirection})
+    {
+        settings->movementType = type;
+        TouchAndHold({0, 1}, 1.0f);
+        Frames(2);
+        for (const Reading& reading : readings)
+        {
+            SCOPED_TRACE(reading.what);
+            Hold(reading.direction, reading.magnitude);
+            Frames(3);
+            const glm::vec3 velocity = body->Velocity();
+            EXPECT_TRUE(std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z));
+            EXPECT_TRUE(std::isfinite(Yaw()));
+            EXPECT_TRUE(std::isfinite(movement->MoveSpeed()));
+            EXPECT_EQ(movement->LastDirection(), glm::vec3(0, 0, 1)) << "the last good direction is kept";
+            Hold({0, 1}, 1.0f);
+            Frames(1);
+        }
+        Touch(false);
+        Frames(2);
+    }
+}
+
+TEST_F(JoystickPlayerControllerTest, APostProcessorMayUnregisterItselfWhileItRuns)
+{
+    settings->movementType = JoystickPlayerMovementTypes::MoveJoystickDirection;
+    TouchAndHold({0, 1}, 1.0f);
+    int runs = 0;
+    movement->RegisterVelocityPostProcessor("once",
+                                            [&](const glm::vec3& v)
+                                            {
+                                                ++runs;
+                                                movement->UnregisterVelocityPostProcessor("once");
+                                                return v;
+                                            });
+    Frames(3);
+    EXPECT_EQ(runs, 1);
+    EXPECT_NEAR(body->Velocity().z, 6.0f, 0.3f);
 }
 
 } // namespace

@@ -195,4 +195,102 @@ TEST_F(ScreenControllerTest, AHidableScreenComesBackOnTheUnhideThatBalancesItsHi
     EXPECT_TRUE(screen.TryUnhide().IsResolved()) << "nothing left to balance";
 }
 
+// Callers that tear things down from inside a transition: the screen must
+// settle (or simply stay gone) and never be left refusing every later toggle.
+TEST_F(ScreenControllerTest, AnElementDestroyedMidShowLetsTheScreenSettle)
+{
+    for (const bool blocking : {true, false})
+    {
+        SCOPED_TRACE(blocking ? "blocking element" : "non-blocking element");
+        ScreenController& screen = MakeScreen("Hud", false);
+        ScreenElementController& doomed = MakeElement<ScaleScreenElementAnimator>(screen, "Doomed", 0.5f);
+        ScreenElementController& after = MakeElement<ScaleScreenElementAnimator>(screen, "After", 0.1f);
+        doomed.blocksCompletely = blocking;
+        doomed.blockDuration = 0.3f;
+        doomed.hasDelay = true;
+        doomed.delayShow = 0.2f;
+        Inject();
+        Engine::Promise<> show = screen.Toggle(true);
+        Frames(5);
+        ASSERT_TRUE(doomed.IsAnimating());
+        world.Destroy(doomed.Owner());
+        FramesUntil([&] { return !show.IsPending(); });
+        EXPECT_TRUE(show.IsResolved());
+        EXPECT_FALSE(screen.IsAnimating());
+        EXPECT_EQ(after.GetTransform().LocalScale(), glm::vec3(1.0f)) << "the rest still shows";
+        Engine::Promise<> hide = screen.Toggle(false);
+        FramesUntil([&] { return !hide.IsPending(); });
+        EXPECT_TRUE(hide.IsResolved());
+        EXPECT_FALSE(screen.Owner().ActiveSelf());
+        world.Destroy(screen.Owner());
+        Frames(1);
+    }
+}
+
+TEST_F(ScreenControllerTest, AFailedNonBlockingElementDoesNotHoldTheHideForever)
+{
+    ScreenController& screen = MakeScreen("Shop", false);
+    Engine::GameObject& brokenObject = world.CreateObject("Broken", &screen.GetTransform());
+    brokenObject.AddComponent<Engine::RectTransform>();
+    auto* broken = brokenObject.AddComponent<ScreenElementController>();
+    broken->animatorType = "NoSuchAnimator";
+    broken->blocksCompletely = false;
+    broken->blockDuration = 0.1f;
+    screen.Register(*broken, true);
+    Inject();
+    TestSupport::LogCapture log;
+    Engine::Promise<> show = screen.Toggle(true);
+    FramesUntil([&] { return !show.IsPending(); });
+    EXPECT_FALSE(broken->IsAnimating()) << "a failed animation is not a running one";
+    Engine::Promise<> hide = screen.Toggle(false);
+    FramesUntil([&] { return !hide.IsPending(); });
+    EXPECT_TRUE(hide.IsResolved());
+    EXPECT_FALSE(screen.IsAnimating());
+    EXPECT_FALSE(screen.Owner().ActiveSelf());
+}
+
+TEST_F(ScreenControllerTest, APreToggleHandlerThatTogglesAgainIsRefusedNotRecursed)
+{
+    ScreenController& screen = MakeScreen("Pause", false);
+    MakeElement<ScaleScreenElementAnimator>(screen, "Panel", 0.1f);
+    Inject();
+    int calls = 0;
+    std::vector<bool> nested;
+    const Engine::Connection connection = screen.PreToggle.Subscribe(
+        [&](bool toggle, bool)
+        {
+            if (++calls > 3)
+                return; // the recursion this guards against
+            Engine::Promise<> again = screen.Toggle(toggle);
+            nested.push_back(again.IsRejected());
+        });
+    TestSupport::LogCapture log;
+    Engine::Promise<> show = screen.Toggle(true);
+    FramesUntil([&] { return !show.IsPending(); });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(nested, (std::vector<bool>{true}));
+    EXPECT_TRUE(show.IsResolved());
+    EXPECT_TRUE(screen.IsShowing());
+    EXPECT_FALSE(screen.IsAnimating());
+}
+
+TEST_F(ScreenControllerTest, AHookThatDestroysTheScreenEndsItsTransitionQuietly)
+{
+    for (const bool inPre : {true, false})
+    {
+        SCOPED_TRACE(inPre ? "destroyed in PreToggle" : "destroyed in PostToggle");
+        ScreenController& screen = MakeScreen("Ad", false);
+        ScreenElementController& panel = MakeElement<ScaleScreenElementAnimator>(screen, "Panel", 0.1f);
+        Inject();
+        const Engine::Ref<ScreenElementController> panelRef(panel);
+        auto destroy = [&](bool, bool) { world.Destroy(screen.Owner()); };
+        const Engine::Connection connection =
+            (inPre ? screen.PreToggle : screen.PostToggle).Subscribe(destroy);
+        Engine::Promise<> show = screen.Toggle(true);
+        Frames(30);
+        EXPECT_FALSE(panelRef.IsValid()) << "gone with its screen";
+        EXPECT_FALSE(show.IsRejected());
+    }
+}
+
 } // namespace

@@ -83,6 +83,17 @@ class Bounce final : public RecordingState
     std::string Name() const override { return "Bounce"; }
 };
 
+// Hands over to Idle from inside its own Stop (a fall that ends in a landing).
+class Handover final : public RecordingState
+{
+    void Stop() override
+    {
+        Write("Stop");
+        machine->StartState<Idle>();
+    }
+    std::string Name() const override { return "Handover"; }
+};
+
 class StateMachineControllerTest : public testing::Test
 {
 protected:
@@ -95,6 +106,7 @@ protected:
         character.Bind<Running>().AsTransient();
         character.Bind<Stumble>().AsTransient();
         character.Bind<Bounce>().AsTransient();
+        character.Bind<Handover>().AsTransient();
         machine = character.Resolve<Engine::Ref<StateMachineController>>();
     }
 
@@ -208,6 +220,31 @@ TEST_F(StateMachineControllerTest, DestroyingTheCharacterStopsItsState)
     runtime.GetWorld().Destroy(machine->Owner());
     Frame();
     EXPECT_EQ(Take(), (std::vector<std::string>{"Run#1.Stop"}));
+}
+
+// A Stop that starts another state is stopped once, not again by that start
+// (which recursed without end), and the state it started is stopped in turn
+// whether the machine is replaced, stopped or destroyed.
+TEST_F(StateMachineControllerTest, AStopThatStartsAnotherStateRunsOnceAndItsStateIsStoppedToo)
+{
+    machine->StartState<Handover>();
+    Take();
+    machine->StartState<Running>();
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"Handover#1.Stop", "Idle#2.Start", "Idle#2.Stop", "Run#3.Start"}));
+    EXPECT_NE(dynamic_cast<Running*>(machine->CurrentState()), nullptr);
+
+    machine->StartState<Handover>();
+    Take();
+    machine->StopState();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Handover#4.Stop", "Idle#5.Start", "Idle#5.Stop"}));
+    EXPECT_EQ(machine->CurrentState(), nullptr);
+
+    machine->StartState<Handover>();
+    Take();
+    runtime.GetWorld().Destroy(machine->Owner());
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Handover#6.Stop", "Idle#7.Start", "Idle#7.Stop"}));
 }
 
 } // namespace
