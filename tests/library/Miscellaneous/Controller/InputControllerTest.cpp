@@ -209,4 +209,30 @@ TEST_F(InputControllerTest, TheProviderRaisesItsEventOnAPressOnItsElement)
     EXPECT_EQ(presses, 1);
 }
 
+// Handlers that tear the input down: it goes at the frame's end, the
+// one-shots of that touch still run, and nothing reaches it after.
+TEST_F(InputControllerTest, ATouchHandlerMayDestroyTheInputAndItsOneShotsStillRun)
+{
+    InputController& input = Controller();
+    const Engine::Ref<InputController> ref(input);
+    int touches = 0;
+    int oneShots = 0;
+    Engine::ScopedConnection c = input.Touch.Subscribe(
+        [&](bool)
+        {
+            ++touches;
+            world.Destroy(input.Owner());
+        });
+    input.OnSingleTouch([&] { ++oneShots; });
+    input.OnSingleTouch([&] { world.Destroy(input.Owner()); });
+    device->PointerDown(cFinger, {100, 100});
+    Frame();
+    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(oneShots, 1);
+    EXPECT_FALSE(ref.IsValid());
+    device->PointerUp(cFinger, {100, 100});
+    Frame();
+    EXPECT_EQ(touches, 1) << "no event from a destroyed input";
+}
+
 } // namespace

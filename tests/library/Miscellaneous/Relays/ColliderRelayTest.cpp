@@ -110,4 +110,36 @@ TEST_F(ColliderRelayTest, WithoutSubscribersContactsChangeNothingAndAnInstanceSt
     EXPECT_EQ(calls, 0);
 }
 
+// A pickup or a hazard removes itself on contact: the relay's object, or the
+// other's, destroyed from inside the handler ends the relay's events there.
+TEST_F(ColliderRelayTest, ASubscriberMayDestroyTheRelaysObjectOrTheOtherOne)
+{
+    for (const bool destroyRelay : {true, false})
+    {
+        SCOPED_TRACE(destroyRelay ? "the relay's object" : "the other's object");
+        ColliderRelay* const watched = destroyRelay ? relay : wallRelay;
+        const Engine::Ref<ColliderRelay> ref(*watched);
+        int events = 0;
+        auto destroy = [&, destroyRelay](Engine::GameObject& other)
+        {
+            ++events;
+            world.Destroy(destroyRelay ? watched->Owner() : other);
+        };
+        Engine::ScopedConnection trigger =
+            watched->Trigger.Subscribe([&](Engine::Collider* other, bool) { destroy(other->Owner()); });
+        Engine::ScopedConnection collision = watched->Collision.Subscribe(
+            [&](const Engine::Collision& contact, bool) { destroy(*contact.gameObject); });
+        // Through the trigger first, then back into the wall; the ball may go
+        // on the way.
+        const Engine::Ref<Engine::Rigidbody> ball(*body);
+        for (int i = 0, after = 0; i < 200 && ball.IsValid() && after<10; ++i, after += events> 0 ? 1 : 0)
+        {
+            ball->SetVelocity({destroyRelay ? 5.0f : -5.0f, 0, 0});
+            runtime.RunFrame(0.02f);
+        }
+        EXPECT_EQ(events, 1);
+        EXPECT_EQ(ref.IsValid(), !destroyRelay);
+    }
+}
+
 } // namespace
