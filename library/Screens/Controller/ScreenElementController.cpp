@@ -11,6 +11,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
+#include <cmath>
+
 namespace LibraryOrlix::Screens::Controller
 {
 
@@ -69,6 +71,10 @@ Engine::Promise<> ScreenElementController::Toggle(bool toggle, bool instantly, f
         Owner().SetActive(false);
         return Engine::Resolved();
     }
+    // The speed scales waits as well as tweens: a NaN or infinite one would
+    // make a wait that never ends, so it plays at normal speed.
+    if (!std::isfinite(playbackSpeed))
+        playbackSpeed = 1.0f;
     isAnimating = true;
     const Engine::Ref<ScreenElementController> self(this);
     const Engine::Promise<> animation =

@@ -9,6 +9,7 @@
 #include "support/LogCapture.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,34 @@ TEST_F(ScreenControllerTest, AHookThatDestroysTheScreenEndsItsTransitionQuietly)
         Frames(30);
         EXPECT_FALSE(panelRef.IsValid()) << "gone with its screen";
         EXPECT_FALSE(show.IsRejected());
+    }
+}
+
+// Playback speeds a caller may compute badly: every one ends in the wanted
+// state within a bounded number of frames.
+TEST_F(ScreenControllerTest, AnyPlaybackSpeedEndsTheTransition)
+{
+    const float speeds[] = {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(), 4.0f};
+    ScreenController& screen = MakeScreen("Speed", false);
+    ScreenElementController& blocking = MakeElement<ScaleScreenElementAnimator>(screen, "Blocking", 0.2f);
+    ScreenElementController& partial = MakeElement<ScaleScreenElementAnimator>(screen, "Partial", 0.2f);
+    partial.blocksCompletely = false;
+    partial.blockDuration = 0.1f;
+    blocking.hasDelay = true;
+    blocking.delayShow = 0.1f;
+    Inject();
+    for (const float speed : speeds)
+    {
+        SCOPED_TRACE(speed);
+        for (const bool toggle : {true, false})
+        {
+            Engine::Promise<> done = screen.Toggle(toggle, false, speed);
+            FramesUntil([&] { return !done.IsPending(); }, 200);
+            EXPECT_TRUE(done.IsResolved());
+            EXPECT_FALSE(screen.IsAnimating());
+            EXPECT_EQ(screen.Owner().ActiveSelf(), toggle);
+        }
     }
 }
 
