@@ -8,10 +8,22 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
+#include <cmath>
+
 namespace DefaultNamespace
 {
 
 VL_REGISTER_COMPONENT(ColliderController);
+
+namespace
+{
+// A capsule of zero, negative or non-finite height breaks the physics
+// shape; a broken multiplier from the tuning keeps the height as it is.
+float UsableMultiplier(float multiplier)
+{
+    return std::isfinite(multiplier) && multiplier > 0.0f ? multiplier : 1.0f;
+}
+} // namespace
 
 void ColliderController::Inject(Engine::Injection& injection)
 {
@@ -29,7 +41,7 @@ void ColliderController::Cover()
     if (state == States::Cover)
         return;
     glm::vec3 scale = GetTransform().LocalScale();
-    scale.y *= settings->coverColliderHeightMultiplier;
+    scale.y *= UsableMultiplier(settings->coverColliderHeightMultiplier);
     GetTransform().SetLocalScale(scale);
     state = States::Cover;
 }
@@ -39,7 +51,7 @@ void ColliderController::Crouch()
     if (state == States::Crouch)
         return;
     glm::vec3 scale = GetTransform().LocalScale();
-    scale.y *= settings->crouchColliderHeightMultiplier;
+    scale.y *= UsableMultiplier(settings->crouchColliderHeightMultiplier);
     GetTransform().SetLocalScale(scale);
     state = States::Crouch;
 }

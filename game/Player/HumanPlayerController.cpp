@@ -25,6 +25,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <string>
 
 namespace DefaultNamespace
@@ -274,8 +275,13 @@ void HumanPlayerController::Die()
         stateMachineController->StartState<DeadState>();
 }
 
-void HumanPlayerController::Revive(const glm::vec3& position)
+void HumanPlayerController::Revive(const glm::vec3& requested)
 {
+    // A place computed from broken data would leave the body nowhere; the
+    // last ground it stood on is always a real place.
+    const bool finite =
+        std::isfinite(requested.x) && std::isfinite(requested.y) && std::isfinite(requested.z);
+    const glm::vec3 position = finite ? requested : lastGroundedPosition;
     GetTransform().SetPosition(position);
     RestoreSharedMaterial();
     ToggleRagdollEnabled(false);

@@ -159,6 +159,12 @@ void PlayerController::EnableRagdollAndDoImpact(const glm::vec3& worldHitPoint, 
     if (!(length > 1e-6f) || !std::isfinite(length))
         return;
     direction /= length;
+    // A tuning value or multiplier gone non-finite would poison the whole
+    // physics island; such a shove is dropped.
+    if (!std::isfinite(bodyForce))
+        bodyForce = 0.0f;
+    if (!std::isfinite(limbForce))
+        limbForce = 0.0f;
     for (const BodyPartModel& part : bodyParts)
         if (part.ragdoll.IsValid())
             part.ragdoll->AddLimbImpulse(part.limb, direction * bodyForce);

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace DefaultNamespace
 {
@@ -11,6 +12,9 @@ PlayerTrack::PlayerTrack(std::size_t capacity) : mCapacity(std::max<std::size_t>
 
 void PlayerTrack::Push(const glm::vec3& position)
 {
+    // A sample from a body that went non-finite is no place to revive at.
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+        return;
     if (mPositions.size() == mCapacity)
     {
         // Keep the very first sample as the last resort; the ones after it

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace DefaultNamespace
 {
@@ -126,6 +127,15 @@ AudioManager::SourceRef AudioManager::PlayAudioClip(const Engine::AudioClipPtr& 
 {
     if (!openSound || !clip)
         return {};
+    // Volumes, pitches and delays come from tuning and from arithmetic on
+    // it; a non-finite one would be refused by the source (or, as a delay,
+    // hold the source for good), so it falls back to the plain sound.
+    if (!std::isfinite(volume))
+        volume = std::isnan(volume) || volume > 0.0f ? 1.0f : 0.0f;
+    if (!std::isfinite(pitch))
+        pitch = 1.0f;
+    if (!std::isfinite(delay))
+        delay = 0.0f;
     SourceRef source = GetSource(SourceType::SFX, isLoop);
     if (!source)
         return {};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -77,6 +78,23 @@ TEST_F(CurrencyEarnViewTest, AnAwardIsSplitIntoAtMostFiftyCoinsThatAddUpToIt)
                   static_cast<long>(c.images) - (c.first > 1 ? 1 : 0));
         EXPECT_TRUE(FlyingCoins().empty());
     }
+}
+
+// A start place computed from a body gone non-finite: the coins still
+// arrive and the wallet gets the whole award.
+TEST_F(CurrencyEarnViewTest, CoinsFromANonFinitePlaceStillArrive)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    MakeGameCamera();
+    SendToRecorder();
+    earnView->PlayAni(3, {nan, nan});
+    earnView->Play(4, glm::vec2(inf, -inf));
+    earnView->Play(5, glm::vec3(nan, 0, nan));
+    earnView->PlayFromScreenPosition(6, glm::vec3(inf, nan, 0));
+    UntilLanded();
+    EXPECT_FALSE(earnView->IsBusy()) << "no coin flies for good";
+    EXPECT_EQ(recorder->total, 3 + 4 + 5 + 6);
 }
 
 TEST_F(CurrencyEarnViewTest, NothingSpawnsForZeroOrNegativeAwards)

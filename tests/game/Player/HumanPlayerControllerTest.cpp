@@ -21,8 +21,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace
 {
@@ -381,3 +383,79 @@ TEST(PlayerAnimatorContentTest, TheShippedAnimatorHasEveryParameterThePlayerSets
 }
 
 } // namespace
+
+// Hostile inputs from a broken tuning file or a shot computed from a
+// degenerate hit: nothing non-finite may reach the body or the transform.
+TEST_F(HumanPlayerControllerTest, NonFiniteHitsAndRevivePlacesNeverReachTheBody)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* name;
+        glm::vec3 point;
+        float power;
+    } hits[] = {
+        {"NaN power", {0, 1.2f, 0}, nan},
+        {"infinite power", {0, 1.2f, 0}, inf},
+        {"NaN hit point", {nan, nan, nan}, 1.0f},
+    };
+    for (const auto& hit : hits)
+    {
+        SCOPED_TRACE(hit.name);
+        HumanPlayerController& self = Spawn();
+        level->StartLevel();
+        self.OnHit(hit.point, {0, 0, 1}, hit.power);
+        EXPECT_TRUE(self.IsDead());
+        Frames(10);
+        const glm::vec3 at = self.GetTransform().Position();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        for (const Engine::Transform* limb : self.Owner().GetTransform().Children())
+        {
+            const glm::vec3 p = limb->Position();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        }
+
+        self.Revive({nan, 0, inf});
+        Frames(5);
+        const glm::vec3 revived = self.GetTransform().Position();
+        EXPECT_TRUE(std::isfinite(revived.x) && std::isfinite(revived.y) && std::isfinite(revived.z))
+            << "a non-finite revive place falls back to a known one";
+        EXPECT_FALSE(self.IsDead());
+        world.Destroy(self.Owner());
+        Frames(1);
+        level->SetActivated(false);
+    }
+}
+
+TEST_F(HumanPlayerControllerTest, ANonFiniteTrackSampleIsNeverARevivePlace)
+{
+    DefaultNamespace::PlayerTrack track;
+    track.Push({0, 0, 1});
+    track.Push({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+    track.Push({0, std::numeric_limits<float>::infinity(), 0});
+    EXPECT_EQ(track.Count(), 1u);
+    EXPECT_EQ(track.GetRespawnPosition({}, 0.0f, 0.0f), glm::vec3(0, 0, 1));
+}
+
+// Whoever reacts to the death may tear the player down on the spot; the
+// death, the revive and the teardown must finish without touching a
+// destroyed object.
+TEST_F(HumanPlayerControllerTest, ThePlayerDestroyedAroundItsDeathAndAReviveMidTint)
+{
+    HumanPlayerController& self = Spawn();
+    level->StartLevel();
+    self.Die();
+    Frames(2); // mid-tint
+    self.Revive({0, 0, 3});
+    EXPECT_EQ(self.SkinnedMesh()->SharedMaterial(), self.SharedMaterial());
+    Frames(60);
+    EXPECT_EQ(self.SkinnedMesh()->SharedMaterial(), self.SharedMaterial())
+        << "a tint killed by the revive does not come back";
+    level->SetActivated(true);
+    self.Die();
+    Engine::Ref<Engine::GameObject> owner(&self.Owner());
+    world.Destroy(self.Owner()); // while a ragdoll, tint still running
+    Frames(60);
+    EXPECT_FALSE(owner.IsValid());
+}

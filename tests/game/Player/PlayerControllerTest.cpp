@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace
 {
@@ -207,6 +208,30 @@ TEST_F(PlayerControllerTest, TheCapsuleShrinksOncePerStateAndStandsBackUp)
     EXPECT_EQ(capsule.GetTransform().LocalScale().x, 1.0f) << "width never changes";
     capsule.Stand();
     EXPECT_FLOAT_EQ(capsule.GetTransform().LocalScale().y, standing);
+}
+
+// A hand-edited tuning file with a zero, negative or non-finite height
+// multiplier must not flatten, invert or poison the capsule: it keeps its
+// standing height.
+TEST_F(PlayerControllerTest, ABrokenHeightMultiplierLeavesTheCapsuleStanding)
+{
+    for (float broken :
+         {0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        SCOPED_TRACE(broken);
+        settings->coverColliderHeightMultiplier = broken;
+        settings->crouchColliderHeightMultiplier = broken;
+        ColliderController& capsule = *Spawn().GetColliderController();
+        const float standing = capsule.GetTransform().LocalScale().y;
+        capsule.Cover();
+        EXPECT_EQ(capsule.State(), ColliderController::States::Cover);
+        EXPECT_FLOAT_EQ(capsule.GetTransform().LocalScale().y, standing);
+        capsule.Stand();
+        capsule.Crouch();
+        EXPECT_FLOAT_EQ(capsule.GetTransform().LocalScale().y, standing);
+        capsule.Stand();
+        EXPECT_FLOAT_EQ(capsule.GetTransform().LocalScale().y, standing);
+    }
 }
 
 TEST_F(PlayerControllerTest, AReachProbeFindsTheCharactersColliderWithinItsRadius)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -349,6 +351,47 @@ TEST_F(AudioManagerTest, TheInstanceIsTheFirstLiveManagerAndClearedWithIt)
 
     AudioManager& reloaded = Open();
     EXPECT_EQ(AudioManager::Instance(), &reloaded);
+}
+
+} // namespace
+
+namespace
+{
+
+// Hostile arguments from broken tuning: a sound still plays audibly sane,
+// and a manager torn down with delayed sounds pending leaves nothing behind.
+TEST_F(AudioManagerTest, NonFiniteVolumesPitchesAndDelaysAndATeardownWithSoundsPending)
+{
+    AudioManager& manager = Open();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* name;
+        float volume, pitch, delay;
+    } cases[] = {
+        {"NaN volume", nan, 1.0f, 0.0f},    {"infinite volume", inf, 1.0f, 0.0f},
+        {"NaN pitch", 1.0f, nan, 0.0f},     {"NaN delay", 1.0f, 1.0f, nan},
+        {"negative delay", 1.0f, 1.0f, -5}, {"infinite delay", 1.0f, 1.0f, inf},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SourceRef source = manager.PlayAudioClip("hit", c.volume, c.pitch, false, false, c.delay);
+        ASSERT_TRUE(source.IsValid());
+        EXPECT_TRUE(std::isfinite(source->Volume()));
+        EXPECT_GE(source->Volume(), 0.0f);
+        EXPECT_LE(source->Volume(), 1.0f);
+        EXPECT_TRUE(std::isfinite(source->Pitch()));
+        EXPECT_GT(source->Pitch(), 0.0f);
+    }
+    FramesUntilAllReturned(manager);
+    EXPECT_EQ(manager.PlayingCount(), 0u) << "no sound waits for good";
+
+    manager.PlayAudioClip("hit", 1.0f, 1.0f, false, false, 5.0f);
+    manager.PlayMusic("bgm", 0.5f, 1.0f, true, true, 3.0f);
+    runtime.GetWorld().Destroy(manager.Owner());
+    Frames(400); // the delays run out after the manager is gone
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "game/Session/TimeScaleController.h"
 #include "support/LogCapture.h"
 
+#include <limits>
+
 namespace
 {
 
@@ -377,6 +379,67 @@ TEST_F(SimulatedChannelTest, ThePrivacyPolicyPageHoldsTheGameUntilItIsClosed)
     EXPECT_TRUE(video.IsRejected()) << "no ad over the page";
     Tap(overlay->CloseButton());
     EXPECT_EQ(overlay->Page(), AdOverlayView::EPage::None);
+    EXPECT_EQ(TimeScale(), 1.0f);
+}
+
+} // namespace
+
+namespace
+{
+
+// Whoever waits for a video may react by asking for the next ad or by
+// tearing the overlay down, inside the close; either must leave a sane
+// overlay (or none) and a game that runs again.
+TEST_F(SimulatedChannelTest, AVideosCloseMayShowTheNextAdOrDestroyTheOverlay)
+{
+    Open();
+    Engine::Promise<> second;
+    bool chained = false;
+    mediator->ShowRv("revive_video")
+        .Then(
+            [&]
+            {
+                chained = true;
+                second = mediator->ShowRv("level_win_mfzs");
+            });
+    Seconds(10.5f);
+    Tap(overlay->CloseButton());
+    ASSERT_TRUE(chained);
+    EXPECT_EQ(overlay->Page(), AdOverlayView::EPage::Rewarded) << "the next video is up";
+    EXPECT_EQ(overlay->PageTag(), "level_win_mfzs");
+    Seconds(10.5f);
+    Tap(overlay->CloseButton());
+    EXPECT_TRUE(second.IsResolved());
+    EXPECT_EQ(TimeScale(), 1.0f);
+
+    Engine::Ref<Engine::GameObject> overlayObject(&overlay->Owner());
+    mediator->ShowRv("revive_video")
+        .Catch([&](const Engine::PromiseError&) { runtime.GetWorld().Destroy(*overlayObject); });
+    Seconds(1.0f);
+    Tap(overlay->CloseButton());
+    Frames(3);
+    EXPECT_FALSE(overlayObject.IsValid());
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_TRUE(mediator->ShowRv("revive_video").IsRejected()) << "no overlay, no video";
+    Frames(3);
+}
+
+// Negative and non-finite lengths from a hand-edited channel file: the ad
+// can be closed at once and never holds the game.
+TEST_F(SimulatedChannelTest, DegenerateAdLengthsCloseAtOnce)
+{
+    settings.interstitialSeconds = std::numeric_limits<float>::quiet_NaN();
+    settings.rewardedSeconds = -3.0f;
+    Open();
+    QZMgr::ShowAD("level_win");
+    Frames(1);
+    Tap(overlay->CloseButton());
+    EXPECT_EQ(overlay->Page(), AdOverlayView::EPage::None);
+    Engine::Promise<> video = mediator->ShowRv("revive_video");
+    Frames(1);
+    Tap(overlay->CloseButton());
+    EXPECT_EQ(overlay->Page(), AdOverlayView::EPage::None);
+    EXPECT_TRUE(video.IsResolved());
     EXPECT_EQ(TimeScale(), 1.0f);
 }
 
