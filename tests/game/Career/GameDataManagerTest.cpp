@@ -100,11 +100,9 @@ TEST_F(GameDataManagerTest, AStoredCharacterTheCatalogueDoesNotKnowIsDroppedAtTh
     EXPECT_EQ(career.GetPlayerCharacterData(),
               (PlayerCharacterData{1, {{0, true}, {1, true}, {2, false}, {3, false}}}));
     career.AddTimes(CareerID::power);
-    EXPECT_EQ(
-        Saved(),
-        (Record{{{1, 4}, {8, 1}},
-                {},
-                PlayerCharacterRecord{1, {{0, true}, {1, true}, {2, false}, {3, false}}}}));
+    EXPECT_EQ(Saved(), (Record{{{1, 4}, {8, 1}},
+                               {},
+                               PlayerCharacterRecord{1, {{0, true}, {1, true}, {2, false}, {3, false}}}}));
 }
 
 struct StoredSelection

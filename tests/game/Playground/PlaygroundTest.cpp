@@ -165,8 +165,7 @@ TEST_F(PlaygroundTest, SpaceDropsTheRigAsARagdollAndStandsItUpAgain)
     input->SetKey(Engine::EKey::Up, true);
     Frames(40);
     const glm::vec3 running = character.GetTransform().Position();
-    Engine::GameObject* head =
-        character.Parts().bones[static_cast<std::size_t>(rig->FindBone("Head"))].Get();
+    Engine::GameObject* head = character.Parts().bones[static_cast<std::size_t>(rig->FindBone("Head"))].Get();
     const float headUp = head->GetTransform().Position().y;
 
     PressSpace();

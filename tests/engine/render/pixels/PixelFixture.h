@@ -5,9 +5,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "samples/SampleScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "samples/SampleScene.h"
 
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
