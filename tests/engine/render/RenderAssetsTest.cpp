@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -82,7 +83,7 @@ class AssetFolder
 public:
     AssetFolder()
         : mRoot(fs::path(::testing::TempDir()) /
-                ("render_assets_" +
+                ("render_assets_" + std::to_string(::getpid()) + "_" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
     {
         fs::remove_all(mRoot);

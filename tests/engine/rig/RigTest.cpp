@@ -28,6 +28,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -496,7 +497,7 @@ TEST_F(RigTest, AFallingRagdollsLimbsTouchTriggersAndStrikeTheGround)
 TEST_F(RigTest, CharacterVisualBuildsTheNamedSkinWithItsRagdoll)
 {
     Engine::LoadErrors errors;
-    const std::string root = ::testing::TempDir() + "character_visual";
+    const std::string root = ::testing::TempDir() + "character_visual_" + std::to_string(::getpid());
     std::filesystem::create_directories(root + "/Templates");
     std::filesystem::create_directories(root + "/Characters");
     std::filesystem::copy_file(std::string(VL_SOURCE_DIR) + "/assets/Characters/Humanoid.json",

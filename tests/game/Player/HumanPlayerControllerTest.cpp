@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -339,7 +341,8 @@ TEST_F(HumanPlayerControllerTest, EndSequenceAnimationsSetTheirTriggers)
 TEST(PlayerMoveStateInstallerTest, MissingMovementSettingsAreAnErrorNamingTheAsset)
 {
     Engine::World world;
-    const auto root = std::filesystem::path(::testing::TempDir()) / "no_movement_settings";
+    const auto root =
+        std::filesystem::path(::testing::TempDir()) / ("no_movement_settings_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
     Engine::Container context{world, "Player"};
     context.BindInstance(std::make_shared<Engine::Resources>(world, root.string()));

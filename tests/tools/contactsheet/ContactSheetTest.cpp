@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -59,7 +61,9 @@ TEST(ContactSheetTest, RendersTheClipOffscreenAndThePunchDiffersFromIdle)
     const Engine::Image sheet = ContactSheet::Compose(punch, 3);
     EXPECT_EQ(sheet.width, 3 * 96 + 4 * 2);
     EXPECT_EQ(sheet.height, 2 * 96 + 3 * 2);
-    const std::string path = (std::filesystem::temp_directory_path() / "vl_contact_sheet_test.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("vl_contact_sheet_test_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     EXPECT_TRUE(sheet.WritePng(path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     std::filesystem::remove(path);

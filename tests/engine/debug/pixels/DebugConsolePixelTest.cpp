@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -22,7 +23,8 @@ protected:
     // screenshot is taken after it.
     Engine::Image Screenshot()
     {
-        const std::string path = ::testing::TempDir() + "debug_console_pixels.png";
+        const std::string path =
+            ::testing::TempDir() + "debug_console_pixels_" + std::to_string(::getpid()) + ".png";
         renderer->RequestScreenshot(path);
         Frames(1);
         renderer->WaitForScreenshots();

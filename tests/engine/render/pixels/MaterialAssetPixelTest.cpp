@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -27,7 +29,7 @@ protected:
         PixelFixture::SetUp();
         if (HasFatalFailure())
             return;
-        root = fs::path(::testing::TempDir()) / "material_asset_pixels";
+        root = fs::path(::testing::TempDir()) / ("material_asset_pixels_" + std::to_string(::getpid()));
         fs::create_directories(root / "Materials");
         fs::create_directories(root / "Textures");
         resources = std::make_unique<Engine::Resources>(runtime->GetWorld(), root.string());

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -126,7 +127,9 @@ protected:
     Engine::Image Screenshot(const std::string& name)
     {
         const char* dir = std::getenv("VL_SCREENSHOT_DIR");
-        const std::string path = (dir ? std::string(dir) + "/" : ::testing::TempDir()) + name;
+        // Unique per process when no folder is asked for: two suites may run at once.
+        const std::string path = dir ? std::string(dir) + "/" + name
+                                     : ::testing::TempDir() + std::to_string(::getpid()) + "_" + name;
         app->Render().Renderer().RequestScreenshot(path);
         app->GetRuntime().RunFrame(0.0f);
         app->Render().Renderer().WaitForScreenshots();

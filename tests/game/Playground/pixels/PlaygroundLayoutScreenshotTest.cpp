@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -53,7 +54,8 @@ protected:
         // the camera's aspect followed.
         for (int i = 0; i < 3; ++i)
             app->GetRuntime().RunFrame(0.0f);
-        const std::string path = ::testing::TempDir() + "playground_layout.png";
+        const std::string path =
+            ::testing::TempDir() + "playground_layout_" + std::to_string(::getpid()) + ".png";
         app->Render().Renderer().RequestScreenshot(path);
         app->GetRuntime().RunFrame(0.0f);
         app->Render().Renderer().WaitForScreenshots();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -47,7 +48,8 @@ protected:
 
     Engine::Image Screenshot()
     {
-        const std::string path = ::testing::TempDir() + "playground_screenshot.png";
+        const std::string path =
+            ::testing::TempDir() + "playground_screenshot_" + std::to_string(::getpid()) + ".png";
         app->Render().Renderer().RequestScreenshot(path);
         app->GetRuntime().RunFrame(0.0f);
         app->Render().Renderer().WaitForScreenshots();

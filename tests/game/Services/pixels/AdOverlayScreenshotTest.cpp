@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -59,7 +61,8 @@ protected:
 
     Engine::Image Screenshot()
     {
-        const std::string path = ::testing::TempDir() + "ad_overlay_screenshot.png";
+        const std::string path =
+            ::testing::TempDir() + "ad_overlay_screenshot_" + std::to_string(::getpid()) + ".png";
         app->Render().Renderer().RequestScreenshot(path);
         app->GetRuntime().RunFrame(0.0f);
         app->Render().Renderer().WaitForScreenshots();
