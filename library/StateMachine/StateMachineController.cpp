@@ -15,10 +15,10 @@ void StateMachineController::Inject(Engine::Injection& injection)
 
 Engine::Container& StateMachineController::Context() const
 {
-    if (diContainer == nullptr)
+    if (*diContainer == nullptr)
         throw Engine::EngineError("StateMachineController on \"" + Owner().Name() +
                                   "\" was never injected: it has no context to resolve states from");
-    return *diContainer;
+    return **diContainer;
 }
 
 void StateMachineController::StopActive()
@@ -34,7 +34,7 @@ void StateMachineController::StopActive()
         stoppingState = stopping.get();
         stopping->Stop();
         stoppingState = outer;
-        if (state == stopping)
+        if (*state == stopping)
             return;
         stopping = state;
     }
@@ -43,7 +43,7 @@ void StateMachineController::StopActive()
 void StateMachineController::StopState()
 {
     StopActive();
-    state.reset();
+    state->reset();
 }
 
 // Each tick reads the slot afresh (through a local owner, so a state that

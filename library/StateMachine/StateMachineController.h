@@ -3,6 +3,7 @@
 #include "library/StateMachine/IState.h"
 
 #include "engine/container/Container.h"
+#include "engine/core/RuntimeOnly.h"
 #include "engine/scene/Component.h"
 
 #include <functional>
@@ -31,10 +32,6 @@ public:
     static constexpr Engine::ETick cTicks =
         Engine::ETick::Update | Engine::ETick::FixedUpdate | Engine::ETick::LateUpdate;
 
-    // Copies (template instances) start idle and get their context injected.
-    StateMachineController() = default;
-    StateMachineController(const StateMachineController& other) : Engine::Component(other) {}
-
     void Inject(Engine::Injection& injection) override;
 
     template <class T>
@@ -45,7 +42,7 @@ public:
         std::shared_ptr<T> next = Context().template Resolve<std::shared_ptr<T>>();
         if (prepareCallback)
             prepareCallback(*next);
-        state = next;
+        *state = next;
         static_cast<IState&>(*next).Start();
         return next;
     }
@@ -53,11 +50,11 @@ public:
     void StopState();
 
     // The active state or null; controllers test its concrete type.
-    IState* CurrentState() const { return state.get(); }
+    IState* CurrentState() const { return state->get(); }
     template <class T>
     bool IsIn() const
     {
-        return dynamic_cast<T*>(state.get()) != nullptr;
+        return dynamic_cast<T*>(state->get()) != nullptr;
     }
 
 protected:
@@ -72,11 +69,12 @@ private:
 
     // The active state is shared with the caller of StartState only for the
     // call; the machine is its owner.
-    std::shared_ptr<IState> state;
-    Engine::Container* diContainer = nullptr;
+    // Copies (template instances) start idle and get their context injected.
+    Engine::RuntimeOnly<std::shared_ptr<IState>> state;
+    Engine::RuntimeOnly<Engine::Container*> diContainer;
     // The state whose Stop is running, so a StartState from inside it does
     // not stop it again.
-    IState* stoppingState = nullptr;
+    Engine::RuntimeOnly<IState*> stoppingState;
 };
 
 } // namespace LibraryOrlix::StateMachine
