@@ -15,8 +15,10 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "tests/game/Playground/pixels/PlaygroundWindow.h"
 #include <cstdio>
 #include <functional>
+
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -28,21 +30,7 @@ namespace
 class PlaygroundScreenshotTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_TRUE(
-            Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", error));
-        Engine::ApplicationSettings settings;
-        settings.assetRoot = VL_SOURCE_DIR "/assets";
-        app = std::make_unique<Engine::Application>(settings);
-        ASSERT_FALSE(app->Render().Renderer().IsNull()) << "no GL context";
-        app->GetRuntime().GetTime().SetFixedFrameDelta(1.0f / 60.0f);
-        auto load = app->Scenes().LoadScene(Playground::cSceneResource, Engine::ELoadMode::Additive);
-        for (int i = 0; i < 10 && !load->IsDone(); ++i)
-            app->GetRuntime().RunFrame(0.0f);
-        ASSERT_TRUE(load->IsDone() && !load->Failed());
-    }
+    void SetUp() override { TestSupport::OpenPlaygroundWindow(app, 1.0f / 60.0f); }
 
     void TearDown() override { app.reset(); }
 

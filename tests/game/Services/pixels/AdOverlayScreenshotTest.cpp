@@ -13,6 +13,7 @@
 #include "game/Services/QZMgr.h"
 #include "game/Services/ServicesInstaller.h"
 #include "tests/game/Playground/UiScreenPoint.h"
+#include "tests/game/Playground/pixels/PlaygroundWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,10 @@ class AdOverlayScreenshotTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(
-            Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", error));
-        Engine::ApplicationSettings settings;
-        settings.assetRoot = VL_SOURCE_DIR "/assets";
-        app = std::make_unique<Engine::Application>(settings);
-        ASSERT_FALSE(app->Render().Renderer().IsNull()) << "no GL context";
-        app->GetRuntime().GetTime().SetFixedFrameDelta(0.1f);
         // The playground stands in for the game behind the ad.
-        auto load = app->Scenes().LoadScene(Playground::cSceneResource, Engine::ELoadMode::Additive);
-        for (int i = 0; i < 10 && !load->IsDone(); ++i)
-            app->GetRuntime().RunFrame(0.0f);
-        ASSERT_TRUE(load->IsDone() && !load->Failed());
+        TestSupport::OpenPlaygroundWindow(app, 0.1f);
+        if (HasFatalFailure())
+            return;
         context = std::make_unique<Engine::Container>(app->ProjectContext(), "Services");
         DefaultNamespace::ServicesInstaller installer;
         installer.channel.rewardedSeconds = 2.0f;
