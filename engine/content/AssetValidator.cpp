@@ -23,6 +23,18 @@ std::map<std::string, AssetValidator::Check>& Kinds()
     return kinds;
 }
 
+std::vector<AssetValidator::ContentCheck>& ContentChecks()
+{
+    static std::vector<AssetValidator::ContentCheck> checks;
+    return checks;
+}
+
+void RunContentChecks(Resources& resources, GameObject& root, const std::string& file, LoadErrors& errors)
+{
+    for (const AssetValidator::ContentCheck& check : ContentChecks())
+        check(resources, root, file, errors);
+}
+
 std::map<std::string, AssetValidator::Check>& FileTypes()
 {
     static std::map<std::string, AssetValidator::Check> types;
@@ -40,7 +52,10 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
     SceneDescription description;
     SceneBuilder builder(world, resources, errors);
     if (builder.BuildScene(*document, &holder.GetTransform(), description))
+    {
         GameObjectContext::CheckBindings(holder, document->file, errors);
+        RunContentChecks(resources, holder, document->file, errors);
+    }
     for (const SceneDescription::InstallerSpec& spec : description.installers)
     {
         if (!spec.type.empty() && !InstallerRegistry::Global().Find(spec.type))
@@ -57,7 +72,10 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
     const Ref<GameObject> original = resources.Template(resource, errors);
     std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
     if (original && document)
+    {
         GameObjectContext::CheckBindings(*original, document->file, errors);
+        RunContentChecks(resources, *original, document->file, errors);
+    }
 }
 
 void CheckInstaller(Resources& resources, const std::string& resource, LoadErrors& errors)
@@ -97,6 +115,11 @@ void CheckFile(Resources& resources, const std::filesystem::path& file, const st
              kind.empty() ? "every asset file names its \"kind\"" : "unknown kind \"" + kind + "\""});
 }
 } // namespace
+void AssetValidator::RegisterContentCheck(ContentCheck check)
+{
+    ContentChecks().push_back(std::move(check));
+}
+
 void AssetValidator::RegisterFileType(std::string extension, Check check)
 {
     FileTypes()[std::move(extension)] = std::move(check);

@@ -10,6 +10,7 @@
 namespace Engine
 {
 
+class GameObject;
 class Resources;
 
 // Checks authored files the way the game loads them, without running
@@ -26,6 +27,13 @@ public:
     // Files that are not JSON assets but are read as content (glTF props):
     // checked by extension (".gltf"); `resource` keeps its extension.
     static void RegisterFileType(std::string extension, Check check);
+    // Rules of the content a layer above knows (what a level scene or a
+    // character template must hold), run on every scene and template that
+    // built: `root` is the built scene's holder or the template's root,
+    // inactive and uninjected; `file` names it in the errors.
+    using ContentCheck = std::function<void(Resources& resources, GameObject& root, const std::string& file,
+                                            LoadErrors& errors)>;
+    static void RegisterContentCheck(ContentCheck check);
 
     // `paths` are files or folders (recursively); empty means the whole
     // assets folder. Returns the errors found.
