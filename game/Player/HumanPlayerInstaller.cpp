@@ -2,9 +2,11 @@
 
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/PlayerAnimatorRelay.h"
+#include "game/Player/States/BalanceStateInstaller.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/DefaultMoveStateInstaller.h"
 #include "game/Player/States/IdleState.h"
+#include "game/Player/States/PlayerCoverMoveStateInstaller.h"
 #include "game/Player/States/WarmUpState.h"
 #include "library/LevelManagement/Model/AbstractLevel.h"
 
@@ -64,6 +66,15 @@ void HumanPlayerInstaller::InstallBindings(Engine::Container& container)
     container.Bind<DeadState>().AsTransient();
     container.Bind<IdleState>().AsTransient();
     container.Bind<WarmUpState>().AsTransient();
+    container.Bind<CoverMoveState>()
+        .FromSubContainerResolve([](Engine::Container& sub)
+                                 { PlayerCoverMoveStateInstaller().InstallBindings(sub); },
+                                 "CoverMoveState")
+        .AsTransient();
+    container.Bind<BalanceState>()
+        .FromSubContainerResolve([](Engine::Container& sub) { BalanceStateInstaller().InstallBindings(sub); },
+                                 "BalanceState")
+        .AsTransient();
 
     for (const auto& [limb, node] : cLimbs)
     {
