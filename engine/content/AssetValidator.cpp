@@ -23,6 +23,12 @@ std::map<std::string, AssetValidator::Check>& Kinds()
     return kinds;
 }
 
+std::map<std::string, AssetValidator::TemplateCheck>& TemplateChecks()
+{
+    static std::map<std::string, AssetValidator::TemplateCheck> checks;
+    return checks;
+}
+
 std::map<std::string, AssetValidator::Check>& FileTypes()
 {
     static std::map<std::string, AssetValidator::Check> types;
@@ -57,7 +63,10 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
     const Ref<GameObject> original = resources.Template(resource, errors);
     std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
     if (original && document)
+    {
         GameObjectContext::CheckBindings(*original, document->file, errors);
+        AssetValidator::CheckTemplateContent(*original, document->file, errors);
+    }
 }
 
 void CheckInstaller(Resources& resources, const std::string& resource, LoadErrors& errors)
@@ -69,6 +78,17 @@ void CheckInstaller(Resources& resources, const std::string& resource, LoadError
 void AssetValidator::RegisterKind(std::string kind, Check check)
 {
     Kinds()[std::move(kind)] = std::move(check);
+}
+
+void AssetValidator::RegisterTemplateCheck(std::string name, TemplateCheck check)
+{
+    TemplateChecks()[std::move(name)] = std::move(check);
+}
+
+void AssetValidator::CheckTemplateContent(GameObject& root, const std::string& file, LoadErrors& errors)
+{
+    for (const auto& [name, check] : TemplateChecks())
+        check(root, file, errors);
 }
 
 namespace

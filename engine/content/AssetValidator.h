@@ -10,6 +10,7 @@
 namespace Engine
 {
 
+class GameObject;
 class Resources;
 
 // Checks authored files the way the game loads them, without running
@@ -26,6 +27,12 @@ public:
     // Files that are not JSON assets but are read as content (glTF props):
     // checked by extension (".gltf"); `resource` keeps its extension.
     static void RegisterFileType(std::string extension, Check check);
+    // Checks of what a built template must hold for the components on it
+    // (a gun without its muzzle, say), run on every template file that
+    // builds; `file` is the template's file, for the message.
+    using TemplateCheck = std::function<void(GameObject& root, const std::string& file, LoadErrors& errors)>;
+    static void RegisterTemplateCheck(std::string name, TemplateCheck check);
+    static void CheckTemplateContent(GameObject& root, const std::string& file, LoadErrors& errors);
 
     // `paths` are files or folders (recursively); empty means the whole
     // assets folder. Returns the errors found.
