@@ -2,6 +2,7 @@
 
 #include "engine/content/BuildList.h"
 #include "engine/content/GameObjectContext.h"
+#include "engine/content/IAuthoredCheck.h"
 #include "engine/content/InstallerRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/backend/JsonDocument.h"
@@ -40,7 +41,10 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
     SceneDescription description;
     SceneBuilder builder(world, resources, errors);
     if (builder.BuildScene(*document, &holder.GetTransform(), description))
+    {
         GameObjectContext::CheckBindings(holder, document->file, errors);
+        RunAuthoredChecks(holder, document->file, errors);
+    }
     for (const SceneDescription::InstallerSpec& spec : description.installers)
     {
         if (!spec.type.empty() && !InstallerRegistry::Global().Find(spec.type))
@@ -57,7 +61,10 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
     const Ref<GameObject> original = resources.Template(resource, errors);
     std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
     if (original && document)
+    {
         GameObjectContext::CheckBindings(*original, document->file, errors);
+        RunAuthoredChecks(*original, document->file, errors);
+    }
 }
 
 void CheckInstaller(Resources& resources, const std::string& resource, LoadErrors& errors)

@@ -3,6 +3,16 @@
 #include "game/Career/GameDataManager.h"
 #include "game/Player/PlayerAnimatorRelay.h"
 #include "game/Player/PlayerTrack.h"
+#include "game/Player/Obstacles/LadderView.h"
+#include "game/Player/Obstacles/SlideController.h"
+#include "game/Player/Obstacles/SwingController.h"
+#include "game/Player/Obstacles/VaultController.h"
+#include "game/Player/Obstacles/ZiplineController.h"
+#include "game/Player/States/ClimbLadderState.h"
+#include "game/Player/States/SlideState.h"
+#include "game/Player/States/SwingState.h"
+#include "game/Player/States/VaultState.h"
+#include "game/Player/States/ZiplineState.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/DefaultMoveState.h"
 #include "game/Player/States/IdleState.h"
@@ -369,6 +379,32 @@ void HumanPlayerController::RequestFeedback(Engine::EHapticKind kind, int id)
 {
     if (feedbackController.IsValid())
         feedbackController->Feedback(*this, kind, id);
+}
+
+bool HumanPlayerController::TryClimbLadder(LadderView& ladder)
+{
+    return TryStartRequested<ClimbLadderState>(EPlayerRequest::ClimbLadder,
+                                               [&ladder](ClimbLadderState& state) { state.SetLadderView(ladder); });
+}
+
+bool HumanPlayerController::TryStartVaultState(VaultController& vault)
+{
+    return TryStartAbstractPassState<VaultState>(vault);
+}
+
+bool HumanPlayerController::TryStartSlideState(SlideController& slide)
+{
+    return TryStartAbstractPassState<SlideState>(slide);
+}
+
+bool HumanPlayerController::TryStartSwingState(SwingController& swing)
+{
+    return TryStartAbstractPassState<SwingState>(swing);
+}
+
+bool HumanPlayerController::TryStartZiplineState(ZiplineController& zipline)
+{
+    return TryStartAbstractPassState<ZiplineState>(zipline);
 }
 
 } // namespace DefaultNamespace

@@ -36,7 +36,12 @@ namespace DefaultNamespace
 {
 
 class GameDataManager;
+class LadderView;
 class PlayerAnimatorRelay;
+class SlideController;
+class SwingController;
+class VaultController;
+class ZiplineController;
 class PlayerTrack;
 
 // The player's character, and the one place that decides which state its
@@ -135,6 +140,20 @@ public:
     void ChangeSkin(int selectedCharacter);
 
     void CreateAttributeWeapon() override {}
+
+    // Obstacles: a ladder climbed from its trigger, and the four passes
+    // (one generic request, refused while another pass runs).
+    bool TryClimbLadder(LadderView& ladder);
+    bool TryStartVaultState(VaultController& vault);
+    bool TryStartSlideState(SlideController& slide);
+    bool TryStartSwingState(SwingController& swing);
+    bool TryStartZiplineState(ZiplineController& zipline);
+    template <class TState, class TController>
+    bool TryStartAbstractPassState(TController& controller)
+    {
+        return TryStartRequested<TState>(EPlayerRequest::Pass,
+                                         [&controller](TState& state) { state.SetAnimatedPassController(controller); });
+    }
 
     // The animator parameters this character's code sets: a controller that
     // lacks one is reported when the player starts.

@@ -2,10 +2,15 @@
 
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/PlayerAnimatorRelay.h"
+#include "game/Player/States/ClimbLadderState.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/DefaultMoveStateInstaller.h"
 #include "game/Player/States/IdleState.h"
+#include "game/Player/States/SlideState.h"
+#include "game/Player/States/SwingState.h"
+#include "game/Player/States/VaultState.h"
 #include "game/Player/States/WarmUpState.h"
+#include "game/Player/States/ZiplineState.h"
 #include "library/LevelManagement/Model/AbstractLevel.h"
 
 #include "engine/container/Container.h"
@@ -64,6 +69,12 @@ void HumanPlayerInstaller::InstallBindings(Engine::Container& container)
     container.Bind<DeadState>().AsTransient();
     container.Bind<IdleState>().AsTransient();
     container.Bind<WarmUpState>().AsTransient();
+    // Ladders and the animated passes.
+    container.Bind<ClimbLadderState>().AsTransient();
+    container.Bind<VaultState>().AsTransient();
+    container.Bind<SlideState>().AsTransient();
+    container.Bind<SwingState>().AsTransient();
+    container.Bind<ZiplineState>().AsTransient();
 
     for (const auto& [limb, node] : cLimbs)
     {
