@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/rig/RigSkin.h"
+#include "game/Obstacles/CoverController.h"
 #include "game/Player/EPlayerStateKind.h"
 #include "game/Player/IPlayerCheer.h"
 #include "game/Player/PlayerController.h"
@@ -35,6 +36,7 @@ class IFeedbackController;
 namespace DefaultNamespace
 {
 
+class BalanceController;
 class GameDataManager;
 class LadderView;
 class PlayerAnimatorRelay;
@@ -151,6 +153,10 @@ public:
     template <class TState, class TController>
     bool TryStartAbstractPassState(TController& controller)
     {
+        if (!stateMachineController.IsValid() || IsRequestRefused(EPlayerRequest::Pass, CurrentStateKind(), IsDead()))
+            return false;
+        // A pass takes the player away from the wall it was behind.
+        coverController = {};
         return TryStartRequested<TState>(EPlayerRequest::Pass,
                                          [&controller](TState& state) { state.SetAnimatedPassController(controller); });
     }
@@ -158,6 +164,18 @@ public:
     // The animator parameters this character's code sets: a controller that
     // lacks one is reported when the player starts.
     static const std::vector<std::pair<const char*, int>>& RequiredAnimatorParameters();
+
+    // Cover and beams. The wall the player is attached to (or returns to
+    // after an attack started from it); null when none.
+    DefaultNamespace::CoverController* CoverController() const { return coverController.Get(); }
+    // Remembers the wall and takes cover behind it.
+    bool TryStartCover(DefaultNamespace::CoverController& cover);
+    // Forgets `cover` (and only it: leaving a wall the player has already
+    // switched from does nothing) and returns to running.
+    bool TryStopCover(DefaultNamespace::CoverController& cover);
+    bool TryStartBalanceState(BalanceController& beam);
+    // Only while balancing on `beam`.
+    bool TryStopBalanceState(BalanceController& beam);
 
 protected:
     void OnEnable() override;
@@ -191,6 +209,7 @@ private:
     std::shared_ptr<Engine::PhysicsSystem> physics;
     std::shared_ptr<PlayerTrack> playerTrack;
     Engine::ScopedConnection stepConnection;
+    Engine::Ref<DefaultNamespace::CoverController> coverController;
 };
 
 } // namespace DefaultNamespace

@@ -2,10 +2,12 @@
 
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/PlayerAnimatorRelay.h"
+#include "game/Player/States/BalanceStateInstaller.h"
 #include "game/Player/States/ClimbLadderState.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/DefaultMoveStateInstaller.h"
 #include "game/Player/States/IdleState.h"
+#include "game/Player/States/PlayerCoverMoveStateInstaller.h"
 #include "game/Player/States/SlideState.h"
 #include "game/Player/States/SwingState.h"
 #include "game/Player/States/VaultState.h"
@@ -75,6 +77,15 @@ void HumanPlayerInstaller::InstallBindings(Engine::Container& container)
     container.Bind<SlideState>().AsTransient();
     container.Bind<SwingState>().AsTransient();
     container.Bind<ZiplineState>().AsTransient();
+    container.Bind<CoverMoveState>()
+        .FromSubContainerResolve([](Engine::Container& sub)
+                                 { PlayerCoverMoveStateInstaller().InstallBindings(sub); },
+                                 "CoverMoveState")
+        .AsTransient();
+    container.Bind<BalanceState>()
+        .FromSubContainerResolve([](Engine::Container& sub) { BalanceStateInstaller().InstallBindings(sub); },
+                                 "BalanceState")
+        .AsTransient();
 
     for (const auto& [limb, node] : cLimbs)
     {

@@ -1,7 +1,7 @@
 #include "game/Player/States/AbstractAnimatedPassState.h"
 
 #include "game/Player/HumanPlayerController.h"
-#include "game/Player/Obstacles/AbstractAnimatedPassController.h"
+#include "game/Obstacles/AbstractAnimatedPassController.h"
 #include "game/Session/Settings.h"
 
 #include "engine/animation/Animator.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Player/Obstacles/TriggerPlayerController.h"
+#include "game/Obstacles/TriggerPlayerController.h"
 
 #include "engine/content/IAuthoredCheck.h"
 #include "engine/core/Event.h"
@@ -35,7 +35,7 @@ class LadderView final : public TriggerPlayerController, public Engine::IAuthore
     VL_COMPONENT(LadderView)
 
 public:
-    static constexpr Engine::ETick cTicks = Engine::ETick::Update;
+    static constexpr Engine::ETick cTicks = Engine::ETick::Update | Engine::ETick::FixedUpdate;
     static constexpr float cMaxSteeringAngle = 20.0f;
     // How far beyond the top of the trigger, along the ladder's forward, a
     // floor must be to step onto, and how far below the trigger's top it

@@ -1,4 +1,4 @@
-#include "game/Player/Obstacles/SwingController.h"
+#include "game/Obstacles/SwingController.h"
 
 #include "game/Player/HumanPlayerController.h"
 

@@ -1,4 +1,4 @@
-#include "game/Player/Obstacles/ObstacleAnimatorRules.h"
+#include "game/Obstacles/ObstacleAnimatorRules.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"

@@ -1,8 +1,8 @@
 #include "tests/game/Player/HumanPlayerFixture.h"
 
 #include "game/Player/ColliderController.h"
-#include "game/Player/Obstacles/AbstractAnimatedPassController.h"
-#include "game/Player/Obstacles/ZiplineController.h"
+#include "game/Obstacles/AbstractAnimatedPassController.h"
+#include "game/Obstacles/ZiplineController.h"
 #include "game/Player/States/AbstractAnimatedPassState.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/DefaultMoveState.h"

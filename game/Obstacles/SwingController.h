@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Player/Obstacles/AbstractAnimatorPassController.h"
+#include "game/Obstacles/AbstractAnimatorPassController.h"
 
 namespace DefaultNamespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Player/Obstacles/AbstractAnimatedPassController.h"
+#include "game/Obstacles/AbstractAnimatedPassController.h"
 
 #include "engine/spline/SplineFollower.h"
 

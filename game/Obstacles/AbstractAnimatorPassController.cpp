@@ -1,6 +1,6 @@
-#include "game/Player/Obstacles/AbstractAnimatorPassController.h"
+#include "game/Obstacles/AbstractAnimatorPassController.h"
 
-#include "game/Player/Obstacles/ObstacleAnimatorRules.h"
+#include "game/Obstacles/ObstacleAnimatorRules.h"
 
 namespace DefaultNamespace
 {

@@ -1,4 +1,4 @@
-#include "game/Player/Obstacles/SlideController.h"
+#include "game/Obstacles/SlideController.h"
 
 #include "game/Player/HumanPlayerController.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Player/Obstacles/TriggerPlayerController.h"
+#include "game/Obstacles/TriggerPlayerController.h"
 
 #include "engine/animation/IAnimationEventReceiver.h"
 #include "engine/content/IAuthoredCheck.h"

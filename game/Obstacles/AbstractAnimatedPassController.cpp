@@ -1,4 +1,4 @@
-#include "game/Player/Obstacles/AbstractAnimatedPassController.h"
+#include "game/Obstacles/AbstractAnimatedPassController.h"
 
 #include "engine/log/Log.h"
 

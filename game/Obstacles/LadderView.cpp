@@ -1,8 +1,9 @@
-#include "game/Player/Obstacles/LadderView.h"
+#include "game/Obstacles/LadderView.h"
 
 #include "game/Player/HumanPlayerController.h"
 #include "game/Session/Settings.h"
 #include "library/FloatingJoystick/IJoystickController.h"
+#include "library/Miscellaneous/Relays/ColliderRelay.h"
 #include "library/Miscellaneous/Controller/InputController.h"
 
 #include "engine/container/Container.h"

@@ -1,4 +1,4 @@
-#include "game/Player/Obstacles/VaultController.h"
+#include "game/Obstacles/VaultController.h"
 
 #include "game/Player/HumanPlayerController.h"
 

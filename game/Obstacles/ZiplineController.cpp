@@ -1,4 +1,4 @@
-#include "game/Player/Obstacles/ZiplineController.h"
+#include "game/Obstacles/ZiplineController.h"
 
 #include "game/Player/HumanPlayerController.h"
 
