@@ -2,6 +2,7 @@
 
 #include "engine/content/BuildList.h"
 #include "engine/content/GameObjectContext.h"
+#include "engine/content/IAuthoredCheck.h"
 #include "engine/content/InstallerRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/backend/JsonDocument.h"
@@ -56,6 +57,7 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
         GameObjectContext::CheckBindings(holder, document->file, errors);
         for (const AssetValidator::SceneCheck& check : SceneChecks())
             check(holder, document->file, errors);
+        RunAuthoredChecks(holder, document->file, errors);
     }
     for (const SceneDescription::InstallerSpec& spec : description.installers)
     {
@@ -76,6 +78,7 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
     {
         GameObjectContext::CheckBindings(*original, document->file, errors);
         AssetValidator::CheckTemplateContent(*original, document->file, errors);
+        RunAuthoredChecks(*original, document->file, errors);
     }
 }
 
