@@ -24,10 +24,22 @@ std::map<std::string, AssetValidator::Check>& Kinds()
     return kinds;
 }
 
+std::map<std::string, AssetValidator::TemplateCheck>& TemplateChecks()
+{
+    static std::map<std::string, AssetValidator::TemplateCheck> checks;
+    return checks;
+}
+
 std::map<std::string, AssetValidator::Check>& FileTypes()
 {
     static std::map<std::string, AssetValidator::Check> types;
     return types;
+}
+
+std::vector<AssetValidator::SceneCheck>& SceneChecks()
+{
+    static std::vector<AssetValidator::SceneCheck> checks;
+    return checks;
 }
 
 void CheckScene(Resources& resources, const std::string& resource, LoadErrors& errors)
@@ -43,6 +55,8 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
     if (builder.BuildScene(*document, &holder.GetTransform(), description))
     {
         GameObjectContext::CheckBindings(holder, document->file, errors);
+        for (const AssetValidator::SceneCheck& check : SceneChecks())
+            check(holder, document->file, errors);
         RunAuthoredChecks(holder, document->file, errors);
     }
     for (const SceneDescription::InstallerSpec& spec : description.installers)
@@ -63,6 +77,7 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
     if (original && document)
     {
         GameObjectContext::CheckBindings(*original, document->file, errors);
+        AssetValidator::CheckTemplateContent(*original, document->file, errors);
         RunAuthoredChecks(*original, document->file, errors);
     }
 }
@@ -76,6 +91,17 @@ void CheckInstaller(Resources& resources, const std::string& resource, LoadError
 void AssetValidator::RegisterKind(std::string kind, Check check)
 {
     Kinds()[std::move(kind)] = std::move(check);
+}
+
+void AssetValidator::RegisterTemplateCheck(std::string name, TemplateCheck check)
+{
+    TemplateChecks()[std::move(name)] = std::move(check);
+}
+
+void AssetValidator::CheckTemplateContent(GameObject& root, const std::string& file, LoadErrors& errors)
+{
+    for (const auto& [name, check] : TemplateChecks())
+        check(root, file, errors);
 }
 
 namespace
@@ -104,6 +130,11 @@ void CheckFile(Resources& resources, const std::filesystem::path& file, const st
              kind.empty() ? "every asset file names its \"kind\"" : "unknown kind \"" + kind + "\""});
 }
 } // namespace
+void AssetValidator::RegisterSceneCheck(SceneCheck check)
+{
+    SceneChecks().push_back(std::move(check));
+}
+
 void AssetValidator::RegisterFileType(std::string extension, Check check)
 {
     FileTypes()[std::move(extension)] = std::move(check);

@@ -1,6 +1,10 @@
 #include "game/Player/HumanPlayerController.h"
 
 #include "game/Career/GameDataManager.h"
+#include "game/Levels/UpgradeController.h"
+#include "game/Player/States/AirMeleeState.h"
+#include "game/Player/States/MeleeState.h"
+#include "game/Player/States/ThrowState.h"
 #include "game/Obstacles/BalanceController.h"
 #include "game/Obstacles/CoverController.h"
 #include "game/Obstacles/EdgeHangController.h"
@@ -41,6 +45,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,6 +72,8 @@ const std::vector<std::pair<const char*, int>>& HumanPlayerController::RequiredA
         {"speed", cFloat},         {"jump", cBool},      {"warm_up", cBool},   {"revive", cTrigger},
         {"simplePunch", cTrigger}, {"pet0", cTrigger},   {"pet1", cTrigger},   {"cheer", cTrigger},
         {"cheer2", cTrigger},      {"cheer3", cTrigger}, {"cheer4", cTrigger},
+        {"kickVelocity", cFloat},  {"melee1", cTrigger}, {"melee2", cTrigger}, {"melee3", cTrigger},
+        {"shoulderthrow", cTrigger}, {"throw", cTrigger},
     };
     return parameters;
 }
@@ -94,6 +101,7 @@ void HumanPlayerController::Inject(Engine::Injection& injection)
     injection.Optional(levelController);
     injection.Optional(gameDataManager);
     injection.Optional(playerTrack);
+    injection.Optional(upgradeController);
 }
 
 void HumanPlayerController::OnEnable()
@@ -434,6 +442,117 @@ void HumanPlayerController::RequestFeedback(Engine::EHapticKind kind, int id)
 {
     if (feedbackController.IsValid())
         feedbackController->Feedback(*this, kind, id);
+}
+
+bool HumanPlayerController::CanAttackPlayer(const PlayerController* character) const
+{
+    return character != nullptr && character != this &&
+           dynamic_cast<const HumanPlayerController*>(character) == nullptr && !character->IsDead();
+}
+
+void HumanPlayerController::TryStartMeleeStateIfNeccessary()
+{
+    auto firstAttackable = [this](LibraryOrlix::Miscellaneous::Controller::OverlapSphereController& probe)
+        -> PlayerController*
+    {
+        for (Engine::Collider* collider : probe.Check())
+            if (PlayerController* character = GetFromCollider(collider); CanAttackPlayer(character))
+                return character;
+        return nullptr;
+    };
+    PlayerController* target = nullptr;
+    if (dropOverlapSphereController.IsValid())
+        target = firstAttackable(*dropOverlapSphereController);
+    for (std::size_t i = 0; target == nullptr && i < meleeOverlapSphereControllers.size(); ++i)
+        if (meleeOverlapSphereControllers[i].IsValid())
+            target = firstAttackable(*meleeOverlapSphereControllers[i]);
+    if (target != nullptr)
+        TryStartMeleeState(*target);
+}
+
+bool HumanPlayerController::TryStartMeleeState(PlayerController& opponent)
+{
+    if (!stateMachineController.IsValid() ||
+        IsRequestRefused(EPlayerRequest::Melee, CurrentStateKind(), IsDead()))
+        return false;
+    if (CurrentStateKind() == EPlayerStateKind::Zipline)
+    {
+        opponent.OnHit(GetTransform().Position(), GetTransform().Forward(), CurrentPowerMultiplier());
+        return true;
+    }
+    Engine::Ref<PlayerController> target(&opponent);
+    if (IsGrounded())
+        return TryStartRequested<MeleeState>(EPlayerRequest::Melee, [target](MeleeState& state)
+                                             { state.SetComputerPlayerController(target.Get()); });
+    return TryStartRequested<AirMeleeState>(EPlayerRequest::Melee, [target](AirMeleeState& state)
+                                            { state.SetComputerPlayerController(target.Get()); });
+}
+
+bool HumanPlayerController::TryStartThrowState(Throwable::ThrowableController& throwable)
+{
+    Engine::Ref<Throwable::ThrowableController> held(&throwable);
+    return TryStartRequested<ThrowState>(EPlayerRequest::Throw, [held](ThrowState& state)
+                                         { state.SetThrowableController(held.Get()); });
+}
+
+std::vector<PlayerController*> HumanPlayerController::ComputerPlayerControllers() const
+{
+    // Every character under the level root but the player, in hierarchy
+    // order: the level's own list of opponents, which is fixed when the
+    // level is made.
+    std::vector<PlayerController*> opponents;
+    if (!levelController.IsValid())
+        return opponents;
+    for (PlayerController* character : levelController->Owner().GetComponentsInChildren<PlayerController>(true))
+        if (character != this && dynamic_cast<HumanPlayerController*>(character) == nullptr)
+            opponents.push_back(character);
+    return opponents;
+}
+
+std::pair<glm::vec3, PlayerController*> HumanPlayerController::GetAimAssistDirectionInternal(
+    const glm::vec3& lookDirection, const std::function<bool(const PlayerController&)>& predicate) const
+{
+    const glm::vec3 flatLook{lookDirection.x, 0.0f, lookDirection.z};
+    const std::shared_ptr<Settings>& settings = GetSettings();
+    if (!settings || glm::length(flatLook) <= 1e-6f)
+        return {flatLook, nullptr};
+    const glm::vec3 position = GetTransform().Position();
+    const glm::dvec3 look = glm::normalize(glm::dvec3(flatLook));
+    for (PlayerController* opponent : ComputerPlayerControllers())
+    {
+        if (predicate && !predicate(*opponent))
+            continue;
+        glm::vec3 offset = opponent->GetTransform().Position() - position;
+        offset.y = 0.0f;
+        const float distance = glm::length(offset);
+        if (!(distance < settings->aimAssistMaxDistance) || distance <= 1e-6f)
+            continue;
+        // Strictly inside the cone. The angle is taken in double precision
+        // and a hair of slack, so an opponent placed exactly on the edge is
+        // outside whatever the rounding of its offset.
+        const double cosAngle = std::clamp(glm::dot(glm::normalize(glm::dvec3(offset)), look), -1.0, 1.0);
+        if (glm::degrees(std::acos(cosAngle)) < double(settings->aimAssistMaxAngle) - 1e-4)
+            return {offset, opponent};
+    }
+    return {flatLook, nullptr};
+}
+
+std::pair<glm::vec3, PlayerController*> HumanPlayerController::GetAimAssist() const
+{
+    return GetAimAssistDirectionInternal(GetTransform().Forward(), {});
+}
+
+glm::vec3 HumanPlayerController::GetAimAssistDirection(const PlayerController& target) const
+{
+    const glm::vec3 toTarget = target.GetTransform().Position() - GetTransform().Position();
+    return GetAimAssistDirectionInternal(toTarget,
+                                         [&target](const PlayerController& other) { return &other != &target; })
+        .first;
+}
+
+float HumanPlayerController::CurrentPowerMultiplier() const
+{
+    return upgradeController.IsValid() ? upgradeController->CurrentPowerMultiplier() : 1.0f;
 }
 
 bool HumanPlayerController::TryClimbLadder(LadderView& ladder)
