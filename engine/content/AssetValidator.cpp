@@ -29,6 +29,12 @@ std::map<std::string, AssetValidator::Check>& FileTypes()
     return types;
 }
 
+std::vector<AssetValidator::TemplateCheck>& TemplateChecks()
+{
+    static std::vector<AssetValidator::TemplateCheck> checks;
+    return checks;
+}
+
 void CheckScene(Resources& resources, const std::string& resource, LoadErrors& errors)
 {
     std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
@@ -57,7 +63,11 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
     const Ref<GameObject> original = resources.Template(resource, errors);
     std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
     if (original && document)
+    {
         GameObjectContext::CheckBindings(*original, document->file, errors);
+        for (const AssetValidator::TemplateCheck& check : TemplateChecks())
+            check(*original, document->file, errors);
+    }
 }
 
 void CheckInstaller(Resources& resources, const std::string& resource, LoadErrors& errors)
@@ -97,6 +107,11 @@ void CheckFile(Resources& resources, const std::filesystem::path& file, const st
              kind.empty() ? "every asset file names its \"kind\"" : "unknown kind \"" + kind + "\""});
 }
 } // namespace
+void AssetValidator::RegisterTemplateCheck(TemplateCheck check)
+{
+    TemplateChecks().push_back(std::move(check));
+}
+
 void AssetValidator::RegisterFileType(std::string extension, Check check)
 {
     FileTypes()[std::move(extension)] = std::move(check);

@@ -10,6 +10,7 @@
 namespace Engine
 {
 
+class GameObject;
 class Resources;
 
 // Checks authored files the way the game loads them, without running
@@ -26,6 +27,11 @@ public:
     // Files that are not JSON assets but are read as content (glTF props):
     // checked by extension (".gltf"); `resource` keeps its extension.
     static void RegisterFileType(std::string extension, Check check);
+    // Checks of what a template must hold beyond loading (a component that
+    // needs a sibling), run on every template file; each appends its errors
+    // naming `file`.
+    using TemplateCheck = std::function<void(GameObject& root, const std::string& file, LoadErrors& errors)>;
+    static void RegisterTemplateCheck(TemplateCheck check);
 
     // `paths` are files or folders (recursively); empty means the whole
     // assets folder. Returns the errors found.
