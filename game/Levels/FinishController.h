@@ -5,6 +5,7 @@
 #include "engine/core/RuntimeOnly.h"
 #include "engine/curve/AnimationCurve.h"
 #include "engine/physics/IPhysicsListener.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/promise/Promise.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -17,7 +18,6 @@ namespace Engine
 {
 class Animator;
 class ParticleSystem;
-class SphereCollider;
 class TweenManager;
 } // namespace Engine
 
