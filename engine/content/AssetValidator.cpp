@@ -2,6 +2,7 @@
 
 #include "engine/content/BuildList.h"
 #include "engine/content/GameObjectContext.h"
+#include "engine/content/IAuthoredCheck.h"
 #include "engine/content/InstallerRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/backend/JsonDocument.h"
@@ -35,10 +36,22 @@ void RunContentChecks(Resources& resources, GameObject& root, const std::string&
         check(resources, root, file, errors);
 }
 
+std::map<std::string, AssetValidator::TemplateCheck>& TemplateChecks()
+{
+    static std::map<std::string, AssetValidator::TemplateCheck> checks;
+    return checks;
+}
+
 std::map<std::string, AssetValidator::Check>& FileTypes()
 {
     static std::map<std::string, AssetValidator::Check> types;
     return types;
+}
+
+std::vector<AssetValidator::SceneCheck>& SceneChecks()
+{
+    static std::vector<AssetValidator::SceneCheck> checks;
+    return checks;
 }
 
 void CheckScene(Resources& resources, const std::string& resource, LoadErrors& errors)
@@ -54,6 +67,9 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
     if (builder.BuildScene(*document, &holder.GetTransform(), description))
     {
         GameObjectContext::CheckBindings(holder, document->file, errors);
+        for (const AssetValidator::SceneCheck& check : SceneChecks())
+            check(holder, document->file, errors);
+        RunAuthoredChecks(holder, document->file, errors);
         RunContentChecks(resources, holder, document->file, errors);
     }
     for (const SceneDescription::InstallerSpec& spec : description.installers)
@@ -74,6 +90,8 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
     if (original && document)
     {
         GameObjectContext::CheckBindings(*original, document->file, errors);
+        AssetValidator::CheckTemplateContent(*original, document->file, errors);
+        RunAuthoredChecks(*original, document->file, errors);
         RunContentChecks(resources, *original, document->file, errors);
     }
 }
@@ -87,6 +105,17 @@ void CheckInstaller(Resources& resources, const std::string& resource, LoadError
 void AssetValidator::RegisterKind(std::string kind, Check check)
 {
     Kinds()[std::move(kind)] = std::move(check);
+}
+
+void AssetValidator::RegisterTemplateCheck(std::string name, TemplateCheck check)
+{
+    TemplateChecks()[std::move(name)] = std::move(check);
+}
+
+void AssetValidator::CheckTemplateContent(GameObject& root, const std::string& file, LoadErrors& errors)
+{
+    for (const auto& [name, check] : TemplateChecks())
+        check(root, file, errors);
 }
 
 namespace
@@ -118,6 +147,11 @@ void CheckFile(Resources& resources, const std::filesystem::path& file, const st
 void AssetValidator::RegisterContentCheck(ContentCheck check)
 {
     ContentChecks().push_back(std::move(check));
+}
+
+void AssetValidator::RegisterSceneCheck(SceneCheck check)
+{
+    SceneChecks().push_back(std::move(check));
 }
 
 void AssetValidator::RegisterFileType(std::string extension, Check check)

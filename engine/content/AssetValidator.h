@@ -27,10 +27,20 @@ public:
     // Files that are not JSON assets but are read as content (glTF props):
     // checked by extension (".gltf"); `resource` keeps its extension.
     static void RegisterFileType(std::string extension, Check check);
-    // Rules of the content a layer above knows (what a level scene or a
-    // character template must hold), run on every scene and template that
-    // built: `root` is the built scene's holder or the template's root,
-    // inactive and uninjected; `file` names it in the errors.
+    // Checks of what a built template must hold for the components on it
+    // (a gun without its muzzle, say), run on every template file that
+    // builds; `file` is the template's file, for the message.
+    using TemplateCheck = std::function<void(GameObject& root, const std::string& file, LoadErrors& errors)>;
+    static void RegisterTemplateCheck(std::string name, TemplateCheck check);
+    static void CheckTemplateContent(GameObject& root, const std::string& file, LoadErrors& errors);
+    // Checks of what a built scene means rather than how it is written
+    // (game rules such as "every detonator pad has a bomb"): run on the
+    // scene's objects, built but never woken, under one inactive root.
+    using SceneCheck = std::function<void(GameObject& root, const std::string& file, LoadErrors& errors)>;
+    static void RegisterSceneCheck(SceneCheck check);
+    // Rules that need to load more content to judge a scene or template
+    // (a player's movement settings asset, looked up by name): run on every
+    // scene and template that built, with the validation's resources.
     using ContentCheck = std::function<void(Resources& resources, GameObject& root, const std::string& file,
                                             LoadErrors& errors)>;
     static void RegisterContentCheck(ContentCheck check);

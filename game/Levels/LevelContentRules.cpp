@@ -12,6 +12,11 @@
 namespace DefaultNamespace
 {
 
+bool LevelContentRules::IsLevelScene(const std::string& file)
+{
+    return file.find(cLevelFolder) != std::string::npos;
+}
+
 void LevelContentRules::Check(Engine::GameObject& root, const std::string& file, Engine::LoadErrors& errors)
 {
     using LibraryOrlix::LevelManagement::Model::AbstractLevel;
@@ -38,7 +43,10 @@ const bool gRegistered = []
 {
     Engine::AssetValidator::RegisterContentCheck(
         [](Engine::Resources&, Engine::GameObject& root, const std::string& file, Engine::LoadErrors& errors)
-        { LevelContentRules::Check(root, file, errors); });
+        {
+            if (LevelContentRules::IsLevelScene(file))
+                LevelContentRules::Check(root, file, errors);
+        });
     return true;
 }();
 } // namespace

@@ -7,10 +7,10 @@
 #include "game/Player/PlayerContentRules.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/log/Log.h"
-#include "engine/content/ComponentRegistry.h"
 
 VL_REGISTER_COMPONENT(DefaultNamespace::PlaceholderLevel);
 
@@ -34,10 +34,13 @@ void PlaceholderLevel::Inject(Engine::Injection& injection)
 
 void PlaceholderLevel::Awake()
 {
-    const std::string file =
-        scenes ? "scene \"" + scenes->SceneName(Owner().Scene()) + "\"" : "level \"" + Owner().Name() + "\"";
+    const std::string scene = scenes ? scenes->SceneName(Owner().Scene()) : std::string();
+    const std::string file = scene.empty() ? "level \"" + Owner().Name() + "\"" : "scene \"" + scene + "\"";
     Engine::LoadErrors errors;
-    LevelContentRules::Check(Owner(), file, errors);
+    // Only the build's levels must be playable; a showcase may borrow a
+    // level root without a player.
+    if (scenes && !scene.empty() && scenes->BuildIndexOf(scene) >= 0)
+        LevelContentRules::Check(Owner(), file, errors);
     PlayerContentRules::Check(resources.get(), Owner(), file, errors);
     for (const Engine::LoadError& error : errors)
         Engine::Log::ErrorFrom("PlaceholderLevel", "{}", error.Text());

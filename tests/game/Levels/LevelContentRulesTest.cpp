@@ -200,7 +200,7 @@ TEST_F(LevelContentRulesTest, TheShippedPlayerPassesAndLosesItsMovementSettingsL
     EXPECT_TRUE(with.empty()) << with.front();
 }
 
-TEST_F(LevelContentRulesTest, ALevelStartsExactlyOnePlayer)
+TEST_F(LevelContentRulesTest, ALevelStartsExactlyOnePlayerAndOtherScenesMayBorrowALevelRoot)
 {
     assets.ShipMovementSettings();
     auto levelWith = [](int players)
@@ -223,7 +223,7 @@ TEST_F(LevelContentRulesTest, ALevelStartsExactlyOnePlayer)
     for (const Case c : {Case{0, "the level \"Tiny Level\" has no player start"},
                          Case{2, "the level \"Tiny Level\" has 2 players"}, Case{1, nullptr}})
     {
-        const fs::path file = assets.Write("Scenes/Tiny", levelWith(c.players));
+        const fs::path file = assets.Write("Scenes/Levels/Tiny", levelWith(c.players));
         const std::vector<std::string> errors = assets.Validate(file);
         if (c.expected == nullptr)
         {
@@ -231,7 +231,9 @@ TEST_F(LevelContentRulesTest, ALevelStartsExactlyOnePlayer)
             continue;
         }
         ASSERT_EQ(errors.size(), 1u) << c.players;
-        EXPECT_NE(errors.front().find("Scenes/Tiny.json"), std::string::npos) << errors.front();
+        EXPECT_TRUE(assets.Validate(assets.Write("Scenes/Showcase", levelWith(c.players))).empty())
+            << "outside the levels folder a level root needs no player";
+        EXPECT_NE(errors.front().find("Scenes/Levels/Tiny.json"), std::string::npos) << errors.front();
         EXPECT_NE(errors.front().find(c.expected), std::string::npos) << errors.front();
     }
 }
