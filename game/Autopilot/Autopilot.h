@@ -63,8 +63,9 @@ public:
     static constexpr std::int64_t cFingerId = 7;
     // Full deflection is this share of the screen width away from where the
     // finger went down (a little inside the shipped stick's ring, so the
-    // ring does not chase the finger and bend the direction).
-    static constexpr float cFullReach = 0.13f;
+    // ring does not chase the finger and bend the direction, yet far enough
+    // to read as held hard: a ledge climb and a cover break-out need 0.9).
+    static constexpr float cFullReach = 0.165f;
 
     // Finds `routeName` among the world's routes and the level's player;
     // null and `error` when either is missing. `levelBus` is where the
