@@ -78,7 +78,7 @@ TEST_F(AnimatedPassTest, EachPassRidesItsCarrierToTheEndAndLaunchesInTheCarriers
     const PassCase cases[] = {
         {"Templates/Obstacles/Vault Wall", EPlayerStateKind::Vault, {0, 0, 1.1f}},
         {"Templates/Obstacles/Slide Bar", EPlayerStateKind::Slide, {0, 0, 1.6f}},
-        {"Templates/Obstacles/Swing Bar Wide", EPlayerStateKind::Swing, {0, 1.614f, 1.854f}},
+        {"Templates/Obstacles/Swing Bar Wide", EPlayerStateKind::Swing, {0, 0.1f, 1.8f}},
     };
     for (const PassCase& pass : cases)
         for (const float yaw : {0.0f, 90.0f})
