@@ -30,6 +30,18 @@ std::map<std::string, AssetValidator::TemplateCheck>& TemplateChecks()
     return checks;
 }
 
+std::vector<AssetValidator::ContentCheck>& ContentChecks()
+{
+    static std::vector<AssetValidator::ContentCheck> checks;
+    return checks;
+}
+
+void RunContentChecks(Resources& resources, GameObject& root, const std::string& file, LoadErrors& errors)
+{
+    for (const AssetValidator::ContentCheck& check : ContentChecks())
+        check(resources, root, file, errors);
+}
+
 std::map<std::string, AssetValidator::Check>& FileTypes()
 {
     static std::map<std::string, AssetValidator::Check> types;
@@ -58,6 +70,7 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
         for (const AssetValidator::SceneCheck& check : SceneChecks())
             check(holder, document->file, errors);
         RunAuthoredChecks(holder, document->file, errors);
+        RunContentChecks(resources, holder, document->file, errors);
     }
     for (const SceneDescription::InstallerSpec& spec : description.installers)
     {
@@ -79,6 +92,7 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
         GameObjectContext::CheckBindings(*original, document->file, errors);
         AssetValidator::CheckTemplateContent(*original, document->file, errors);
         RunAuthoredChecks(*original, document->file, errors);
+        RunContentChecks(resources, *original, document->file, errors);
     }
 }
 
@@ -133,6 +147,11 @@ void CheckFile(Resources& resources, const std::filesystem::path& file, const st
 void AssetValidator::RegisterSceneCheck(SceneCheck check)
 {
     SceneChecks().push_back(std::move(check));
+}
+
+void AssetValidator::RegisterContentCheck(ContentCheck check)
+{
+    ContentChecks().push_back(std::move(check));
 }
 
 void AssetValidator::RegisterFileType(std::string extension, Check check)

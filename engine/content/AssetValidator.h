@@ -38,6 +38,13 @@ public:
     // scene's objects, built but never woken, under one inactive root.
     using SceneCheck = std::function<void(GameObject& root, const std::string& file, LoadErrors& errors)>;
     static void RegisterSceneCheck(SceneCheck check);
+    // Rules of the content a layer above knows (what a level scene or a
+    // character template must hold), run on every scene and template that
+    // built: `root` is the built scene's holder or the template's root,
+    // inactive and uninjected; `file` names it in the errors.
+    using ContentCheck = std::function<void(Resources& resources, GameObject& root, const std::string& file,
+                                            LoadErrors& errors)>;
+    static void RegisterContentCheck(ContentCheck check);
 
     // `paths` are files or folders (recursively); empty means the whole
     // assets folder. Returns the errors found.

@@ -3,7 +3,13 @@
 #include "game/Camera/CameraController.h"
 #include "game/Player/HumanPlayerController.h"
 
+#include "game/Levels/LevelContentRules.h"
+#include "game/Player/PlayerContentRules.h"
+
 #include "engine/container/Container.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
+#include "engine/log/Log.h"
 #include "engine/content/ComponentRegistry.h"
 
 VL_REGISTER_COMPONENT(DefaultNamespace::PlaceholderLevel);
@@ -22,6 +28,19 @@ void PlaceholderLevel::Inject(Engine::Injection& injection)
     AbstractLevel::Inject(injection);
     // A level opened without a camera rig (a test, a tool) still plays.
     injection.Optional(cameraController);
+    injection.Optional(scenes);
+    injection.Optional(resources);
+}
+
+void PlaceholderLevel::Awake()
+{
+    const std::string file =
+        scenes ? "scene \"" + scenes->SceneName(Owner().Scene()) + "\"" : "level \"" + Owner().Name() + "\"";
+    Engine::LoadErrors errors;
+    LevelContentRules::Check(Owner(), file, errors);
+    PlayerContentRules::Check(resources.get(), Owner(), file, errors);
+    for (const Engine::LoadError& error : errors)
+        Engine::Log::ErrorFrom("PlaceholderLevel", "{}", error.Text());
 }
 
 void PlaceholderLevel::SetActivated(bool activated)
