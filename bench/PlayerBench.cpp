@@ -125,7 +125,7 @@ struct Level
     DefaultNamespace::HumanPlayerController* player = nullptr;
 };
 
-bool Open(Level& level)
+bool Open(Level& level, const char* scene = cLevel)
 {
     std::string error;
     if (!Engine::LayerTable::Project().LoadFromFile("assets/Project/Layers.json", error))
@@ -138,12 +138,12 @@ bool Open(Level& level)
     settings.headless = true;
     level.app = std::make_unique<Engine::Application>(settings);
     level.app->GetRuntime().GetTime().SetFixedFrameDelta(cStep);
-    auto load = level.app->Scenes().LoadScene(cLevel, Engine::ELoadMode::Additive);
+    auto load = level.app->Scenes().LoadScene(scene, Engine::ELoadMode::Additive);
     while (!load->IsDone())
         level.app->GetRuntime().RunFrame(cStep);
     if (load->Failed())
     {
-        std::fprintf(stderr, "player bench: %s did not load\n", cLevel);
+        std::fprintf(stderr, "player bench: %s did not load\n", scene);
         return false;
     }
     level.scene = load->Scene();
@@ -167,10 +167,10 @@ struct FrameTimer
     }
 };
 
-bool PlayerFrames(std::vector<double>& samples)
+bool PlayerFrames(std::vector<double>& samples, const char* scene = cLevel)
 {
     Level level;
-    if (!Open(level))
+    if (!Open(level, scene))
         return false;
     Engine::Application& app = *level.app;
     Engine::Runtime& runtime = app.GetRuntime();
@@ -306,5 +306,19 @@ VL_BENCH(player, "The player in Level 01 under the autopilot: game code per fram
     }
     out.Add("touch_to_velocity_frames", latency.fromRest);
     out.Add("turn_to_velocity_frames", latency.onTurn);
+    return 0;
+}
+
+// The traversal level (every obstacle kind: vault, slide, ladder, beam,
+// ledge, swing, zipline) under its autopilot route, measured as above:
+//   traversal_frame_ms, traversal_frame_p95_ms.
+VL_BENCH(traversal, "The traversal level (Level 04) under the autopilot: game code per frame")
+{
+    PinToOneCore();
+    std::vector<double> samples;
+    if (!PlayerFrames(samples, "Scenes/Levels/Level 04") || samples.empty())
+        return 1;
+    out.Add("traversal_frame_ms", Bench::Median(samples));
+    out.Add("traversal_frame_p95_ms", Bench::Percentile(samples, 0.95));
     return 0;
 }

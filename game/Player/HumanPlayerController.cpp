@@ -557,18 +557,19 @@ float HumanPlayerController::CurrentPowerMultiplier() const
 
 bool HumanPlayerController::TryClimbLadder(LadderView& ladder)
 {
-    return TryStartRequested<ClimbLadderState>(EPlayerRequest::ClimbLadder,
-                                               [&ladder](ClimbLadderState& state) { state.SetLadderView(ladder); });
+    return TryStartRequested<ClimbLadderState>(EPlayerRequest::ClimbLadder, [&ladder](ClimbLadderState& state)
+                                               { state.SetLadderView(ladder); });
 }
 
 bool HumanPlayerController::TryStartEdgeHangState(EdgeHangController& edge)
 {
-    if (!stateMachineController.IsValid() || IsRequestRefused(EPlayerRequest::EdgeHang, CurrentStateKind(), IsDead()))
+    if (!stateMachineController.IsValid() ||
+        IsRequestRefused(EPlayerRequest::EdgeHang, CurrentStateKind(), IsDead()))
         return false;
     coverController = {};
     Engine::Ref<EdgeHangController> ref(edge);
-    return TryStartRequested<EdgeHangState>(EPlayerRequest::EdgeHang,
-                                            [ref](EdgeHangState& state) { state.SetEdgeHangController(*ref); });
+    return TryStartRequested<EdgeHangState>(EPlayerRequest::EdgeHang, [ref](EdgeHangState& state)
+                                            { state.SetEdgeHangController(*ref); });
 }
 
 bool HumanPlayerController::TryStartVaultState(VaultController& vault)

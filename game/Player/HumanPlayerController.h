@@ -164,12 +164,13 @@ public:
     template <class TState, class TController>
     bool TryStartAbstractPassState(TController& controller)
     {
-        if (!stateMachineController.IsValid() || IsRequestRefused(EPlayerRequest::Pass, CurrentStateKind(), IsDead()))
+        if (!stateMachineController.IsValid() ||
+            IsRequestRefused(EPlayerRequest::Pass, CurrentStateKind(), IsDead()))
             return false;
         // A pass takes the player away from the wall it was behind.
         coverController = {};
-        return TryStartRequested<TState>(EPlayerRequest::Pass,
-                                         [&controller](TState& state) { state.SetAnimatedPassController(controller); });
+        return TryStartRequested<TState>(EPlayerRequest::Pass, [&controller](TState& state)
+                                         { state.SetAnimatedPassController(controller); });
     }
 
     // The animator parameters this character's code sets: a controller that
