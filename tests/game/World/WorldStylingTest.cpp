@@ -10,6 +10,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/container/Container.h"
+#include "engine/content/AssetValidator.h"
 #include "engine/host/AppEvents.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/PrefsTestFolder.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -141,6 +143,39 @@ TEST_F(WorldStylingTest, EmptyOrZeroWorldSettingsFallBackWithAMessageNamingTheSe
     EXPECT_NE(all.find("Settings.worlds is empty"), std::string::npos) << all;
     EXPECT_NE(all.find("Settings.levelsPerWorld is empty"), std::string::npos) << all;
     EXPECT_NE(all.find("below 1"), std::string::npos) << all;
+}
+
+TEST_F(WorldStylingTest, ValidationNamesTheSettingsFileAndTheKeyOfEachWorldSlip)
+{
+    const Engine::LoadErrors errors =
+        Engine::AssetValidator::Validate(VL_SOURCE_DIR "/tests/game/World/fixtures/BrokenWorlds", {});
+    struct Expected
+    {
+        const char* path;
+        const char* words;
+    };
+    for (const Expected& e :
+         {Expected{"$.fields.settings.worlds", "no world styles"},
+          Expected{"$.fields.settings.levelsPerWorld[1]", "at least 1 won level, not 0"},
+          Expected{"$.fields.settings.worldMaterialModel.worldMaterials[0].material", "no material"},
+          Expected{"$.fields.settings.worldMaterialModel.worldMaterials", "no Accent material"}})
+    {
+        const bool found = std::any_of(errors.begin(), errors.end(),
+                                       [&](const Engine::LoadError& error)
+                                       {
+                                           return error.path == e.path &&
+                                                  error.message.find(e.words) != std::string::npos &&
+                                                  error.file.find("Settings.json") != std::string::npos;
+                                       });
+        EXPECT_TRUE(found) << e.path;
+    }
+    for (const Engine::LoadError& error : errors)
+        EXPECT_EQ(error.path.find("levelsPerWorld[0]"), std::string::npos) << "5 is a fine count";
+
+    Engine::LoadErrors shipped;
+    Settings fine = *settings;
+    WorldController::CheckSettings(fine, "Settings.json", shipped);
+    EXPECT_TRUE(shipped.empty()) << shipped.front().Text();
 }
 
 TEST_F(WorldStylingTest, ALevelStylesItsOwnCopiesOfTheMaterialsAndGeometryFollowsARestyle)
