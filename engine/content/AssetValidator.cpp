@@ -42,6 +42,12 @@ std::map<std::string, AssetValidator::TemplateCheck>& TemplateChecks()
     return checks;
 }
 
+std::map<std::string, AssetValidator::InstallerCheck>& InstallerChecks()
+{
+    static std::map<std::string, AssetValidator::InstallerCheck> checks;
+    return checks;
+}
+
 std::map<std::string, AssetValidator::Check>& FileTypes()
 {
     static std::map<std::string, AssetValidator::Check> types;
@@ -98,13 +104,23 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
 
 void CheckInstaller(Resources& resources, const std::string& resource, LoadErrors& errors)
 {
-    resources.InstallerAsset(resource, errors);
+    std::unique_ptr<Installer> installer = resources.InstallerAsset(resource, errors);
+    std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
+    if (!installer || !document)
+        return;
+    for (const auto& [name, check] : InstallerChecks())
+        check(*installer, document->file, errors);
 }
 } // namespace
 
 void AssetValidator::RegisterKind(std::string kind, Check check)
 {
     Kinds()[std::move(kind)] = std::move(check);
+}
+
+void AssetValidator::RegisterInstallerCheck(std::string name, InstallerCheck check)
+{
+    InstallerChecks()[std::move(name)] = std::move(check);
 }
 
 void AssetValidator::RegisterTemplateCheck(std::string name, TemplateCheck check)
