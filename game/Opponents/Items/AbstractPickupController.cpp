@@ -30,6 +30,7 @@ void AbstractPickupController::Inject(Engine::Injection& injection)
     // has no catalogue and no career: it still works, it just never pays.
     injection.Optional(levelManagementController);
     injection.Optional(gameDataManager);
+    injection.Optional(gemControllerFactory);
 }
 
 void AbstractPickupController::Awake()
@@ -90,6 +91,8 @@ void AbstractPickupController::Collect(HumanPlayerController& player)
     if (!CheckCanExtra())
         return;
     RaiseExtra();
+    if (gemControllerFactory)
+        gemControllerFactory->Create(player.GetTransform().Position() + cGemOffset, cBonusGems);
     if (preferences)
         preferences->SetInt(prefsName, LevelProgression());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Levels/GemController.h"
 #include "game/Opponents/ExtraType.h"
 
 #include "engine/core/RuntimeOnly.h"
@@ -25,7 +26,6 @@ class AbstractLevelManagementController;
 
 namespace DefaultNamespace
 {
-
 class GameDataManager;
 class HumanPlayerController;
 
@@ -79,6 +79,7 @@ private:
     int LevelProgression() const;
 
     std::shared_ptr<Engine::Preferences> preferences;
+    std::shared_ptr<Game::Scripts::GemController::Factory> gemControllerFactory;
     std::shared_ptr<Engine::TweenManager> tweens;
     Engine::Ref<LibraryOrlix::LevelManagement::Controller::AbstractLevelManagementController>
         levelManagementController;

@@ -1,10 +1,14 @@
 #include "game/Career/GameDataManager.h"
+#include "game/Currency/CurrencyController.h"
+#include "game/Levels/GemController.h"
 #include "game/Opponents/ExtraStr.h"
 #include "game/Opponents/Items/HandClothController.h"
 #include "game/Opponents/Items/ShieldController.h"
 #include "game/Opponents/Items/ShieldItemController.h"
 #include "game/Opponents/Items/ShoesController.h"
+#include "game/Persistence/DataModel.h"
 #include "game/Player/States/DefaultMoveState.h"
+#include "game/Session/Signals/CurrencyAwardedSignal.h"
 #include "library/LevelManagement/Controller/DefaultLevelManagementController.h"
 #include "library/LevelManagement/Controller/LumaqProgressionHandler.h"
 #include "library/LevelManagement/Model/LevelManagementSettings.h"
@@ -55,6 +59,27 @@ protected:
         career->SetSaveFolder(folder.Path().string());
         object.SetActive(true);
         context.Bind<DefaultNamespace::GameDataManager>().FromInstance(*career);
+
+        // Where the bonus gems go.
+        context.Bind<DefaultNamespace::DataModel>().FromNewComponentOnNewObject().AsSingle();
+        context.Bind<DefaultNamespace::Game::Scripts::CurrencyController>()
+            .FromNew<DefaultNamespace::Game::Scripts::CurrencyController>()
+            .AsSingle();
+        context.Bind<DefaultNamespace::Game::Scripts::GemController::Factory>()
+            .FromNew<DefaultNamespace::Game::Scripts::GemController::Factory>()
+            .AsSingle();
+        context.InstallSignalBus();
+        context.Bus()->DeclareSignal<DefaultNamespace::CurrencyAwardedSignal>().OptionalSubscriber();
+    }
+
+    // Every gem dropped so far: those still lying about and those the player
+    // has already collected (each credits one).
+    int Gems()
+    {
+        auto model = context.Resolve<Engine::Ref<DefaultNamespace::DataModel>>();
+        const int lying = static_cast<int>(
+            world.FindObjectsOfType<DefaultNamespace::Game::Scripts::GemController>().size());
+        return lying + model->Currency() - DefaultNamespace::DataModel::CurrencyDefaultValue();
     }
 
     template <class T>
@@ -130,7 +155,10 @@ TEST_F(PickupTest, EachPickupGivesItsEffectCountsAndPaysItsExtraOncePerProgressi
         Frames(1);
         EXPECT_TRUE(first.CheckCanExtra());
 
+        const int gemsBefore = Gems();
         Touch(self, {x, 0, 0});
+        Frames(10); // the second gem follows 0.1 s after the first
+        EXPECT_EQ(Gems(), gemsBefore + 2) << "two bonus gems";
         EXPECT_FALSE(first.Owner().ActiveSelf()) << "taken";
         EXPECT_EQ(Times(kind.counter), 1) << "counted once, however many colliders touched it";
         ASSERT_EQ(announced.size(), 1u);
@@ -138,7 +166,10 @@ TEST_F(PickupTest, EachPickupGivesItsEffectCountsAndPaysItsExtraOncePerProgressi
         EXPECT_EQ(DefaultNamespace::ExtraStr::GetStrByType(announced.front()), kind.text);
         EXPECT_EQ(prefs->GetInt(kind.prefsName), 5) << "paid at this progression step";
 
+        const int gemsAfterFirst = Gems();
         Touch(self, {x, 0, 4});
+        Frames(10);
+        EXPECT_EQ(Gems(), gemsAfterFirst) << "no gems the second time";
         EXPECT_FALSE(second.Owner().ActiveSelf());
         EXPECT_EQ(Times(kind.counter), 2) << "every one counts";
         EXPECT_EQ(announced.size(), 1u) << "the extra comes once per progression step";
