@@ -1,6 +1,7 @@
 #include "game/Player/HumanPlayerController.h"
 
 #include "game/Career/GameDataManager.h"
+#include "game/Opponents/Items/ShieldItemController.h"
 #include "game/Levels/UpgradeController.h"
 #include "game/Player/States/AirMeleeState.h"
 #include "game/Player/States/MeleeState.h"
@@ -86,6 +87,7 @@ void HumanPlayerController::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "meleeOverlapSphereControllers", meleeOverlapSphereControllers);
     Engine::Field(visitor, "dropOverlapSphereController", dropOverlapSphereController);
     Engine::Field(visitor, "power", power);
+    Engine::Field(visitor, "shieldRes", shieldRes);
 }
 
 void HumanPlayerController::Inject(Engine::Injection& injection)
@@ -108,6 +110,38 @@ void HumanPlayerController::OnEnable()
 {
     PlayerController::OnEnable();
     ChangeSkin();
+}
+
+void HumanPlayerController::OnDisable()
+{
+    if (shieldItem->IsValid())
+        (*shieldItem)->SetActive(false);
+    PlayerController::OnDisable();
+}
+
+void HumanPlayerController::SetHasShield(bool value)
+{
+    hasShield = value;
+    if (!value)
+    {
+        if (shieldItem->IsValid())
+            (*shieldItem)->SetActive(false);
+        return;
+    }
+    if (!shieldItem->IsValid() && shieldRes.IsValid())
+    {
+        Engine::Transform* parent =
+            levelController.IsValid() ? &levelController->RuntimeGeneratedRootTransform() : nullptr;
+        if (Engine::GameObject* bubble = GetWorld().Instantiate(*shieldRes, parent))
+            *shieldItem = bubble->GetRef();
+    }
+    if (!shieldItem->IsValid())
+        return;
+    Engine::GameObject& bubble = **shieldItem;
+    bubble.GetTransform().SetPosition(GetTransform().Position());
+    bubble.SetActive(true);
+    if (auto* item = bubble.GetComponent<ShieldItemController>())
+        item->player = this;
 }
 
 void HumanPlayerController::Start()
@@ -324,7 +358,8 @@ void HumanPlayerController::OnHit(const glm::vec3& worldHitPoint, const glm::vec
         return;
     if (hasShield)
     {
-        hasShield = false;
+        // Through the setter, so the bubble breaks with the shield.
+        SetHasShield(false);
         hitShield.Invoke();
         return;
     }
