@@ -33,6 +33,11 @@ public:
     using TemplateCheck = std::function<void(GameObject& root, const std::string& file, LoadErrors& errors)>;
     static void RegisterTemplateCheck(std::string name, TemplateCheck check);
     static void CheckTemplateContent(GameObject& root, const std::string& file, LoadErrors& errors);
+    // Checks of what a built scene means rather than how it is written
+    // (game rules such as "every detonator pad has a bomb"): run on the
+    // scene's objects, built but never woken, under one inactive root.
+    using SceneCheck = std::function<void(GameObject& root, const std::string& file, LoadErrors& errors)>;
+    static void RegisterSceneCheck(SceneCheck check);
 
     // `paths` are files or folders (recursively); empty means the whole
     // assets folder. Returns the errors found.
