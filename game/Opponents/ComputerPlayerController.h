@@ -145,7 +145,7 @@ public:
     void UpdateAimPointAndLaser();
 
     void OnHit(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier) override;
-    void OnHitByBmob(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier);
+    void OnHitByBmob(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier) override;
     void OnHitByComputerPlayer(const glm::vec3& worldHitPoint, ComputerPlayerController& hitByPlayer);
     void IgnoreCollisions(Engine::Collider& collider, bool enabled);
     void Die() override;
