@@ -9,6 +9,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/physics/IPhysicsListener.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Ref.h"
 
