@@ -2,6 +2,7 @@
 
 #include "engine/content/BuildList.h"
 #include "engine/content/GameObjectContext.h"
+#include "engine/content/IAuthoredCheck.h"
 #include "engine/content/InstallerRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/backend/JsonDocument.h"
@@ -21,6 +22,12 @@ std::map<std::string, AssetValidator::Check>& Kinds()
 {
     static std::map<std::string, AssetValidator::Check> kinds;
     return kinds;
+}
+
+std::map<std::string, AssetValidator::TemplateCheck>& TemplateChecks()
+{
+    static std::map<std::string, AssetValidator::TemplateCheck> checks;
+    return checks;
 }
 
 std::map<std::string, AssetValidator::Check>& FileTypes()
@@ -50,6 +57,7 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
         GameObjectContext::CheckBindings(holder, document->file, errors);
         for (const AssetValidator::SceneCheck& check : SceneChecks())
             check(holder, document->file, errors);
+        RunAuthoredChecks(holder, document->file, errors);
     }
     for (const SceneDescription::InstallerSpec& spec : description.installers)
     {
@@ -67,7 +75,11 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
     const Ref<GameObject> original = resources.Template(resource, errors);
     std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
     if (original && document)
+    {
         GameObjectContext::CheckBindings(*original, document->file, errors);
+        AssetValidator::CheckTemplateContent(*original, document->file, errors);
+        RunAuthoredChecks(*original, document->file, errors);
+    }
 }
 
 void CheckInstaller(Resources& resources, const std::string& resource, LoadErrors& errors)
@@ -79,6 +91,17 @@ void CheckInstaller(Resources& resources, const std::string& resource, LoadError
 void AssetValidator::RegisterKind(std::string kind, Check check)
 {
     Kinds()[std::move(kind)] = std::move(check);
+}
+
+void AssetValidator::RegisterTemplateCheck(std::string name, TemplateCheck check)
+{
+    TemplateChecks()[std::move(name)] = std::move(check);
+}
+
+void AssetValidator::CheckTemplateContent(GameObject& root, const std::string& file, LoadErrors& errors)
+{
+    for (const auto& [name, check] : TemplateChecks())
+        check(root, file, errors);
 }
 
 namespace

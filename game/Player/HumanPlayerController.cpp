@@ -5,12 +5,26 @@
 #include "game/Player/States/AirMeleeState.h"
 #include "game/Player/States/MeleeState.h"
 #include "game/Player/States/ThrowState.h"
+#include "game/Obstacles/BalanceController.h"
+#include "game/Obstacles/CoverController.h"
+#include "game/Obstacles/LadderView.h"
+#include "game/Obstacles/SlideController.h"
+#include "game/Obstacles/SwingController.h"
+#include "game/Obstacles/VaultController.h"
+#include "game/Obstacles/ZiplineController.h"
 #include "game/Player/PlayerAnimatorRelay.h"
 #include "game/Player/PlayerTrack.h"
+#include "game/Player/States/BalanceState.h"
+#include "game/Player/States/ClimbLadderState.h"
+#include "game/Player/States/CoverMoveState.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/DefaultMoveState.h"
 #include "game/Player/States/IdleState.h"
+#include "game/Player/States/SlideState.h"
+#include "game/Player/States/SwingState.h"
+#include "game/Player/States/VaultState.h"
 #include "game/Player/States/WarmUpState.h"
+#include "game/Player/States/ZiplineState.h"
 #include "game/Session/Settings.h"
 #include "library/LevelManagement/Model/AbstractLevel.h"
 #include "library/Miscellaneous/Controller/FeedbackTypes.h"
@@ -139,9 +153,55 @@ EPlayerStateKind HumanPlayerController::CurrentStateKind() const
 
 bool HumanPlayerController::TryStartMoveState()
 {
-    // The remembered cover wall, when there is one, is where a finished
-    // attack or pass returns to; until walls exist the player runs.
+    // The remembered cover wall, when there is one (and it still exists), is
+    // where a finished attack or pass returns to.
+    if (coverController.IsValid())
+    {
+        Engine::Ref<DefaultNamespace::CoverController> cover = coverController;
+        return TryStartRequested<CoverMoveState>(EPlayerRequest::MoveState, [cover](CoverMoveState& state)
+                                                 { state.SetCoverController(*cover); });
+    }
+    coverController = {};
     return TryStartRequested<DefaultMoveState>(EPlayerRequest::MoveState);
+}
+
+bool HumanPlayerController::TryStartCover(DefaultNamespace::CoverController& cover)
+{
+    if (!stateMachineController.IsValid() ||
+        IsRequestRefused(EPlayerRequest::StartCover, CurrentStateKind(), IsDead()))
+        return false;
+    coverController = Engine::Ref<DefaultNamespace::CoverController>(cover);
+    RequestFeedback(Engine::EHapticKind::LightImpact, FeedbackTypes::StartCover);
+    return TryStartMoveState();
+}
+
+bool HumanPlayerController::TryStopCover(DefaultNamespace::CoverController& cover)
+{
+    if (coverController.Get() != &cover)
+        return false;
+    coverController = {};
+    return TryStartMoveState();
+}
+
+bool HumanPlayerController::TryStartBalanceState(BalanceController& beam)
+{
+    if (!stateMachineController.IsValid() ||
+        IsRequestRefused(EPlayerRequest::Balance, CurrentStateKind(), IsDead()))
+        return false;
+    coverController = {};
+    Engine::Ref<BalanceController> ref(beam);
+    return TryStartRequested<BalanceState>(EPlayerRequest::Balance,
+                                           [ref](BalanceState& state) { state.SetBalanceController(*ref); });
+}
+
+bool HumanPlayerController::TryStopBalanceState(BalanceController& beam)
+{
+    const auto* balancing = stateMachineController.IsValid()
+                                ? dynamic_cast<const BalanceState*>(stateMachineController->CurrentState())
+                                : nullptr;
+    if (balancing == nullptr || balancing->BalanceController() != &beam)
+        return false;
+    return TryStartMoveState();
 }
 
 void HumanPlayerController::SetControl(bool hasControl)
@@ -312,6 +372,9 @@ void HumanPlayerController::Revive(const glm::vec3& requested)
         animator->SetTrigger("revive");
     }
     SetDead(false);
+    // A revive puts the player elsewhere: the wall it died behind is no
+    // place to return to after the next attack.
+    coverController = {};
     // The probe must see the landing again before the next hop.
     wasGrounded = false;
     cachedIsGrounded.reset();
@@ -488,6 +551,32 @@ glm::vec3 HumanPlayerController::GetAimAssistDirection(const PlayerController& t
 float HumanPlayerController::CurrentPowerMultiplier() const
 {
     return upgradeController.IsValid() ? upgradeController->CurrentPowerMultiplier() : 1.0f;
+}
+
+bool HumanPlayerController::TryClimbLadder(LadderView& ladder)
+{
+    return TryStartRequested<ClimbLadderState>(EPlayerRequest::ClimbLadder,
+                                               [&ladder](ClimbLadderState& state) { state.SetLadderView(ladder); });
+}
+
+bool HumanPlayerController::TryStartVaultState(VaultController& vault)
+{
+    return TryStartAbstractPassState<VaultState>(vault);
+}
+
+bool HumanPlayerController::TryStartSlideState(SlideController& slide)
+{
+    return TryStartAbstractPassState<SlideState>(slide);
+}
+
+bool HumanPlayerController::TryStartSwingState(SwingController& swing)
+{
+    return TryStartAbstractPassState<SwingState>(swing);
+}
+
+bool HumanPlayerController::TryStartZiplineState(ZiplineController& zipline)
+{
+    return TryStartAbstractPassState<ZiplineState>(zipline);
 }
 
 } // namespace DefaultNamespace

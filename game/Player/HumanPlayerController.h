@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/rig/RigSkin.h"
+#include "game/Obstacles/CoverController.h"
 #include "game/Player/EPlayerStateKind.h"
 #include "game/Player/IPlayerCheer.h"
 #include "game/Player/PlayerController.h"
@@ -35,8 +36,14 @@ class IFeedbackController;
 namespace DefaultNamespace
 {
 
+class BalanceController;
 class GameDataManager;
+class LadderView;
 class PlayerAnimatorRelay;
+class SlideController;
+class SwingController;
+class VaultController;
+class ZiplineController;
 class PlayerTrack;
 namespace Game::Scripts
 {
@@ -144,6 +151,24 @@ public:
 
     void CreateAttributeWeapon() override {}
 
+    // Obstacles: a ladder climbed from its trigger, and the four passes
+    // (one generic request, refused while another pass runs).
+    bool TryClimbLadder(LadderView& ladder);
+    bool TryStartVaultState(VaultController& vault);
+    bool TryStartSlideState(SlideController& slide);
+    bool TryStartSwingState(SwingController& swing);
+    bool TryStartZiplineState(ZiplineController& zipline);
+    template <class TState, class TController>
+    bool TryStartAbstractPassState(TController& controller)
+    {
+        if (!stateMachineController.IsValid() || IsRequestRefused(EPlayerRequest::Pass, CurrentStateKind(), IsDead()))
+            return false;
+        // A pass takes the player away from the wall it was behind.
+        coverController = {};
+        return TryStartRequested<TState>(EPlayerRequest::Pass,
+                                         [&controller](TState& state) { state.SetAnimatedPassController(controller); });
+    }
+
     // The animator parameters this character's code sets: a controller that
     // lacks one is reported when the player starts.
     static const std::vector<std::pair<const char*, int>>& RequiredAnimatorParameters();
@@ -175,6 +200,17 @@ public:
     glm::vec3 GetAimAssistDirection(const PlayerController& target) const;
     // The punch power of the bought upgrades (1 without an upgrade service).
     float CurrentPowerMultiplier() const;
+    // Cover and beams. The wall the player is attached to (or returns to
+    // after an attack started from it); null when none.
+    DefaultNamespace::CoverController* CoverController() const { return coverController.Get(); }
+    // Remembers the wall and takes cover behind it.
+    bool TryStartCover(DefaultNamespace::CoverController& cover);
+    // Forgets `cover` (and only it: leaving a wall the player has already
+    // switched from does nothing) and returns to running.
+    bool TryStopCover(DefaultNamespace::CoverController& cover);
+    bool TryStartBalanceState(BalanceController& beam);
+    // Only while balancing on `beam`.
+    bool TryStopBalanceState(BalanceController& beam);
 
 protected:
     void OnEnable() override;
@@ -209,6 +245,7 @@ private:
     std::shared_ptr<PlayerTrack> playerTrack;
     Engine::ScopedConnection stepConnection;
     Engine::Ref<Game::Scripts::UpgradeController> upgradeController;
+    Engine::Ref<DefaultNamespace::CoverController> coverController;
 };
 
 } // namespace DefaultNamespace

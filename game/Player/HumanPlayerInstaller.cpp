@@ -4,12 +4,19 @@
 #include "game/Player/PlayerAnimatorRelay.h"
 #include "game/Player/HitStop.h"
 #include "game/Player/States/AirMeleeState.h"
+#include "game/Player/States/BalanceStateInstaller.h"
+#include "game/Player/States/ClimbLadderState.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/MeleeState.h"
 #include "game/Player/States/ThrowState.h"
 #include "game/Player/States/DefaultMoveStateInstaller.h"
 #include "game/Player/States/IdleState.h"
+#include "game/Player/States/PlayerCoverMoveStateInstaller.h"
+#include "game/Player/States/SlideState.h"
+#include "game/Player/States/SwingState.h"
+#include "game/Player/States/VaultState.h"
 #include "game/Player/States/WarmUpState.h"
+#include "game/Player/States/ZiplineState.h"
 #include "library/LevelManagement/Model/AbstractLevel.h"
 
 #include "engine/container/Container.h"
@@ -84,6 +91,21 @@ void HumanPlayerInstaller::InstallBindings(Engine::Container& container)
                 return hitStop;
             })
         .AsSingle();
+    // Ladders and the animated passes.
+    container.Bind<ClimbLadderState>().AsTransient();
+    container.Bind<VaultState>().AsTransient();
+    container.Bind<SlideState>().AsTransient();
+    container.Bind<SwingState>().AsTransient();
+    container.Bind<ZiplineState>().AsTransient();
+    container.Bind<CoverMoveState>()
+        .FromSubContainerResolve([](Engine::Container& sub)
+                                 { PlayerCoverMoveStateInstaller().InstallBindings(sub); },
+                                 "CoverMoveState")
+        .AsTransient();
+    container.Bind<BalanceState>()
+        .FromSubContainerResolve([](Engine::Container& sub) { BalanceStateInstaller().InstallBindings(sub); },
+                                 "BalanceState")
+        .AsTransient();
 
     for (const auto& [limb, node] : cLimbs)
     {

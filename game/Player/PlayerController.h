@@ -26,6 +26,7 @@ class TweenManager;
 namespace DefaultNamespace
 {
 
+class AttributeWeaponController;
 struct Settings;
 
 // What every character has, the player and the opponents alike: an animated
@@ -46,6 +47,8 @@ public:
 
     bool IsDead() const { return isDead; }
     Engine::GameObject* AttributeWeapon() const { return attributeWeapon.Get(); }
+    // The gun made from attributeWeaponControllerPrefab, or null.
+    DefaultNamespace::AttributeWeaponController* AttributeWeaponController() const;
     Engine::Animator* GetAnimator() const { return animator.Get(); }
     Engine::Rigidbody* Body() const { return body.Get(); }
     const std::shared_ptr<Settings>& GetSettings() const { return settings; }
