@@ -29,6 +29,13 @@ void ZiplineState::Start()
     AbstractAnimatedPassState::Start();
 }
 
+void ZiplineState::Tick()
+{
+    AbstractAnimatedPassState::Tick();
+    if (DefaultNamespace::HumanPlayerController* player = HumanPlayerController())
+        player->TryStartMeleeStateIfNeccessary();
+}
+
 void ZiplineState::Stop()
 {
     AbstractAnimatedPassState::Stop();

@@ -19,6 +19,9 @@ public:
     void PlayPlayerAnimation() override;
 
     void Start() override;
+    // Opponents within reach on the way are kicked in passing, without
+    // leaving the ride.
+    void Tick() override;
     void Stop() override;
 };
 
