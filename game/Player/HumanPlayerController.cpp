@@ -525,6 +525,9 @@ bool HumanPlayerController::TryStartMeleeState(PlayerController& opponent)
 
 bool HumanPlayerController::TryStartThrowState(Throwable::ThrowableController& throwable)
 {
+    if (!stateMachineController.IsValid() || IsRequestRefused(EPlayerRequest::Throw, CurrentStateKind(), IsDead()))
+        return false;
+    coverController = {};
     Engine::Ref<Throwable::ThrowableController> held(&throwable);
     return TryStartRequested<ThrowState>(EPlayerRequest::Throw, [held](ThrowState& state)
                                          { state.SetThrowableController(held.Get()); });
