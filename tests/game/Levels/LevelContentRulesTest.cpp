@@ -17,8 +17,8 @@ namespace
 
 namespace fs = std::filesystem;
 
-// A throwaway asset folder: the shipped rig, clips and small templates the
-// player stands on (linked), plus the hostile files each case writes.
+// A throwaway asset folder: the shipped rig, clips and the templates the
+// player refers to (linked), plus the hostile files each case writes.
 class HostileAssets
 {
 public:
@@ -31,8 +31,11 @@ public:
             fs::create_directory_symlink(shipped / folder, root / folder);
         fs::create_directories(root / "Templates");
         fs::create_directories(root / "Settings");
-        fs::create_symlink(shipped / "Templates/DeadPlayerCollider.json",
-                           root / "Templates/DeadPlayerCollider.json");
+        // Every shipped template but the player's, which the cases write:
+        // the player refers to others (its dead body, its shield bubble...).
+        for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "Templates"))
+            if (entry.path().filename() != "Player.json")
+                fs::create_symlink(entry.path(), root / "Templates" / entry.path().filename());
     }
     ~HostileAssets()
     {
