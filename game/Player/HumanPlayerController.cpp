@@ -7,6 +7,7 @@
 #include "game/Player/States/ThrowState.h"
 #include "game/Obstacles/BalanceController.h"
 #include "game/Obstacles/CoverController.h"
+#include "game/Obstacles/EdgeHangController.h"
 #include "game/Obstacles/LadderView.h"
 #include "game/Obstacles/SlideController.h"
 #include "game/Obstacles/SwingController.h"
@@ -19,6 +20,7 @@
 #include "game/Player/States/CoverMoveState.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/DefaultMoveState.h"
+#include "game/Player/States/EdgeHangState.h"
 #include "game/Player/States/IdleState.h"
 #include "game/Player/States/SlideState.h"
 #include "game/Player/States/SwingState.h"
@@ -557,6 +559,16 @@ bool HumanPlayerController::TryClimbLadder(LadderView& ladder)
 {
     return TryStartRequested<ClimbLadderState>(EPlayerRequest::ClimbLadder,
                                                [&ladder](ClimbLadderState& state) { state.SetLadderView(ladder); });
+}
+
+bool HumanPlayerController::TryStartEdgeHangState(EdgeHangController& edge)
+{
+    if (!stateMachineController.IsValid() || IsRequestRefused(EPlayerRequest::EdgeHang, CurrentStateKind(), IsDead()))
+        return false;
+    coverController = {};
+    Engine::Ref<EdgeHangController> ref(edge);
+    return TryStartRequested<EdgeHangState>(EPlayerRequest::EdgeHang,
+                                            [ref](EdgeHangState& state) { state.SetEdgeHangController(*ref); });
 }
 
 bool HumanPlayerController::TryStartVaultState(VaultController& vault)

@@ -38,6 +38,7 @@ namespace DefaultNamespace
 
 class BalanceController;
 class GameDataManager;
+class EdgeHangController;
 class LadderView;
 class PlayerAnimatorRelay;
 class SlideController;
@@ -154,6 +155,8 @@ public:
     // Obstacles: a ladder climbed from its trigger, and the four passes
     // (one generic request, refused while another pass runs).
     bool TryClimbLadder(LadderView& ladder);
+    // Hangs from a ledge (forgetting any wall), unless already hanging.
+    bool TryStartEdgeHangState(EdgeHangController& edge);
     bool TryStartVaultState(VaultController& vault);
     bool TryStartSlideState(SlideController& slide);
     bool TryStartSwingState(SwingController& swing);
