@@ -3,6 +3,7 @@
 #include "game/Opponents/States/ComputerDieState.h"
 #include "game/Opponents/States/ComputerIdleState.h"
 #include "game/Opponents/States/ComputerWalkState.h"
+#include "game/Player/PlayerTrack.h"
 #include "library/StateMachine/StateMachineController.h"
 
 #include "engine/content/AssetValidator.h"
@@ -175,26 +176,26 @@ TEST_F(ComputerPlayerControllerTest, AStruckOpponentDiesOnceDropsItsGemsAndTells
     EXPECT_FALSE(quiet.GetAnimator()->IsEnabled()) << "a ragdoll";
     ASSERT_EQ(died, std::vector<ComputerPlayerController*>{&quiet});
     EXPECT_EQ(announced, std::vector<ExtraType>{ExtraType::quietkill});
-    ASSERT_EQ(gems->drops.size(), 2u);
-    EXPECT_EQ(gems->drops[0].amount, 2) << "the extra's gems, by the player";
-    EXPECT_NEAR(glm::distance(gems->drops[0].position,
+    // The first gem of each drop comes at once: the extra's by the player,
+    // then the death's at the spawn node.
+    const std::vector<OpponentTests::Gems::GemController*> first = LiveGems();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NEAR(glm::distance(first[0]->GetTransform().Position(),
                               player->GetTransform().Position() + ComputerPlayerController::cExtraGemOffset),
-                0.0f, 1e-4f);
-    EXPECT_EQ(gems->drops[1].amount, 3) << "DeathInChain gems";
-    EXPECT_NEAR(
-        glm::distance(gems->drops[1].position, quiet.CurrencySpawnPosition()->GetTransform().Position()),
-        0.0f, 1e-4f);
+                0.0f, 0.05f);
+    EXPECT_NEAR(glm::distance(first[1]->GetTransform().Position(),
+                              quiet.CurrencySpawnPosition()->GetTransform().Position()),
+                0.0f, 0.05f);
     EXPECT_EQ(quiet.Owner().Layer(), Layer("Dead Player Fase 1"));
 
     quiet.OnHit(at, {0, 0, 1}, 1.0f);
     EXPECT_EQ(died.size(), 1u) << "a second blow kills no one twice";
-    EXPECT_EQ(gems->drops.size(), 2u);
+    EXPECT_EQ(GemsMade(), 2 + 3) << "the extra's two and DeathInChain";
 
     alert.OnHit(alert.GetTransform().Position() + glm::vec3(0, 1.2f, 0), {0, 0, 1}, 1.0f);
     EXPECT_EQ(announced.back(), ExtraType::normal) << "announced even without an extra";
-    EXPECT_EQ(gems->Total(), 3 + 2 + 1);
+    EXPECT_EQ(GemsMade(), 2 + 3 + 1) << "no extra, one gem";
 
-    Frames(62);
     EXPECT_EQ(quiet.Owner().Layer(), Layer("Dead Player Fase 2")) << "a second later";
     EXPECT_EQ(alert.Owner().Layer(), Layer("Dead Player Fase 2"));
     alert.SetControl(true);
@@ -252,7 +253,7 @@ TEST_F(ComputerPlayerControllerTest, AvoidedShotsPayOnceARevivedOrShieldedShotNe
     Frames(100);
     EXPECT_EQ(announced, std::vector<ExtraType>{ExtraType::avoidBullet}) << "one extra for the volley";
     EXPECT_TRUE(self.GetShootExtra());
-    EXPECT_EQ(gems->Total(), 2);
+    EXPECT_EQ(GemsMade(), 2);
 
     ComputerPlayerController& other = Opponent({3, 0, -4});
     other.SetShoot(true);
@@ -266,6 +267,19 @@ TEST_F(ComputerPlayerControllerTest, AvoidedShotsPayOnceARevivedOrShieldedShotNe
     Frames(90);
     EXPECT_FALSE(other.GetShootExtra()) << "nor is a shot the shield took avoided";
     EXPECT_EQ(announced.size(), 1u);
+}
+
+TEST_F(ComputerPlayerControllerTest, ARevivedPlayerComesBackWhereNoLivingOpponentSeesHim)
+{
+    auto track = std::make_shared<DefaultNamespace::PlayerTrack>();
+    context.BindInstance(track);
+    Player({0, 0, 6});
+    settings->playerTrackMinDistanceToEnemy = 1.0f;
+    Opponent({0, 0, -4});       // facing +z, down the platform
+    track->Push({3, 0, -4.5f}); // beside and behind it: out of its cone
+    track->Push({0, 0, 2});     // straight ahead of it
+    EXPECT_EQ(player->GetAndPopRevivePosition(), glm::vec3(3, 0, -4.5f))
+        << "the place it would see is passed over";
 }
 
 TEST_F(ComputerPlayerControllerTest, ADestroyedOpponentNoLongerHearsTheRevive)
@@ -293,7 +307,8 @@ TEST(OpponentTemplateTest, TheValidatorNamesAnOpponentWithoutItsGunStatesOrPathA
 {
     namespace fs = std::filesystem;
     std::string layersError;
-    ASSERT_TRUE(Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", layersError))
+    ASSERT_TRUE(
+        Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", layersError))
         << layersError;
     const fs::path root = fs::temp_directory_path() / ("vl-opponents-" + std::to_string(::getpid()));
     fs::create_directories(root / "Templates");
