@@ -175,6 +175,7 @@ TEST_F(ComputerPlayerControllerTest, AStruckOpponentDiesOnceDropsItsGemsAndTells
     EXPECT_EQ(quiet.StateMachine()->CurrentState(), nullptr) << "the die state stops the machine";
     EXPECT_FALSE(quiet.GetAnimator()->IsEnabled()) << "a ragdoll";
     ASSERT_EQ(died, std::vector<ComputerPlayerController*>{&quiet});
+    EXPECT_EQ(died[0]->DeathInChain(), 3) << "what the level counts its points by";
     EXPECT_EQ(announced, std::vector<ExtraType>{ExtraType::quietkill});
     // The first gem of each drop comes at once: the extra's by the player,
     // then the death's at the spawn node.
@@ -289,13 +290,17 @@ TEST_F(ComputerPlayerControllerTest, ADestroyedOpponentNoLongerHearsTheRevive)
     ComputerPlayerController& stays = Opponent({3, 0, -4});
     gone.SetShoot(true);
     stays.SetShoot(true);
+    // Killed, then unloaded with its level before its body's second layer
+    // change is due.
+    gone.OnHit(gone.GetTransform().Position() + glm::vec3(0, 1, 0), {0, 0, 1}, 1.0f);
+    Frames(10);
     world.Destroy(gone.Owner());
     Frames(2);
     // A handler left behind would run on the destroyed opponent here.
     bus->Fire(DefaultNamespace::ReviveSignal{});
     Frames(100);
     EXPECT_FALSE(stays.GetShootExtra()) << "the living one still hears it";
-    EXPECT_TRUE(announced.empty());
+    EXPECT_EQ(announced, std::vector<ExtraType>{ExtraType::quietkill}) << "only the death, no late extra";
 }
 
 } // namespace
