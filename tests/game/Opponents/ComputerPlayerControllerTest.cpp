@@ -30,6 +30,13 @@ using OpponentTests::OpponentFixture;
 class ComputerPlayerControllerTest : public OpponentFixture
 {
 protected:
+    int Effects(const std::string& name)
+    {
+        int count = 0;
+        for (Engine::Transform* child : level->RuntimeGeneratedRootTransform().Children())
+            count += child->Owner().Name() == name && !child->Owner().IsDestroyPending() ? 1 : 0;
+        return count;
+    }
     // A wall on "Default", a layer the sight ray stops at.
     void Wall(const glm::vec3& centre, const glm::vec3& size)
     {
@@ -188,6 +195,7 @@ TEST_F(ComputerPlayerControllerTest, AStruckOpponentDiesOnceDropsItsGemsAndTells
                               quiet.CurrencySpawnPosition()->GetTransform().Position()),
                 0.0f, 0.05f);
     EXPECT_EQ(quiet.Owner().Layer(), Layer("Dead Player Fase 1"));
+    EXPECT_EQ(Effects("Melee Impact"), 1) << "the blow's sparks, under the level's runtime root";
 
     quiet.OnHit(at, {0, 0, 1}, 1.0f);
     EXPECT_EQ(died.size(), 1u) << "a second blow kills no one twice";
@@ -212,6 +220,7 @@ TEST_F(ComputerPlayerControllerTest, OneBlastGivesEveryOpponentItTakesTheBombExt
     for (ComputerPlayerController* opponent : {&a, &b})
         opponent->OnHitByBmob(opponent->GetTransform().Position(), {0, 1, 0}, 1.0f);
     EXPECT_TRUE(a.DieByBomb());
+    EXPECT_EQ(Effects("Melee Impact"), 2);
     EXPECT_EQ(announced, (std::vector<ExtraType>{ExtraType::boomKill, ExtraType::boomKill}));
     EXPECT_EQ(preferences->GetInt(ComputerPlayerController::cBombKey, 0), 0) << "written a moment later";
     Frames(10);
@@ -238,6 +247,7 @@ TEST_F(ComputerPlayerControllerTest, AFlungBodyKnocksDownTheOpponentsItFallsOnIn
     EXPECT_TRUE(third.IsDead()) << "the second body knocks down the third";
     EXPECT_TRUE(second.MultiDie());
     EXPECT_FALSE(apart.IsDead());
+    EXPECT_GE(Effects("Bullet Impact"), 1) << "each knock-down puffs where the bodies met";
     ASSERT_GE(announced.size(), 3u);
     EXPECT_EQ(announced[1], ExtraType::multiKill);
     EXPECT_EQ(announced[2], ExtraType::multiKill);
