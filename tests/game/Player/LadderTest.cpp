@@ -122,7 +122,8 @@ TEST_F(LadderTest, TheClimbEndsAtTheTopAtTheBottomAndWhenTheFingerLifts)
     // At the top: out of the trigger and on, onto the wall's top.
     AtTheFoot();
     ASSERT_TRUE(HoldUntil(cUp, 40, [&] { return Climbing(); }));
-    ASSERT_TRUE(HoldUntil(cUp, 240, [&] { return !Climbing(); })) << "the climb leaves the trigger at the top";
+    ASSERT_TRUE(HoldUntil(cUp, 240, [&] { return !Climbing(); }))
+        << "the climb leaves the trigger at the top";
     EXPECT_EQ(Kind(), EPlayerStateKind::DefaultMove);
     EXPECT_FALSE(player->GetAnimator()->GetBool("ladder"));
     Hold(cUp, 6);
