@@ -1,7 +1,6 @@
 #include "game/Opponents/ComputerPlayerController.h"
 
 #include "game/Career/GameDataManager.h"
-#include "game/Opponents/IGemDrop.h"
 #include "game/Opponents/States/ComputerDieState.h"
 #include "game/Opponents/States/ComputerIdleState.h"
 #include "game/Opponents/States/ComputerLookAroundState.h"
