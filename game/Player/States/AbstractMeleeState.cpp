@@ -45,9 +45,9 @@ void AbstractMeleeState::Inject(Engine::Injection& injection)
     injection.Get(hitStop);
 }
 
-void AbstractMeleeState::SetComputerPlayerController(PlayerController* opponent)
+void AbstractMeleeState::SetComputerPlayerController(DefaultNamespace::ComputerPlayerController* opponent)
 {
-    computerPlayerController = Engine::Ref<PlayerController>(opponent);
+    computerPlayerController = Engine::Ref<DefaultNamespace::ComputerPlayerController>(opponent);
 }
 
 void AbstractMeleeState::Start()
@@ -171,19 +171,15 @@ float AbstractMeleeState::GetAnimatorSpeed(const glm::vec3& flatVelocity) const
 
 void AbstractMeleeState::IgnoreOpponent(bool ignore)
 {
-    if (!physics || !computerPlayerController.IsValid() || !humanPlayerController.IsValid())
+    if (!computerPlayerController.IsValid() || !humanPlayerController.IsValid())
         return;
     ColliderController* capsuleController = humanPlayerController->GetColliderController();
     if (capsuleController == nullptr)
         return;
-    auto* capsule = capsuleController->Owner().GetComponent<Engine::Collider>();
-    if (capsule == nullptr)
-        return;
-    // The capsule and every limb: a dying opponent turns into its limbs
-    // while the lunge goes on.
-    for (Engine::Collider* collider :
-         computerPlayerController->Owner().GetComponentsInChildren<Engine::Collider>(true))
-        physics->IgnoreCollision(*capsule, *collider, ignore);
+    // The opponent's capsule and every limb: a dying opponent turns into its
+    // limbs while the lunge goes on.
+    if (auto* capsule = capsuleController->Owner().GetComponent<Engine::Collider>())
+        computerPlayerController->IgnoreCollisions(*capsule, ignore);
 }
 
 } // namespace DefaultNamespace
