@@ -173,6 +173,10 @@ void AbstractMeleeState::IgnoreOpponent(bool ignore)
 {
     if (!computerPlayerController.IsValid() || !humanPlayerController.IsValid())
         return;
+    // A level going away stops the attack while its bodies leave the
+    // physics world: there is no pair left to restore.
+    if (computerPlayerController->Owner().IsDestroyPending() || humanPlayerController->Owner().IsDestroyPending())
+        return;
     ColliderController* capsuleController = humanPlayerController->GetColliderController();
     if (capsuleController == nullptr)
         return;
