@@ -67,7 +67,9 @@ void AbstractMeleeState::Start()
     if (hitStop)
         hitStop->Arm(player != nullptr ? player->power : 1.0f);
     attack = GetAttack();
-    if (Engine::Animator* animator = GetAnimator())
+    // A controller without the trigger was reported when the player
+    // started; the attack then ends by its safety timeout.
+    if (Engine::Animator* animator = GetAnimator(); animator && animator->HasParameter(attack.trigger))
         animator->SetTrigger(attack.trigger);
 }
 
@@ -125,7 +127,8 @@ void AbstractMeleeState::PhysicsTick()
     Engine::Rigidbody* body = Body();
     Engine::Animator* animator = GetAnimator();
     const std::shared_ptr<Settings>& settings = GetSettings();
-    if (isStopped || body == nullptr || animator == nullptr || !settings)
+    if (isStopped || body == nullptr || animator == nullptr || !settings ||
+        !animator->HasParameter("kickVelocity"))
         return;
     const float length = glm::length(lookDirection);
     if (length <= 1e-6f)
@@ -175,7 +178,8 @@ void AbstractMeleeState::IgnoreOpponent(bool ignore)
         return;
     // A level going away stops the attack while its bodies leave the
     // physics world: there is no pair left to restore.
-    if (computerPlayerController->Owner().IsDestroyPending() || humanPlayerController->Owner().IsDestroyPending())
+    if (computerPlayerController->Owner().IsDestroyPending() ||
+        humanPlayerController->Owner().IsDestroyPending())
         return;
     ColliderController* capsuleController = humanPlayerController->GetColliderController();
     if (capsuleController == nullptr)

@@ -49,7 +49,7 @@ void ThrowState::Start()
 {
     if (playerAnimatorRelay.IsValid())
         throwConnection = playerAnimatorRelay->Throw.Subscribe([this] { OnThrow(); });
-    if (animator.IsValid())
+    if (animator.IsValid() && animator->HasParameter("throw"))
         animator->SetTrigger("throw");
     HumanPlayerController* player = humanPlayerController.Get();
     if (player == nullptr)

@@ -244,7 +244,8 @@ TEST_F(MeleeStateTest, TheDropProbeWinsAndDeadOpponentsAreLeftAlone)
     // the feet, a little ahead) reaches the opponents underneath, the melee
     // probes (ahead at chest height) one standing on a block.
     Ground({0.3f, 0.75f, 2.3f}, {1, 1.5f, 1});
-    ComputerPlayerController& dead = Opponent({-1.0f, 0, 0.6f}); // clear of the others: a falling body fells them
+    ComputerPlayerController& dead =
+        Opponent({-1.0f, 0, 0.6f}); // clear of the others: a falling body fells them
     dead.Die();
     ComputerPlayerController& ahead = Opponent({0.3f, 1.5f, 2.3f});
     ComputerPlayerController& below = Opponent({0, 0, 0.3f});
@@ -341,6 +342,33 @@ TEST_F(MeleeStateTest, AttacksAreRefusedWhenDeadAndCountThePowerOfTheUpgrades)
     EXPECT_EQ(self.CurrentStateKind(), EPlayerStateKind::Dead);
     opponent.Die();
     EXPECT_FALSE(self.CanAttackPlayer(&opponent));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MeleeStateTest, AnAttackWhoseClipNeverHandsBackStillReturnsTheControl)
+{
+    HumanPlayerController& self = Ready();
+    ComputerPlayerController& opponent = Opponent({0, 0, 3.0f});
+    ASSERT_TRUE(self.TryStartMeleeState(opponent));
+    // A broken hand-over: the animator is held in a state that never leads
+    // into the attack nor out of it to "Run" or "Idle".
+    const int limit = int(AbstractMeleeState::cSafetyTimeout * 60) + 10;
+    int frames = 0;
+    for (; frames < limit && State<DefaultMoveState>() == nullptr; ++frames)
+    {
+        self.GetAnimator()->Play("Fall");
+        Frames(1);
+        if (frames == 60)
+        {
+            EXPECT_EQ(self.CurrentStateKind(), EPlayerStateKind::Melee) << "an attack is given its time";
+        }
+    }
+    EXPECT_NE(State<DefaultMoveState>(), nullptr) << "then it hands back to moving";
+    EXPECT_GE(frames, int(AbstractMeleeState::cSafetyTimeout * 60) - 5);
 }
 
 } // namespace
