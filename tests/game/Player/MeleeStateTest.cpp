@@ -372,3 +372,38 @@ TEST_F(MeleeStateTest, AnAttackWhoseClipNeverHandsBackStillReturnsTheControl)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(MeleeStateTest, OnTheZiplineAnOpponentInReachIsKickedInPassingWithoutLeavingTheRide)
+{
+    HumanPlayerController& self = Spawn({0.6f, 0, 0});
+    self.SetControl(true);
+    Engine::LoadErrors errors;
+    Engine::Ref<Engine::GameObject> original = resources->Template("Templates/Obstacles/Zipline", errors);
+    ASSERT_TRUE(errors.empty()) << errors.front().Text();
+    context.Instantiate(*original)->GetTransform().SetPosition({0.6f, 0, 3.5f});
+    Frames(1);
+    device->PointerDown(1, {270, 300});
+    Frames(1);
+    device->PointerMove(1, {270, 400});
+    for (int i = 0; i < 120 && self.CurrentStateKind() != EPlayerStateKind::Zipline; ++i)
+        Frames(1);
+    device->PointerUp(1, {270, 400});
+    ASSERT_EQ(self.CurrentStateKind(), EPlayerStateKind::Zipline);
+    Frames(15); // drawn onto the trolley
+
+    // An opponent standing just ahead of the rider's feet.
+    const glm::vec3 feet = self.GetTransform().Position();
+    ComputerPlayerController& opponent = Opponent(feet + glm::vec3(0, -1.0f, 1.0f));
+    opponent.Body()->SetIsKinematic(true);
+    for (int i = 0; i < 30 && !opponent.IsDead(); ++i)
+        Frames(1);
+    EXPECT_TRUE(opponent.IsDead());
+    EXPECT_EQ(self.CurrentStateKind(), EPlayerStateKind::Zipline) << "the ride goes on";
+    Frames(10);
+    EXPECT_EQ(died.size(), 1u) << "struck once: a dead opponent is not kicked again";
+}
+
+} // namespace
