@@ -103,7 +103,8 @@ void CoverController::OnExit(HumanPlayerController& player)
 
 bool CoverController::HoldsVisit(const HumanPlayerController& player) const
 {
-    if (!boxCollider.IsValid())
+    // A dead player's capsule went with the ragdoll: that exit is real.
+    if (!boxCollider.IsValid() || player.IsDead())
         return false;
     // The hop around an end always carries the player out of the volume;
     // the hop itself ends the cover (and may go on to the neighbour).

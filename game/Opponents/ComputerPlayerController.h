@@ -9,6 +9,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/physics/IPhysicsListener.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Ref.h"
 
@@ -145,7 +146,7 @@ public:
     void UpdateAimPointAndLaser();
 
     void OnHit(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier) override;
-    void OnHitByBmob(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier);
+    void OnHitByBmob(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier) override;
     void OnHitByComputerPlayer(const glm::vec3& worldHitPoint, ComputerPlayerController& hitByPlayer);
     void IgnoreCollisions(Engine::Collider& collider, bool enabled);
     void Die() override;

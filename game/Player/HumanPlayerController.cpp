@@ -1,6 +1,7 @@
 #include "game/Player/HumanPlayerController.h"
 
 #include "game/Career/GameDataManager.h"
+#include "game/Opponents/Items/ShieldItemController.h"
 #include "game/Levels/UpgradeController.h"
 #include "game/Opponents/ComputerPlayerController.h"
 #include "game/Player/States/AirMeleeState.h"
@@ -8,6 +9,7 @@
 #include "game/Player/States/ThrowState.h"
 #include "game/Obstacles/BalanceController.h"
 #include "game/Obstacles/CoverController.h"
+#include "game/Obstacles/EdgeHangController.h"
 #include "game/Obstacles/LadderView.h"
 #include "game/Obstacles/SlideController.h"
 #include "game/Obstacles/SwingController.h"
@@ -20,6 +22,7 @@
 #include "game/Player/States/CoverMoveState.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/DefaultMoveState.h"
+#include "game/Player/States/EdgeHangState.h"
 #include "game/Player/States/IdleState.h"
 #include "game/Player/States/SlideState.h"
 #include "game/Player/States/SwingState.h"
@@ -85,6 +88,7 @@ void HumanPlayerController::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "meleeOverlapSphereControllers", meleeOverlapSphereControllers);
     Engine::Field(visitor, "dropOverlapSphereController", dropOverlapSphereController);
     Engine::Field(visitor, "power", power);
+    Engine::Field(visitor, "shieldRes", shieldRes);
 }
 
 void HumanPlayerController::Inject(Engine::Injection& injection)
@@ -107,6 +111,38 @@ void HumanPlayerController::OnEnable()
 {
     PlayerController::OnEnable();
     ChangeSkin();
+}
+
+void HumanPlayerController::OnDisable()
+{
+    if (shieldItem->IsValid())
+        (*shieldItem)->SetActive(false);
+    PlayerController::OnDisable();
+}
+
+void HumanPlayerController::SetHasShield(bool value)
+{
+    hasShield = value;
+    if (!value)
+    {
+        if (shieldItem->IsValid())
+            (*shieldItem)->SetActive(false);
+        return;
+    }
+    if (!shieldItem->IsValid() && shieldRes.IsValid())
+    {
+        Engine::Transform* parent =
+            levelController.IsValid() ? &levelController->RuntimeGeneratedRootTransform() : nullptr;
+        if (Engine::GameObject* bubble = GetWorld().Instantiate(*shieldRes, parent))
+            *shieldItem = bubble->GetRef();
+    }
+    if (!shieldItem->IsValid())
+        return;
+    Engine::GameObject& bubble = **shieldItem;
+    bubble.GetTransform().SetPosition(GetTransform().Position());
+    bubble.SetActive(true);
+    if (auto* item = bubble.GetComponent<ShieldItemController>())
+        item->player = this;
 }
 
 void HumanPlayerController::Start()
@@ -323,7 +359,8 @@ void HumanPlayerController::OnHit(const glm::vec3& worldHitPoint, const glm::vec
         return;
     if (hasShield)
     {
-        hasShield = false;
+        // Through the setter, so the bubble breaks with the shield.
+        SetHasShield(false);
         hitShield.Invoke();
         return;
     }
@@ -555,8 +592,19 @@ float HumanPlayerController::CurrentPowerMultiplier() const
 
 bool HumanPlayerController::TryClimbLadder(LadderView& ladder)
 {
-    return TryStartRequested<ClimbLadderState>(EPlayerRequest::ClimbLadder,
-                                               [&ladder](ClimbLadderState& state) { state.SetLadderView(ladder); });
+    return TryStartRequested<ClimbLadderState>(EPlayerRequest::ClimbLadder, [&ladder](ClimbLadderState& state)
+                                               { state.SetLadderView(ladder); });
+}
+
+bool HumanPlayerController::TryStartEdgeHangState(EdgeHangController& edge)
+{
+    if (!stateMachineController.IsValid() ||
+        IsRequestRefused(EPlayerRequest::EdgeHang, CurrentStateKind(), IsDead()))
+        return false;
+    coverController = {};
+    Engine::Ref<EdgeHangController> ref(edge);
+    return TryStartRequested<EdgeHangState>(EPlayerRequest::EdgeHang, [ref](EdgeHangState& state)
+                                            { state.SetEdgeHangController(*ref); });
 }
 
 bool HumanPlayerController::TryStartVaultState(VaultController& vault)

@@ -10,6 +10,7 @@
 #include "game/Player/States/MeleeState.h"
 #include "game/Player/States/ThrowState.h"
 #include "game/Player/States/DefaultMoveStateInstaller.h"
+#include "game/Player/States/EdgeHangStateInstaller.h"
 #include "game/Player/States/IdleState.h"
 #include "game/Player/States/PlayerCoverMoveStateInstaller.h"
 #include "game/Player/States/SlideState.h"
@@ -97,6 +98,11 @@ void HumanPlayerInstaller::InstallBindings(Engine::Container& container)
     container.Bind<SlideState>().AsTransient();
     container.Bind<SwingState>().AsTransient();
     container.Bind<ZiplineState>().AsTransient();
+    container.Bind<EdgeHangState>()
+        .FromSubContainerResolve([](Engine::Container& sub)
+                                 { EdgeHangStateInstaller().InstallBindings(sub); },
+                                 "EdgeHangState")
+        .AsTransient();
     container.Bind<CoverMoveState>()
         .FromSubContainerResolve([](Engine::Container& sub)
                                  { PlayerCoverMoveStateInstaller().InstallBindings(sub); },

@@ -169,6 +169,22 @@ void AttributeWeaponController::OnFire(const Hit& hit)
     *lastBullet = bullet;
 }
 
+void AttributeWeaponController::ShowAimAt(const glm::vec3& aimPoint)
+{
+    if (laser.IsValid())
+        laser->SetPosition(1, laser->GetTransform().InverseTransformPoint(aimPoint));
+    if (!laserPointer.IsValid())
+        return;
+    const glm::vec3 muzzle =
+        bulletPosition.IsValid() ? bulletPosition->GetTransform().Position() : GetTransform().Position();
+    const glm::vec3 back = muzzle - aimPoint;
+    const float length = glm::length(back);
+    const glm::vec3 glow = length > cPointerPullBack && std::isfinite(length)
+                               ? aimPoint + back * (cPointerPullBack / length)
+                               : aimPoint;
+    laserPointer->GetTransform().SetPosition(glow);
+}
+
 bool AttributeWeaponController::TryHitHumanPlayerIfTooClose(const glm::vec3& eyePosition,
                                                             BulletController* bullet)
 {

@@ -41,6 +41,7 @@ public:
     };
     // How long the line takes to change colour.
     static constexpr float cLineColorDuration = 0.3f;
+    static constexpr float cPointerPullBack = 0.25f;
 
     void Reflect(Engine::FieldVisitor& visitor) override;
     void Inject(Engine::Injection& injection) override;
@@ -62,6 +63,10 @@ public:
     void ToggleLaserPointerEnabled(bool enable);
     void ToggleLaserEnabledOverride(bool enable);
     void ToggleLaserPointerEnabledOverride(bool enable);
+    // Ends the laser at `aimPoint` (world) and puts the pointer's glow there,
+    // pulled cPointerPullBack towards the muzzle: a glow centred on the
+    // surface it marks would be half buried in it.
+    void ShowAimAt(const glm::vec3& aimPoint);
     // The stretch from the shooter's eye to where `bullet` starts, which the
     // bullet's own sweep never covers: a player standing in it is struck
     // (once, however many of his colliders lie on it) and the bullet goes.

@@ -1,7 +1,7 @@
 #include "game/Player/States/ZiplineState.h"
 
-#include "game/Player/HumanPlayerController.h"
 #include "game/Obstacles/ZiplineController.h"
+#include "game/Player/HumanPlayerController.h"
 #include "game/Session/Settings.h"
 
 #include "engine/animation/Animator.h"

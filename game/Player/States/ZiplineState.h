@@ -19,8 +19,7 @@ public:
     void PlayPlayerAnimation() override;
 
     void Start() override;
-    // Opponents within reach on the way are kicked in passing, without
-    // leaving the ride.
+    // An opponent within reach is kicked in passing; the ride goes on.
     void Tick() override;
     void Stop() override;
 };

@@ -2,9 +2,12 @@
 #include "engine/container/Container.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/InputState.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/PrefsTestFolder.h"
 #include "engine/scene/LayerTable.h"
+#include "engine/tween/TweenManager.h"
 #include "game/Levels/PlaceholderLevel.h"
 #include "library/LevelManagement/Context/LevelManagementInstaller.h"
 #include "library/LevelManagement/Controller/DefaultLevelManagementController.h"
@@ -47,6 +50,8 @@ protected:
         main.reset();
         runtime.GetWorld().DestroyAllImmediately();
         runtime.SetScenes(nullptr);
+        runtime.SetPhysics(nullptr);
+        runtime.SetTweens(nullptr);
     }
 
     AbstractLevelManagementController& Open()
@@ -56,6 +61,14 @@ protected:
         EXPECT_TRUE(errors.empty()) << errors.front().Text();
         main = std::make_unique<Engine::Container>(runtime.GetWorld(), "Main Scene");
         main->BindInstance(std::make_shared<Engine::Preferences>(folder.File()));
+        // What the project context hands every scene, so the level scenes'
+        // player and props are built as in the game.
+        main->BindInstance(std::shared_ptr<Engine::Resources>(&resources, [](Engine::Resources*) {}));
+        main->BindInstance(physics);
+        main->BindInstance(tweens);
+        main->BindInstance(std::make_shared<Engine::InputState>());
+        runtime.SetPhysics(physics.get());
+        runtime.SetTweens(tweens.get());
         main->BindInstance(std::shared_ptr<Engine::SceneManager>(&scenes, [](Engine::SceneManager*) {}));
         main->BindInstance<LibraryOrlix::Publisher::IPublisherServices>(
             std::make_shared<LibraryOrlix::Publisher::LocalPublisherServices>(EventLog()));
@@ -96,6 +109,9 @@ protected:
     Engine::Runtime runtime;
     Engine::Resources resources{runtime.GetWorld(), VL_SOURCE_DIR "/assets"};
     Engine::SceneManager scenes{runtime.GetWorld(), resources};
+    std::shared_ptr<Engine::PhysicsSystem> physics =
+        std::make_shared<Engine::PhysicsSystem>(runtime.GetWorld(), Engine::PhysicsWorldSettings{});
+    std::shared_ptr<Engine::TweenManager> tweens = std::make_shared<Engine::TweenManager>();
     std::unique_ptr<Engine::Installer> catalogue;
     std::unique_ptr<Engine::Container> main;
     Engine::Ref<AbstractLevelManagementController> controller;

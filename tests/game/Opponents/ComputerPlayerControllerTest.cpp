@@ -5,6 +5,7 @@
 #include "game/Opponents/States/ComputerWalkState.h"
 #include "library/StateMachine/StateMachineController.h"
 
+#include "engine/content/AssetValidator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/rig/CharacterVisual.h"
 #include "engine/rig/Ragdoll.h"
@@ -13,6 +14,10 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -277,6 +282,45 @@ TEST_F(ComputerPlayerControllerTest, ADestroyedOpponentNoLongerHearsTheRevive)
     Frames(100);
     EXPECT_FALSE(stays.GetShootExtra()) << "the living one still hears it";
     EXPECT_TRUE(announced.empty());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(OpponentTemplateTest, TheValidatorNamesAnOpponentWithoutItsGunStatesOrPathAndPassesTheShippedOnes)
+{
+    namespace fs = std::filesystem;
+    std::string layersError;
+    ASSERT_TRUE(Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", layersError))
+        << layersError;
+    const fs::path root = fs::temp_directory_path() / ("vl-opponents-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Templates");
+    std::ofstream(root / "Templates/BrokenGuard.json") << R"({"kind": "template", "root": {
+        "name": "Broken Guard", "components": [
+          {"type": "ComputerPlayerController", "fields": {"splinePath": {"ref": "path"}}} ],
+        "children": [ {"id": "path", "name": "Path",
+          "components": [ {"type": "SplinePath", "fields": {"points": [[0, 0, 0]]}} ]} ]}})";
+
+    const Engine::LoadErrors errors = Engine::AssetValidator::Validate(root.string(), {});
+    fs::remove_all(root);
+    std::string text;
+    for (const Engine::LoadError& error : errors)
+        text += error.Text() + "\n";
+    for (const char* expected :
+         {"BrokenGuard.json: \"Broken Guard\": the opponent has no attributeWeaponControllerPrefab",
+          "BrokenGuard.json: \"Broken Guard\": the opponent has no ComputerPlayerInstaller",
+          "BrokenGuard.json: \"Broken Guard\": the opponent has no SplineFollower",
+          "BrokenGuard.json: \"Broken Guard\": the opponent has no colliderController",
+          "BrokenGuard.json: \"Broken Guard\": the opponent's splinePath has fewer than two points",
+          "BrokenGuard.json: \"Broken Guard\": the opponent is not on the \"Computer Player\" layer"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+
+    const std::string assets = VL_SOURCE_DIR "/assets";
+    for (const Engine::LoadError& error :
+         Engine::AssetValidator::Validate(assets, {assets + "/Templates/Opponents"}))
+        ADD_FAILURE() << error.Text();
 }
 
 } // namespace
