@@ -65,6 +65,12 @@ public:
     virtual void CreateAttributeWeapon();
     virtual void OnHit(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier);
     virtual void Die();
+    // Struck by a remote bomb; a character without a bomb reaction of its
+    // own takes it as any other hit.
+    virtual void OnHitByBmob(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier)
+    {
+        OnHit(worldHitPoint, direction, powerMultiplier);
+    }
 
     void ToggleRagdollEnabled(bool enabled);
     void ToggleKinematicAndDetections(bool enabled);
