@@ -30,11 +30,14 @@ using OpponentTests::OpponentFixture;
 class ComputerPlayerControllerTest : public OpponentFixture
 {
 protected:
+    // Effects under the level's runtime root whose name begins with `name`:
+    // a blow picks one of its impact variants ("Melee Impact", "Melee Impact
+    // Heavy") at random, so the count cannot depend on the pick.
     int Effects(const std::string& name)
     {
         int count = 0;
         for (Engine::Transform* child : level->RuntimeGeneratedRootTransform().Children())
-            count += child->Owner().Name() == name && !child->Owner().IsDestroyPending() ? 1 : 0;
+            count += child->Owner().Name().rfind(name, 0) == 0 && !child->Owner().IsDestroyPending() ? 1 : 0;
         return count;
     }
     // A wall on "Default", a layer the sight ray stops at.
