@@ -426,9 +426,21 @@ glm::vec3 HumanPlayerController::GetAndPopRevivePosition()
     {
         playerTrack->SetFallback(lastGroundedPosition);
         const float minDistance = GetSettings() ? GetSettings()->playerTrackMinDistanceToEnemy : 0.0f;
-        // Opponents join the choice when they exist; until then every
-        // recorded place is safe.
-        if (std::optional<glm::vec3> place = playerTrack->GetRespawnPosition({}, 0.0f, minDistance))
+        const float sightDistance = GetSettings() ? GetSettings()->computerSightDistance : 0.0f;
+        // Every opponent of the level has its say: no place it sees, stands
+        // next to, or while it is still searching.
+        std::vector<TrackOpponent> opponents;
+        for (PlayerController* character : ComputerPlayerControllers())
+        {
+            auto* opponent = dynamic_cast<ComputerPlayerController*>(character);
+            if (opponent == nullptr)
+                continue;
+            Engine::Ref<ComputerPlayerController> handle(opponent);
+            opponents.push_back({opponent->GetTransform().Position(), opponent->IsDead(),
+                                 opponent->IsLookingForPlayer(), [handle](const glm::vec3& point)
+                                 { return handle.IsValid() && handle->IsPointInViewArea(point); }});
+        }
+        if (std::optional<glm::vec3> place = playerTrack->GetRespawnPosition(opponents, sightDistance, minDistance))
             return *place;
     }
     return lastGroundedPosition;
