@@ -1,4 +1,5 @@
 #include "tests/game/Player/CombatFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include "game/Opponents/Bomb/BombController.h"
 #include "game/Opponents/Bomb/BombCountdownView.h"
@@ -274,7 +275,9 @@ TEST_F(BombTest, SteppingOffThePadCallsTheBombOff)
 
 TEST_F(BombTest, APadWithoutItsBombOrSharingItsIdIsNamedWithItsFile)
 {
-    // In a level at run time: the level's root holds its pads and bombs.
+    // In a level at run time: the level's root holds its pads and bombs, and
+    // each pad names its own problem when it starts.
+    TestSupport::LogCapture log;
     RemoteController& lonely = Pad(9, {0, 0, 4});
     lonely.Owner().SetName("Lonely Pad");
     RemoteController& first = Pad(3, {2, 0, 4});
@@ -283,6 +286,11 @@ TEST_F(BombTest, APadWithoutItsBombOrSharingItsIdIsNamedWithItsFile)
     second.Owner().SetName("Pad B");
     Bomb(3, {0, 0, 9});
     const std::vector<std::string> problems = DefaultNamespace::DetonatorProblems(level->Owner());
+    Frames(1);
+    const std::vector<std::string> logged = log.Texts(Engine::Log::ELevel::Error);
+    ASSERT_EQ(logged.size(), 3u) << "the lonely pad, and each pad of the pair";
+    EXPECT_NE(logged[0].find("\"Lonely Pad\" has ID 9, which no bomb carries"), std::string::npos)
+        << logged[0];
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].find("\"Lonely Pad\" has ID 9, which no bomb carries"), std::string::npos)
         << problems[0];
