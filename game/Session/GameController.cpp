@@ -63,25 +63,27 @@ using LibraryOrlix::LevelManagement::Signals::LevelFinishedSignal;
 
 void GameController::Inject(Engine::Injection& injection)
 {
-    injection.Get(reviveScreenController);
-    injection.Get(gameplayScreenController);
-    injection.Get(moveScreenController);
+    // Screens are optional so that a main scene missing one still starts:
+    // the flows that need it stop with a message naming it (see Start).
+    injection.Optional(reviveScreenController);
+    injection.Optional(gameplayScreenController);
+    injection.Optional(moveScreenController);
     injection.Get(levelManagementController);
     injection.Get(bus);
-    injection.Get(levelWinScreenController);
+    injection.Optional(levelWinScreenController);
     injection.Optional(cameraController);
     injection.Get(settings);
-    injection.Get(fadeScreenController, "FadeScreen");
-    injection.Get(mainScreenController);
-    injection.Get(currencyScreenController, "CurrencyScreen");
+    injection.Optional(fadeScreenController, "FadeScreen");
+    injection.Optional(mainScreenController);
+    injection.Optional(currencyScreenController, "CurrencyScreen");
     injection.Optional(currencyView);
     injection.Get(dataModel);
     injection.Get(worldController);
-    injection.Get(worldProgressScreen);
-    injection.Get(worldWinScreenController);
-    injection.Get(retryScreenController);
+    injection.Optional(worldProgressScreen);
+    injection.Optional(worldWinScreenController);
+    injection.Optional(retryScreenController);
     injection.Optional(feedbackController);
-    injection.Get(bonusEarnScreenController);
+    injection.Optional(bonusEarnScreenController);
     injection.Optional(currencyEarnView);
     injection.Optional(bonusCoinTarget);
     injection.Get(timeScale);
@@ -91,10 +93,32 @@ void GameController::Inject(Engine::Injection& injection)
     injection.Optional(console);
 }
 
+void GameController::ReportMissingScreens() const
+{
+    const std::pair<const char*, bool> screens[] = {
+        {"MainScreenController", mainScreenController.IsValid()},
+        {"GameplayScreenController", gameplayScreenController.IsValid()},
+        {"MoveScreenController", moveScreenController.IsValid()},
+        {"LevelWinScreenController", levelWinScreenController.IsValid()},
+        {"WorldWinScreenController", worldWinScreenController.IsValid()},
+        {"BonusEarnScreenController", bonusEarnScreenController.IsValid()},
+        {"WorldProgressScreen", worldProgressScreen.IsValid()},
+        {"RetryScreenController", retryScreenController.IsValid()},
+        {"ReviveScreenController", reviveScreenController.IsValid()},
+        {"the fade screen (FadeScreen)", fadeScreenController.IsValid()},
+        {"the currency screen (CurrencyScreen)", currencyScreenController.IsValid()},
+    };
+    for (const auto& [name, present] : screens)
+        if (!present)
+            Engine::Log::Forced(Engine::Log::ELevel::Error,
+                                std::string("[GameController] The main scene has no ") + name +
+                                    "; the flows that show it stop there");
+}
+
 Engine::Promise<> GameController::Toggle(Screen* screen, bool show, bool instantly)
 {
     if (!screen)
-        return Engine::Rejected("A screen the session needs is missing");
+        return Engine::Rejected("A screen the session needs is missing from the main scene");
     return screen->Toggle(show, instantly, 1.0f);
 }
 
@@ -106,6 +130,7 @@ std::string GameController::Progression(int offset) const
 void GameController::Start()
 {
     AbstractGameController::Start();
+    ReportMissingScreens();
     AddDebugPage();
     mSignals.emplace_back(
         bus->Subscribe<LevelFinishedSignal>([this](const LevelFinishedSignal& s) { OnLevelFinished(s); }));
@@ -151,6 +176,12 @@ void GameController::OnDestroy()
     mDebugPage->reset();
     mSignals.clear();
     mTimeScaleTween->Kill();
+}
+
+void GameController::SetJoystickGraphicEnabled(bool enabled, bool instantly)
+{
+    if (MoveScreenController* move = moveScreenController.Get())
+        move->SetJoystickGraphicEnabled(enabled, instantly);
 }
 
 void GameController::AddDebugPage()
@@ -248,11 +279,11 @@ void GameController::OnPlayClicked()
 Engine::Promise<> GameController::Play()
 {
     Engine::Ref<GameController> self(this);
-    moveScreenController->SetJoystickGraphicEnabled(false, true);
+    SetJoystickGraphicEnabled(false, true);
     return Toggle(moveScreenController.Get(), true, true)
         .Then([self] { return self->Toggle(self->mainScreenController.Get(), false); })
         .Then([self] { return self->Toggle(self->gameplayScreenController.Get(), true); })
-        .Then([self] { self->moveScreenController->SetJoystickGraphicEnabled(true, false); })
+        .Then([self] { self->SetJoystickGraphicEnabled(true, false); })
         .Then(
             [self]
             {
@@ -295,7 +326,7 @@ void GameController::OnLevelFinished(const LevelFinishedSignal& signal)
     if (signal.Success())
     {
         const bool worldCompleted = worldController->IsLastLevelOfWorld();
-        if (worldCompleted)
+        if (worldCompleted && worldWinScreenController)
             worldWinScreenController->SetToCurrent();
         levelManagementController->IncreaseLevel();
         worldController->IncreaseProgress();
@@ -349,12 +380,17 @@ Engine::Promise<> GameController::RewardStep(LevelRef level, bool worldCompleted
         .Then(
             [self, level, worldCompleted]
             {
-                auto* counter = self->levelWinScreenController->currencyCounterScreenElementController.Get();
+                auto* counter =
+                    self->levelWinScreenController
+                        ? self->levelWinScreenController->currencyCounterScreenElementController.Get()
+                        : nullptr;
                 if (!level || !level->BonusSequenceWasPlayed())
                 {
                     if (counter)
                         counter->SetIsActive(false);
-                    return self->bonusEarnScreenController->AnimateCurrencyToMiddle();
+                    return self->bonusEarnScreenController
+                               ? self->bonusEarnScreenController->AnimateCurrencyToMiddle()
+                               : Engine::Resolved();
                 }
                 if (worldCompleted)
                 {
@@ -411,7 +447,7 @@ void GameController::TweenTimeScale(float to, float duration, std::function<void
 void GameController::OnRevive()
 {
     Engine::Ref<GameController> self(this);
-    moveScreenController->SetJoystickGraphicEnabled(false, true);
+    SetJoystickGraphicEnabled(false, true);
     Toggle(moveScreenController.Get(), true, true).Done(cSender);
     LevelRef level = currentLevel;
     Toggle(reviveScreenController.Get(), false)
@@ -424,7 +460,7 @@ void GameController::OnRevive()
                     throw Engine::PromiseError("The level was unloaded before its player could be revived");
                 return level->RevivePlayer();
             })
-        .Then([self] { self->moveScreenController->SetJoystickGraphicEnabled(true, false); })
+        .Then([self] { self->SetJoystickGraphicEnabled(true, false); })
         .Done(cSender);
 }
 
@@ -433,7 +469,13 @@ void GameController::OnRetryClicked()
     Engine::Ref<GameController> self(this);
     Engine::Ref<RetryScreenController> retry = retryScreenController;
     Engine::Resolved()
-        .Then([retry] { retry->ToggleInteractable(false); })
+        .Then(
+            [retry]
+            {
+                if (!retry)
+                    throw Engine::PromiseError("A screen the session needs is missing from the main scene");
+                retry->ToggleInteractable(false);
+            })
         .Then([] { QZMgr::ShowAD("level_fail"); })
         // A tap can land while the screen still comes in; hiding it then
         // would be refused and leave it locked.
@@ -528,9 +570,15 @@ void GameController::OnContinueClicked()
     Engine::Ref<GameController> self(this);
     Engine::Ref<Screen> win(winScreen);
     auto next = std::make_shared<LevelRef>();
-    const bool rvUsed = levelWinScreenController->WasRvSuccesfullyUsed();
+    const bool rvUsed = levelWinScreenController && levelWinScreenController->WasRvSuccesfullyUsed();
     Engine::Resolved()
-        .Then([win] { win->ToggleInteractable(false); })
+        .Then(
+            [win]
+            {
+                if (!win)
+                    throw Engine::PromiseError("A screen the session needs is missing from the main scene");
+                win->ToggleInteractable(false);
+            })
         .Then(
             [worldCompleted, rvUsed]
             {
@@ -541,7 +589,7 @@ void GameController::OnContinueClicked()
             [self]
             {
                 self->Toggle(self->moveScreenController.Get(), true, true).Done(cSender);
-                self->moveScreenController->SetJoystickGraphicEnabled(false, true);
+                self->SetJoystickGraphicEnabled(false, true);
             })
         .Then(
             [self, old, worldCompleted, rvUsed]
@@ -579,7 +627,7 @@ void GameController::OnContinueClicked()
               { return old ? self->levelManagementController->UnloadLevel(old) : Engine::Resolved(); })
         .Then([self, next] { self->currentLevel = *next; })
         .Then([self] { return self->Toggle(self->gameplayScreenController.Get(), true); })
-        .Then([self] { self->moveScreenController->SetJoystickGraphicEnabled(true, false); })
+        .Then([self] { self->SetJoystickGraphicEnabled(true, false); })
         .Then(
             [self]
             {

@@ -121,6 +121,8 @@ private:
     Engine::Promise<> MoveCamera(const glm::vec3& position, float duration);
     void ReleaseCamera();
     void AddDebugPage();
+    void ReportMissingScreens() const;
+    void SetJoystickGraphicEnabled(bool enabled, bool instantly);
     std::string Progression(int offset = 0) const;
 
     LevelRef currentLevel;
