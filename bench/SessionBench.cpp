@@ -15,13 +15,19 @@
 #include "engine/container/SignalBus.h"
 #include "engine/content/SceneManager.h"
 #include "engine/log/Log.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/World.h"
 #include "game/Levels/LevelController.h"
 #include "game/Screens/LevelWinScreenController.h"
 #include "game/Screens/MainScreenController.h"
+#include "game/Screens/ReviveScreenController.h"
+#include "game/Services/AdReadinessRule.h"
 #include "game/Services/ServiceOverrides.h"
+#include "game/Services/SimulatedChannel.h"
 #include "game/Session/GameController.h"
+#include "game/Session/Signals/ComputerDieSignal.h"
 #include "game/Session/Signals/ContinueSignal.h"
 #include "game/Session/Signals/PlaySignal.h"
 #include "library/LevelManagement/Controller/AbstractLevelManagementController.h"
@@ -52,6 +58,19 @@ T* Find(Engine::Application& app)
     return all.empty() ? nullptr : all.front();
 }
 
+// VL_BENCH_SESSION_SHOTS=FOLDER writes the moments the session passes
+// through as PNGs there (menu, play, win, revive, the revive video), for
+// looking at what was measured.
+void Shot(Engine::Application& app, const char* name)
+{
+    const char* folder = std::getenv("VL_BENCH_SESSION_SHOTS");
+    if (!folder || app.Render().Renderer().IsNull())
+        return;
+    app.Render().ScreenshotAfterFrames(std::string(folder) + "/" + name + ".png", 1);
+    app.GetRuntime().RunFrame(cStep);
+    app.Render().Renderer().WaitForScreenshots();
+}
+
 bool RunUntil(Engine::Application& app, const std::function<bool()>& done, int limit = 3000)
 {
     for (int i = 0; i < limit && !done(); ++i)
@@ -59,9 +78,7 @@ bool RunUntil(Engine::Application& app, const std::function<bool()>& done, int l
     return done();
 }
 
-} // namespace
-
-VL_BENCH(session, "launch to the interactive menu, a level load, continue to the next level")
+int RunSession(Bench::Output& out, bool headless, const std::string& prefix)
 {
     std::string error;
     if (!Engine::LayerTable::Project().LoadFromFile("assets/Project/Layers.json", error))
@@ -78,7 +95,9 @@ VL_BENCH(session, "launch to the interactive menu, a level load, continue to the
     Engine::Log::SetEnabled(false);
 
     const Clock::time_point start = Clock::now();
-    auto app = std::make_unique<Engine::Application>();
+    Engine::ApplicationSettings settings;
+    settings.headless = headless;
+    auto app = std::make_unique<Engine::Application>(settings);
     std::vector<std::string> buildList = {"Scenes/Loader", "Scenes/Main Scene", "Scenes/Levels/Level 01",
                                           "Scenes/Levels/Level 02", "Scenes/Levels/Level 03"};
     app->Scenes().SetBuildList(buildList);
@@ -89,6 +108,16 @@ VL_BENCH(session, "launch to the interactive menu, a level load, continue to the
     app->GetRuntime().GetTime().SetFixedFrameDelta(cStep);
     app->Scenes().LoadScene(0, Engine::ELoadMode::Additive);
     DefaultNamespace::MainScreenController* menu = nullptr;
+    if (std::getenv("VL_BENCH_SESSION_PHASES"))
+    {
+        int frames = 0;
+        while (!Find<DefaultNamespace::MainScreenController>(*app))
+        {
+            app->GetRuntime().RunFrame(cStep);
+            ++frames;
+        }
+        std::fprintf(stderr, "main scene awake after %d frames, %.1f ms\n", frames, Ms(start));
+    }
     const bool menuUp =
         RunUntil(*app,
                  [&]
@@ -102,7 +131,9 @@ VL_BENCH(session, "launch to the interactive menu, a level load, continue to the
         std::fprintf(stderr, "session bench: the main menu never came up\n");
         return 1;
     }
-    out.Add("launch_to_menu_ms", launch);
+    out.Add(prefix + "launch_to_menu_ms", launch);
+    RunUntil(*app, [&] { return !menu->IsAnimating(); });
+    Shot(*app, "menu");
 
     DefaultNamespace::GameController* game = Find<DefaultNamespace::GameController>(*app);
     Engine::Container* main = app->Scenes().ContextOf(app->Scenes().FindScene("Main Scene"));
@@ -125,7 +156,7 @@ VL_BENCH(session, "launch to the interactive menu, a level load, continue to the
             Engine::Ref<LibraryOrlix::LevelManagement::Model::AbstractLevel>(loaded.Get()));
         RunUntil(*app, [&] { return !unload.IsPending(); });
     }
-    out.Add("level_load_ms", Bench::Median(loads));
+    out.Add(prefix + "level_load_ms", Bench::Median(loads));
 
     // Play, win, and wait for the level-won screen.
     std::shared_ptr<Engine::SignalBus> bus(main->Bus(), [](Engine::SignalBus*) {});
@@ -133,6 +164,9 @@ VL_BENCH(session, "launch to the interactive menu, a level load, continue to the
     DefaultNamespace::LevelController* first = game->CurrentLevel();
     if (!first || !RunUntil(*app, [&] { return first->IsActivated(); }))
         return 1;
+    RunUntil(
+        *app, [] { return false; }, 45);
+    Shot(*app, "play");
     first->FinishLevel(true);
     auto* win = Find<DefaultNamespace::LevelWinScreenController>(*app);
     if (!win || !RunUntil(*app, [&] { return win->IsShowing() && !win->IsAnimating(); }))
@@ -140,6 +174,7 @@ VL_BENCH(session, "launch to the interactive menu, a level load, continue to the
         std::fprintf(stderr, "session bench: the level-won screen never came up\n");
         return 1;
     }
+    Shot(*app, "win");
     const Clock::time_point tapped = Clock::now();
     bus->Fire(DefaultNamespace::ContinueSignal{});
     const bool started = RunUntil(*app,
@@ -154,8 +189,43 @@ VL_BENCH(session, "launch to the interactive menu, a level load, continue to the
         std::fprintf(stderr, "session bench: the next level never started\n");
         return 1;
     }
-    out.Add("continue_ms", continued);
+    out.Add(prefix + "continue_ms", continued);
+
+    if (std::getenv("VL_BENCH_SESSION_SHOTS") && !headless)
+    {
+        // A kill, a loss, the revive offer and its video.
+        std::string ruleError;
+        if (auto rule = DefaultNamespace::AdReadinessRule::Parse("always", ruleError))
+            if (auto* channel = Find<DefaultNamespace::SimulatedChannel>(*app))
+                channel->SetReadiness(*rule);
+        DefaultNamespace::LevelController* second = game->CurrentLevel();
+        RunUntil(
+            *app, [] { return false; }, 90);
+        Engine::Container* level = app->Scenes().ContextOf(second->Owner().Scene());
+        level->Bus()->Fire(
+            DefaultNamespace::ComputerDieSignal(Engine::Ref<DefaultNamespace::ComputerPlayerController>()));
+        second->FinishLevel(false);
+        auto* revive = Find<DefaultNamespace::ReviveScreenController>(*app);
+        if (revive && RunUntil(*app, [&] { return revive->IsShowing() && !revive->IsAnimating(); }))
+        {
+            Shot(*app, "revive");
+            revive->OnRvClicked();
+            RunUntil(
+                *app, [] { return false; }, 120);
+            Shot(*app, "revive-video");
+        }
+    }
     app.reset();
     std::filesystem::remove_all(data);
     return 0;
+}
+
+} // namespace
+
+// The same without rendering (headless_*): what the game's own work costs,
+// apart from the software rasteriser of an offscreen window.
+VL_BENCH(session, "launch to the interactive menu, a level load, continue to the next level")
+{
+    const int status = RunSession(out, false, "");
+    return status != 0 ? status : RunSession(out, true, "headless_");
 }

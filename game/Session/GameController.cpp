@@ -57,6 +57,9 @@ namespace
 {
 constexpr const char* cSender = "GameController";
 constexpr float cLossTimeScale = 0.05f;
+// A flow overtaken by the end of the main scene (a quit, the clear-all
+// reload) stops with this instead of waiting on a dying controller.
+constexpr const char* cSessionEnded = "The session ended while a flow was waiting";
 } // namespace
 
 using LibraryOrlix::LevelManagement::Signals::LevelFinishedSignal;
@@ -154,14 +157,18 @@ void GameController::Start()
                 // sees why nothing can be played.
                 Engine::Log::Error("[GameController] No level could be loaded: {}", error.Message());
             })
-        .Then([self] { return self ? PromiseTools::WaitFrame(*self) : Engine::Resolved(); })
+        .Then(
+            [self]
+            {
+                if (!self)
+                    throw Engine::PromiseError(cSessionEnded);
+                return self->WaitFrames(1);
+            })
         .Then([self]
               { return self ? self->Toggle(self->fadeScreenController.Get(), false) : Engine::Resolved(); })
         .Then(
             [self]
             {
-                if (!self)
-                    return Engine::Resolved();
                 self->Toggle(self->currencyScreenController.Get(), true).Done(cSender);
                 return self->TryStartGame();
             })
@@ -214,7 +221,11 @@ Engine::Promise<GameController::LevelRef> GameController::LoadCurrentLevelSkippi
     return levelManagementController->LoadCurrentLevel<LevelController>().Catch(
         [self, attemptsLeft](const Engine::PromiseError& error) -> Engine::Promise<LevelRef>
         {
-            if (!self || attemptsLeft <= 1)
+            // A load cancelled because the game is closing (or the main
+            // scene reloading) is no broken level: skipping it would store
+            // a later level as the player's.
+            const bool cancelled = error.Message().find("cancelled") != std::string::npos;
+            if (!self || self->IsDestroyPending() || cancelled || attemptsLeft <= 1)
                 return Engine::Rejected<LevelRef>(error);
             auto& levels = *self->levelManagementController;
             Engine::Log::Error("[GameController] Skipping the level at index {}: {}", levels.LevelIndex(),
@@ -238,7 +249,7 @@ Engine::Promise<> GameController::LoadLevelInstantly()
                     current && !current->IsDestroyPending())
                     loaded->transform().SetPosition(current->transform().Position());
                 self->currentLevel = loaded;
-                return PromiseTools::WaitFrame(*self);
+                return self->WaitFrames(1);
             })
         .Then(
             [self]
@@ -294,11 +305,20 @@ Engine::Promise<> GameController::Play()
             });
 }
 
+Engine::Promise<> GameController::WaitFrames(int frames)
+{
+    if (IsDestroyPending())
+        return Engine::Rejected(cSessionEnded);
+    return PromiseTools::WaitFrames(*this, frames);
+}
+
 Engine::Promise<> GameController::WaitUntilIdle(std::vector<Screen*> screens)
 {
     std::vector<Engine::Ref<Screen>> refs;
     for (Screen* screen : screens)
         refs.emplace_back(screen);
+    if (IsDestroyPending())
+        return Engine::Rejected(cSessionEnded);
     return PromiseTools::WaitUntil(*this,
                                    [refs]
                                    {
@@ -376,7 +396,12 @@ Engine::Promise<> GameController::RewardStep(LevelRef level, bool worldCompleted
     return Engine::All(Toggle(moveScreenController.Get(), false),
                        Toggle(gameplayScreenController.Get(), false))
         .Then([level] { return level ? level->PlayFinishAnimation() : Engine::Resolved(); })
-        .Then([self] { return PromiseTools::Duration(*self, 1.5f, true); })
+        .Then(
+            [self]
+            {
+                return self->IsDestroyPending() ? Engine::Rejected(cSessionEnded)
+                                                : PromiseTools::Duration(*self, 1.5f, true);
+            })
         .Then(
             [self, level, worldCompleted]
             {
@@ -452,6 +477,9 @@ void GameController::OnRevive()
     LevelRef level = currentLevel;
     Toggle(reviveScreenController.Get(), false)
         .Then([self] { self->TweenTimeScale(1.0f, 0.2f, nullptr); })
+        // The loss hid the HUD in slowed time; a quick revive can come back
+        // before that hide is over, and showing it then would be refused.
+        .Then([self] { return self->WaitUntilIdle({self->gameplayScreenController.Get()}); })
         .Then([self] { return self->Toggle(self->gameplayScreenController.Get(), true); })
         .Then(
             [level]
@@ -608,7 +636,7 @@ void GameController::OnContinueClicked()
             {
                 *next = loaded;
                 self->PlaceNextLevel(*loaded);
-                return PromiseTools::WaitFrames(*self, 3);
+                return self->WaitFrames(3);
             })
         .Then(
             [self, next]

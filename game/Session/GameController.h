@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Levels/LevelController.h"
 #include "library/Miscellaneous/Controller/AbstractGameController.h"
 
 #include "engine/core/Event.h"
@@ -51,7 +52,6 @@ class CurrencyView;
 class DataModel;
 class GameplayScreenController;
 class IChannelStatistics;
-class LevelController;
 class LevelWinScreenController;
 class MainScreenController;
 class MoveScreenController;
@@ -114,6 +114,9 @@ private:
     Engine::Promise<> Toggle(Screen* screen, bool show, bool instantly = false);
     Engine::Promise<LevelRef> LoadCurrentLevelSkippingMissing(int attemptsLeft);
     Engine::Promise<> WaitUntilIdle(std::vector<Screen*> screens);
+    // Frame waits hosted by this controller; rejected once it is being
+    // destroyed (a routine cannot start on it any more).
+    Engine::Promise<> WaitFrames(int frames);
     Engine::Promise<> RewardStep(LevelRef level, bool worldCompleted);
     void ShowWinScreenAfterFailure(bool worldCompleted);
     void PlaceNextLevel(LevelController& next);

@@ -5,6 +5,8 @@
 #include "engine/container/Container.h"
 #include "engine/container/SignalBus.h"
 #include "engine/content/SceneManager.h"
+#include "engine/debug/DebugConsole.h"
+#include "engine/debug/DebugPage.h"
 #include "engine/host/AppEvents.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/InputSystem.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/RectTransformUtility.h"
 #include "game/Levels/LevelController.h"
+#include "game/Loader/LoadNextSceneController.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Screens/GameplayScreenController.h"
 #include "game/Screens/LevelWinScreenController.h"
@@ -27,7 +30,10 @@
 #include "game/Services/ServiceOverrides.h"
 #include "game/Session/GameController.h"
 #include "game/Session/Signals/ComputerDieSignal.h"
+#include "game/Session/Signals/CurrencyAwardedSignal.h"
 #include "library/LevelManagement/Controller/AbstractLevelManagementController.h"
+#include "library/LevelManagement/Signals/LevelResetSignal.h"
+#include "library/Miscellaneous/Controller/Timer.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -373,6 +379,173 @@ TEST_F(SessionFlowTest, LosingFocusMidLevelPausesAndFocusResumes)
     Frames(2);
     EXPECT_EQ(TimeScale(), 1.0f);
     EXPECT_TRUE(level.IsActivated());
+}
+
+TEST_F(SessionFlowTest, AReviveVideoWatchedToTheEndRevivesThePlayerAndTheLevelCanStillBeWon)
+{
+    auto& menu = BootToMenu("always");
+    DefaultNamespace::LevelController& level = PlayFromMenu(menu);
+    Engine::Container* levelContext = app->Scenes().ContextOf(level.Owner().Scene());
+    levelContext->Bus()->Fire(
+        DefaultNamespace::ComputerDieSignal(Engine::Ref<DefaultNamespace::ComputerPlayerController>()));
+    ASSERT_NE(level.GetHumanPlayerController(), nullptr) << "the level holds its player";
+
+    level.FinishLevel(false);
+    auto* revive = Find<DefaultNamespace::ReviveScreenController>();
+    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(revive); }));
+    Tap(revive->rvButton->Owner());
+    auto* overlay = Find<DefaultNamespace::AdOverlayView>();
+    ASSERT_TRUE(RunUntil([&] { return overlay->IsRewardEarned(); }, 3000)) << "the video plays to its end";
+    Tap(overlay->CloseButton()->Owner());
+    ASSERT_TRUE(RunUntil([&] { return level.IsActivated() && !revive->IsShowing(); }))
+        << "revived and back in play";
+    EXPECT_TRUE(level.RevivedOnce());
+    EXPECT_TRUE(RunUntil([&] { return TimeScale() == 1.0f; }));
+    EXPECT_TRUE(Find<DefaultNamespace::GameplayScreenController>()->IsShowing());
+    EXPECT_FALSE(Find<DefaultNamespace::RetryScreenController>()->IsShowing());
+    EXPECT_EQ(level.GetFailScreen(), static_cast<LibraryOrlix::Screens::Controller::ScreenController*>(
+                                         Find<DefaultNamespace::RetryScreenController>()))
+        << "one revive per level";
+
+    level.FinishLevel(true);
+    EXPECT_TRUE(RunUntil([&] { return ShownAndIdle(Find<DefaultNamespace::LevelWinScreenController>()); }));
+}
+
+TEST_F(SessionFlowTest, TheLoaderCountsEveryPercentOnePerFrameAndHandsOverAtAHundred)
+{
+    Boot("never");
+    ASSERT_TRUE(RunUntil([&] { return Find<DefaultNamespace::LoadNextSceneController>() != nullptr; }));
+    std::vector<int> shown;
+    DefaultNamespace::LoadNextSceneController* loader = nullptr;
+    for (int frame = 0; frame < 400; ++frame)
+    {
+        Frames(1);
+        loader = Find<DefaultNamespace::LoadNextSceneController>();
+        if (!loader || loader->Owner().IsDestroyPending())
+            break;
+        const int percent = loader->CurrentProgress();
+        if (shown.empty() || shown.back() != percent)
+            shown.push_back(percent);
+        ASSERT_TRUE(loader->txt.IsValid());
+        EXPECT_EQ(loader->txt->GetText(), DefaultNamespace::LoadNextSceneController::Label(percent));
+        ASSERT_LE(percent - (shown.size() > 1 ? shown[shown.size() - 2] : 0), 1)
+            << "one percent a frame at most";
+        EXPECT_EQ(app->Scenes().SceneName(app->Scenes().ActiveScene()), "Loader") << "the main scene waits";
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 100);
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], shown[i - 1] + 1);
+    EXPECT_TRUE(RunUntil([&] { return Find<DefaultNamespace::MainScreenController>() != nullptr; }));
+    EXPECT_EQ(DefaultNamespace::LoadNextSceneController::Label(42), "正在加载中......(42%)");
+}
+
+TEST_F(SessionFlowTest, TheMainContextHandsOutTheCurrentLevelAFreshTimerEachTimeAndQuietOptionalSignals)
+{
+    BootToMenu("never");
+    Engine::Container* main = app->Scenes().ContextOf(app->Scenes().FindScene("Main Scene"));
+    ASSERT_NE(main, nullptr);
+    GameController* game = Find<GameController>();
+    EXPECT_EQ(main->Resolve<Engine::Ref<DefaultNamespace::LevelController>>().Get(), game->CurrentLevel());
+    auto first = main->Resolve<Engine::Ref<LibraryOrlix::Miscellaneous::Controller::Timer>>();
+    auto second = main->Resolve<Engine::Ref<LibraryOrlix::Miscellaneous::Controller::Timer>>();
+    EXPECT_TRUE(first.IsValid() && second.IsValid());
+    EXPECT_NE(first.Get(), second.Get());
+    // A level's context also makes timers of its own.
+    Engine::Container* level = app->Scenes().ContextOf(game->CurrentLevel()->Owner().Scene());
+    EXPECT_TRUE(level->Resolve<Engine::Ref<LibraryOrlix::Miscellaneous::Controller::Timer>>().IsValid());
+
+    log.Clear();
+    main->Bus()->Fire(DefaultNamespace::CurrencyAwardedSignal{});
+    level->Bus()->Fire(LibraryOrlix::LevelManagement::Signals::LevelResetSignal{});
+    EXPECT_TRUE(log.Texts(Engine::Log::ELevel::Warning).empty());
+    EXPECT_TRUE(log.Texts(Engine::Log::ELevel::Error).empty());
+}
+
+TEST_F(SessionFlowTest, TheFailScreenIsTheReviveOnlyAfterAKillWithAVideoReady)
+{
+    struct Case
+    {
+        const char* readiness;
+        bool kill;
+        bool revive;
+    };
+    for (const Case c :
+         {Case{"always", true, true}, Case{"always", false, false}, Case{"never", true, false}})
+    {
+        SCOPED_TRACE(testing::Message() << c.readiness << (c.kill ? " with a kill" : " without a kill"));
+        TearDown();
+        SetUp();
+        auto& menu = BootToMenu(c.readiness);
+        DefaultNamespace::LevelController& level = PlayFromMenu(menu);
+        if (c.kill)
+        {
+            app->Scenes()
+                .ContextOf(level.Owner().Scene())
+                ->Bus()
+                ->Fire(DefaultNamespace::ComputerDieSignal(
+                    Engine::Ref<DefaultNamespace::ComputerPlayerController>()));
+        }
+        auto* revive = static_cast<LibraryOrlix::Screens::Controller::ScreenController*>(
+            Find<DefaultNamespace::ReviveScreenController>());
+        auto* retry = Find<DefaultNamespace::RetryScreenController>();
+        retry->SetTransitionFromRevive(true);
+        EXPECT_EQ(level.GetFailScreen(), c.revive ? revive : retry);
+        if (!c.revive)
+        {
+            EXPECT_FALSE(retry->TransitionFromRevive());
+        }
+        EXPECT_EQ(level.TotalPointsAttained(), c.kill ? 1 : 0);
+    }
+}
+
+TEST_F(SessionFlowTest, ObjectsRegisteredWithALevelGoWithIt)
+{
+    auto& menu = BootToMenu("never");
+    (void)menu;
+    GameController* game = Find<GameController>();
+    DefaultNamespace::LevelController* level = game->CurrentLevel();
+    Engine::GameObject& made = app->GetWorld().CreateObject("Material copy holder");
+    Engine::Ref<Engine::GameObject> handle(&made);
+    level->RegisterDestroyObject(made);
+    auto unload =
+        Levels().UnloadLevel(Engine::Ref<LibraryOrlix::LevelManagement::Model::AbstractLevel>(level));
+    ASSERT_TRUE(RunUntil([&] { return !unload.IsPending(); }));
+    EXPECT_FALSE(handle.IsValid());
+}
+
+// The console's clear-all forgets the progress and rebuilds the game from
+// its loader; done twice, the first session's controller (gone with its
+// scene) is not called again.
+TEST_F(SessionFlowTest, ClearAllForgetsTheProgressAndRebuildsTheGameFromItsLoader)
+{
+    BootToMenu("never");
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        GameController* before = Find<GameController>();
+        ASSERT_NE(before, nullptr);
+        Engine::Ref<GameController> old(before);
+        Find<DefaultNamespace::DataModel>()->SetCurrency(77);
+        Levels().SetLevelIndex(2);
+        std::vector<Engine::DebugPage*> pages;
+        for (const auto& page : app->Console().Pages())
+            if (page->Title() == "Session")
+                pages.push_back(page.get());
+        ASSERT_EQ(pages.size(), 1u) << "one page, of the live session";
+        ASSERT_TRUE(pages.front()->Invoke("ClearAllData"));
+        ASSERT_TRUE(RunUntil(
+            [&]
+            {
+                auto* menu = Find<DefaultNamespace::MainScreenController>();
+                GameController* now = Find<GameController>();
+                return !old.IsValid() && now && menu && menu->IsShowing() && !menu->IsAnimating();
+            }));
+        EXPECT_EQ(Find<DefaultNamespace::DataModel>()->Currency(),
+                  DefaultNamespace::DataModel::CurrencyDefaultValue());
+        EXPECT_EQ(Levels().LevelIndex(), 0);
+        EXPECT_EQ(Find<GameController>()->CurrentLevel()->LevelName(), "Level 01");
+    }
 }
 
 } // namespace
