@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/ui/canvas/EventSystem.h"
+#include "game/Autopilot/AutopilotRunner.h"
 #include "game/Playground/PlaygroundScene.h"
 #include "game/Services/AdPreview.h"
 #include "game/Services/AdReadinessRule.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
     bool validateAll = false;
     std::string scene;
     std::string screenshot;
+    std::string autopilot;
     app.add_flag("--headless", headless, "Run without a window (tests, autoplay)");
     // Out-of-range values are refused rather than bent: a deterministic run
     // that silently followed the wall clock, or a run that never ends,
@@ -156,6 +158,10 @@ int main(int argc, char** argv)
                    "interface's, \"playground\" the engine's proof, \"ads:KIND\" a page of the simulated "
                    "channel over the playground)");
     app.add_option("--screenshot", screenshot, "Write the frame after --frames N frames to this PNG file");
+    app.add_option("--autopilot", autopilot,
+                   "Play the loaded level along its route ROUTE with scripted touches, print the result as "
+                   "key: value lines and exit 0 won, 1 lost, 3 timeout, 4 an expectation failed (frames "
+                   "last 1/60 s unless --fixed-dt says otherwise; --frames stops the run early)");
     std::string channel;
     std::string ads;
     std::string cohort;
@@ -248,7 +254,14 @@ int main(int argc, char** argv)
     if (scene == Playground::cSceneAlias)
         scene = Playground::cSceneResource;
 
+    if (!autopilot.empty() && scene.empty())
+    {
+        std::fprintf(stderr, "vaultline: --autopilot needs the level to fly: give it --scene\n");
+        return 2;
+    }
+
     std::unique_ptr<Engine::Container> adPreview;
+    Engine::SceneId loadedScene = 0;
     if (scene.starts_with(DefaultNamespace::AdPreview::cPrefix))
     {
         auto load = scenes.LoadScene(Playground::cSceneResource, Engine::ELoadMode::Additive);
@@ -280,6 +293,7 @@ int main(int argc, char** argv)
             runtime.RunFrame(0.0f);
         if (load->Failed())
             return 1;
+        loadedScene = load->Scene();
         if (scene.empty())
             std::printf("vaultline: started at scene 0 (%s)\n", load->Name().c_str());
     }
@@ -290,6 +304,9 @@ int main(int argc, char** argv)
     }
     if (fixedDelta > 0.0f)
         runtime.GetTime().SetFixedFrameDelta(fixedDelta);
+    else if (!autopilot.empty())
+        // A flown route is a deterministic run whatever the machine's speed.
+        runtime.GetTime().SetFixedFrameDelta(1.0f / 60.0f);
     if (!headless && !application.GetWindow())
         std::printf("vaultline: no window could be opened; running headless\n");
     // The frames that loaded the scene count towards --frames: a run asked
@@ -304,7 +321,20 @@ int main(int argc, char** argv)
         application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(remaining));
         remaining += 1;
     }
-    if (remaining > 0 || frames == 0)
+    std::unique_ptr<DefaultNamespace::Autopilot> pilot;
+    if (!autopilot.empty())
+    {
+        std::string error;
+        pilot = DefaultNamespace::AutopilotRunner::Run(application, loadedScene, autopilot,
+                                                       frames == 0 ? 0 : remaining, error);
+        if (!pilot)
+        {
+            std::fprintf(stderr, "vaultline: --autopilot %s: %s\n", autopilot.c_str(), error.c_str());
+            return 2;
+        }
+        std::printf("%s", pilot->ReportText().c_str());
+    }
+    else if (remaining > 0 || frames == 0)
         runtime.Run(remaining);
     std::printf("vaultline: ran %llu frames, %.2f s of game time\n",
                 static_cast<unsigned long long>(runtime.GetTime().FrameCount()),
@@ -318,5 +348,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // A run cut short by --frames was asked for: it is no failure.
+    if (pilot && pilot->IsDone())
+        return pilot->ExitCode();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/content/BuildList.h"
 #include "engine/content/GameObjectContext.h"
+#include "engine/content/IAuthoredCheck.h"
 #include "engine/content/InstallerRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/backend/JsonDocument.h"
@@ -23,10 +24,22 @@ std::map<std::string, AssetValidator::Check>& Kinds()
     return kinds;
 }
 
+std::map<std::string, AssetValidator::TemplateCheck>& TemplateChecks()
+{
+    static std::map<std::string, AssetValidator::TemplateCheck> checks;
+    return checks;
+}
+
 std::map<std::string, AssetValidator::Check>& FileTypes()
 {
     static std::map<std::string, AssetValidator::Check> types;
     return types;
+}
+
+std::vector<AssetValidator::SceneCheck>& SceneChecks()
+{
+    static std::vector<AssetValidator::SceneCheck> checks;
+    return checks;
 }
 
 void CheckScene(Resources& resources, const std::string& resource, LoadErrors& errors)
@@ -40,7 +53,12 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
     SceneDescription description;
     SceneBuilder builder(world, resources, errors);
     if (builder.BuildScene(*document, &holder.GetTransform(), description))
+    {
         GameObjectContext::CheckBindings(holder, document->file, errors);
+        for (const AssetValidator::SceneCheck& check : SceneChecks())
+            check(holder, document->file, errors);
+        RunAuthoredChecks(holder, document->file, errors);
+    }
     for (const SceneDescription::InstallerSpec& spec : description.installers)
     {
         if (!spec.type.empty() && !InstallerRegistry::Global().Find(spec.type))
@@ -57,7 +75,11 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
     const Ref<GameObject> original = resources.Template(resource, errors);
     std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
     if (original && document)
+    {
         GameObjectContext::CheckBindings(*original, document->file, errors);
+        AssetValidator::CheckTemplateContent(*original, document->file, errors);
+        RunAuthoredChecks(*original, document->file, errors);
+    }
 }
 
 void CheckInstaller(Resources& resources, const std::string& resource, LoadErrors& errors)
@@ -69,6 +91,17 @@ void CheckInstaller(Resources& resources, const std::string& resource, LoadError
 void AssetValidator::RegisterKind(std::string kind, Check check)
 {
     Kinds()[std::move(kind)] = std::move(check);
+}
+
+void AssetValidator::RegisterTemplateCheck(std::string name, TemplateCheck check)
+{
+    TemplateChecks()[std::move(name)] = std::move(check);
+}
+
+void AssetValidator::CheckTemplateContent(GameObject& root, const std::string& file, LoadErrors& errors)
+{
+    for (const auto& [name, check] : TemplateChecks())
+        check(root, file, errors);
 }
 
 namespace
@@ -97,6 +130,11 @@ void CheckFile(Resources& resources, const std::filesystem::path& file, const st
              kind.empty() ? "every asset file names its \"kind\"" : "unknown kind \"" + kind + "\""});
 }
 } // namespace
+void AssetValidator::RegisterSceneCheck(SceneCheck check)
+{
+    SceneChecks().push_back(std::move(check));
+}
+
 void AssetValidator::RegisterFileType(std::string extension, Check check)
 {
     FileTypes()[std::move(extension)] = std::move(check);

@@ -10,6 +10,7 @@
 namespace Engine
 {
 
+class GameObject;
 class Resources;
 
 // Checks authored files the way the game loads them, without running
@@ -26,6 +27,17 @@ public:
     // Files that are not JSON assets but are read as content (glTF props):
     // checked by extension (".gltf"); `resource` keeps its extension.
     static void RegisterFileType(std::string extension, Check check);
+    // Checks of what a built template must hold for the components on it
+    // (a gun without its muzzle, say), run on every template file that
+    // builds; `file` is the template's file, for the message.
+    using TemplateCheck = std::function<void(GameObject& root, const std::string& file, LoadErrors& errors)>;
+    static void RegisterTemplateCheck(std::string name, TemplateCheck check);
+    static void CheckTemplateContent(GameObject& root, const std::string& file, LoadErrors& errors);
+    // Checks of what a built scene means rather than how it is written
+    // (game rules such as "every detonator pad has a bomb"): run on the
+    // scene's objects, built but never woken, under one inactive root.
+    using SceneCheck = std::function<void(GameObject& root, const std::string& file, LoadErrors& errors)>;
+    static void RegisterSceneCheck(SceneCheck check);
 
     // `paths` are files or folders (recursively); empty means the whole
     // assets folder. Returns the errors found.

@@ -123,6 +123,14 @@ std::shared_ptr<const JsonDocument> Resources::Document(std::string_view resourc
     return DocumentFile(file, errors);
 }
 
+std::string Resources::TemplateResourceOf(const GameObject& root) const
+{
+    for (const auto& [resource, original] : mTemplates)
+        if (original.Get() == &root)
+            return resource;
+    return {};
+}
+
 Ref<GameObject> Resources::Template(std::string_view resource, LoadErrors& errors)
 {
     const std::string key(resource);

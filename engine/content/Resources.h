@@ -48,6 +48,9 @@ public:
     // survives scene loads, ready to instantiate. Empty (with errors) when
     // the file is missing or broken.
     Ref<GameObject> Template(std::string_view resource, LoadErrors& errors);
+    // The resource path a loaded template's root came from; empty for any
+    // other object (a scene object, a copy).
+    std::string TemplateResourceOf(const GameObject& root) const;
 
     // A new installer made from a setting asset: its type by name, its
     // record filled from the file's fields.

@@ -25,6 +25,9 @@ struct RenderStats
     int culledObjects = 0;
     int particles = 0;
     int shadowCasters = 0;
+    // Interface canvases whose geometry went to the GPU this frame (only
+    // those that changed).
+    int uiMeshUploads = 0;
 };
 
 // Draws DrawLists through cameras into the window. One frame is

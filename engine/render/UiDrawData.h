@@ -5,6 +5,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,26 @@ struct UiBatch
     const UiTexture* texture = nullptr;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+};
+
+// Names one canvas's draw data for the renderer's caches. A copy is a new
+// canvas with its own name, so a duplicated canvas never reads the
+// original's cached geometry; ids are never reused within a process.
+class UiCanvasDrawId
+{
+public:
+    UiCanvasDrawId() : mValue(Next()) {}
+    UiCanvasDrawId(const UiCanvasDrawId&) : mValue(Next()) {}
+    UiCanvasDrawId& operator=(const UiCanvasDrawId&) { return *this; }
+    std::uint64_t Value() const { return mValue; }
+
+private:
+    static std::uint64_t Next()
+    {
+        static std::atomic<std::uint64_t> counter{0};
+        return ++counter;
+    }
+    std::uint64_t mValue;
 };
 
 // Everything one canvas draws, in canvas space: the renderer multiplies by
@@ -32,6 +53,7 @@ struct UiCanvasDraw
     std::vector<UiBatch> batches;
     // Bumped when the mesh changed (renderers re-upload only then).
     std::uint64_t version = 0;
+    UiCanvasDrawId id;
 };
 
 } // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -12,6 +13,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/Camera/CameraController.h"
 #include "game/Currency/CurrencyEarnView.h"
+#include "game/Levels/FinishController.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Screens/GameplayScreenController.h"
 #include "game/Screens/RetryScreenController.h"
@@ -22,6 +24,8 @@
 #include "library/Miscellaneous/Controller/FeedbackController.h"
 #include "library/Miscellaneous/Controller/FeedbackTypes.h"
 #include "library/Miscellaneous/PromiseTools.h"
+
+#include "engine/math/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,13 +39,15 @@ using LibraryOrlix::Miscellaneous::Controller::FeedbackTypes;
 void LevelController::Reflect(Engine::FieldVisitor& visitor)
 {
     AbstractLevel::Reflect(visitor);
+    Engine::Field(visitor, "humanPlayerController", humanPlayerController);
     Engine::Field(visitor, "maximumAttainablePoints", maximumAttainablePoints);
 }
 
 void LevelController::Inject(Engine::Injection& injection)
 {
     AbstractLevel::Inject(injection);
-    injection.Optional(humanPlayerController);
+    injection.Optional(mBoundPlayer);
+    injection.Optional(finishController);
     injection.Optional(cameraController);
     injection.Optional(feedbackController);
     injection.Get(settings);
@@ -115,7 +121,9 @@ void LevelController::SetActivated(bool activated)
         FollowPlayer();
     else
         ReleaseCamera();
-    if (HumanPlayerController* player = humanPlayerController.Get())
+    // A dead player keeps lying: control comes back with the revive.
+    if (HumanPlayerController* player = humanPlayerController.Get();
+        player && (!activated || !player->IsDead()))
         player->SetControl(activated);
 }
 
@@ -155,9 +163,36 @@ void LevelController::RegisterDestroyObject(Engine::Object& object)
 
 Engine::Promise<> LevelController::PlayMoveToFinishAnimation()
 {
-    // The glide to the chest comes with the finish gate; until a level has
-    // one the camera simply stops following where it is.
+    FinishController* finish = finishController.Get();
+    if (finish)
+        finish->HideTutorial();
     ReleaseCamera();
+    CameraController* camera = cameraController.Get();
+    HumanPlayerController* player = humanPlayerController.Get();
+    if (!finish || !tweens)
+        return Engine::Resolved();
+    const glm::vec3 at = finish->GetTransform().Position();
+    if (camera)
+        Engine::TweenPosition(*tweens, camera->GetTransform(), at + settings->finishCameraOffset, 0.3f);
+    if (player)
+    {
+        Engine::Transform& body = player->GetTransform();
+        glm::vec3 toFinish = at - body.Position();
+        toFinish.y = 0.0f;
+        // Standing on the chest's centre there is no way to face: keep the
+        // player's own heading.
+        glm::vec3 facing = glm::length(toFinish) > 1e-4f ? glm::normalize(toFinish) : body.Forward();
+        facing.y = 0.0f;
+        if (glm::length(facing) < 1e-4f)
+            facing = glm::vec3(0, 0, 1);
+        facing = glm::normalize(facing);
+        const float radius = finish->TriggerSphere() ? finish->TriggerSphere()->Radius() : 0.0f;
+        glm::vec3 stop = at - facing * radius;
+        stop.y = body.Position().y;
+        Engine::TweenPosition(*tweens, body, stop, 0.3f);
+        Engine::TweenRotation(*tweens, body, Engine::Math::LookRotation(facing), 0.3f);
+    }
+    // The three motions play on while the end sequence starts.
     return Engine::Resolved();
 }
 
@@ -198,7 +233,17 @@ Engine::Promise<> LevelController::PlayDefaultEndSequence()
                         feedback->Feedback(*player, Engine::EHapticKind::HeavyImpact,
                                            FeedbackController::CameraShakes::Light, false,
                                            FeedbackTypes::PunchChestSingle);
-                self->currencyAwarded = self->settings->finishDefaultGemReward;
+                FinishController* finish = self->finishController.Get();
+                if (!finish)
+                    return Engine::Resolved();
+                finish->PlayOpen();
+                return finish->SpawnCurrency(self->settings->finishDefaultGemReward);
+            })
+        .Then(
+            [self]
+            {
+                if (self)
+                    self->currencyAwarded = self->settings->finishDefaultGemReward;
             });
 }
 
@@ -252,7 +297,10 @@ Engine::Promise<> LevelController::RevivePlayer()
                 if (auto* feedback = self->feedbackController.Get())
                     feedback->Feedback(*p, Engine::EHapticKind::MediumImpact,
                                        FeedbackController::CameraShakes::Light, true, FeedbackTypes::Revive);
-                p->Revive(position);
+                // A player already standing (a revive granted twice) is left
+                // where he is.
+                if (p->IsDead())
+                    p->Revive(position);
                 self->SetActivated(true);
             });
 }

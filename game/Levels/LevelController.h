@@ -26,6 +26,7 @@ namespace DefaultNamespace
 {
 
 class CameraController;
+class FinishController;
 class ComputerPlayerController;
 class CurrencyEarnView;
 class GameplayScreenController;
@@ -47,6 +48,10 @@ class LevelController : public LibraryOrlix::LevelManagement::Model::AbstractLev
 public:
     // The revive video the fail screen offers.
     static constexpr const char* cReviveVideo = "revive_video";
+
+    // The level's player, when the scene names it; else the one bound in
+    // the level's context, else the one under the root.
+    Engine::Ref<HumanPlayerController> humanPlayerController;
 
     void Reflect(Engine::FieldVisitor& visitor) override;
     void Inject(Engine::Injection& injection) override;
@@ -110,7 +115,8 @@ private:
     Engine::RuntimeOnly<bool> revivedOnce;
     Engine::ScopedConnection mComputerDies;
 
-    Engine::Ref<HumanPlayerController> humanPlayerController;
+    Engine::Ref<HumanPlayerController> mBoundPlayer;
+    Engine::Ref<FinishController> finishController;
     Engine::Ref<CameraController> cameraController;
     Engine::Ref<LibraryOrlix::Miscellaneous::Controller::FeedbackController> feedbackController;
     std::shared_ptr<Settings> settings;

@@ -40,8 +40,10 @@ void ColliderController::Cover()
 {
     if (state == States::Cover)
         return;
+    // From the standing height, so a cover straight out of a crouch (or the
+    // other way) does not shrink a capsule that is already shrunk.
     glm::vec3 scale = GetTransform().LocalScale();
-    scale.y *= UsableMultiplier(settings->coverColliderHeightMultiplier);
+    scale.y = capsuleDefaultYScale * UsableMultiplier(settings->coverColliderHeightMultiplier);
     GetTransform().SetLocalScale(scale);
     state = States::Cover;
 }
@@ -51,7 +53,7 @@ void ColliderController::Crouch()
     if (state == States::Crouch)
         return;
     glm::vec3 scale = GetTransform().LocalScale();
-    scale.y *= UsableMultiplier(settings->crouchColliderHeightMultiplier);
+    scale.y = capsuleDefaultYScale * UsableMultiplier(settings->crouchColliderHeightMultiplier);
     GetTransform().SetLocalScale(scale);
     state = States::Crouch;
 }

@@ -1,12 +1,32 @@
 #include "game/Player/HumanPlayerController.h"
 
 #include "game/Career/GameDataManager.h"
+#include "game/Levels/UpgradeController.h"
+#include "game/Player/States/AirMeleeState.h"
+#include "game/Player/States/MeleeState.h"
+#include "game/Player/States/ThrowState.h"
+#include "game/Obstacles/BalanceController.h"
+#include "game/Obstacles/CoverController.h"
+#include "game/Obstacles/EdgeHangController.h"
+#include "game/Obstacles/LadderView.h"
+#include "game/Obstacles/SlideController.h"
+#include "game/Obstacles/SwingController.h"
+#include "game/Obstacles/VaultController.h"
+#include "game/Obstacles/ZiplineController.h"
 #include "game/Player/PlayerAnimatorRelay.h"
 #include "game/Player/PlayerTrack.h"
+#include "game/Player/States/BalanceState.h"
+#include "game/Player/States/ClimbLadderState.h"
+#include "game/Player/States/CoverMoveState.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/DefaultMoveState.h"
+#include "game/Player/States/EdgeHangState.h"
 #include "game/Player/States/IdleState.h"
+#include "game/Player/States/SlideState.h"
+#include "game/Player/States/SwingState.h"
+#include "game/Player/States/VaultState.h"
 #include "game/Player/States/WarmUpState.h"
+#include "game/Player/States/ZiplineState.h"
 #include "game/Session/Settings.h"
 #include "library/LevelManagement/Model/AbstractLevel.h"
 #include "library/Miscellaneous/Controller/FeedbackTypes.h"
@@ -25,6 +45,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,6 +72,8 @@ const std::vector<std::pair<const char*, int>>& HumanPlayerController::RequiredA
         {"speed", cFloat},         {"jump", cBool},      {"warm_up", cBool},   {"revive", cTrigger},
         {"simplePunch", cTrigger}, {"pet0", cTrigger},   {"pet1", cTrigger},   {"cheer", cTrigger},
         {"cheer2", cTrigger},      {"cheer3", cTrigger}, {"cheer4", cTrigger},
+        {"kickVelocity", cFloat},  {"melee1", cTrigger}, {"melee2", cTrigger}, {"melee3", cTrigger},
+        {"shoulderthrow", cTrigger}, {"throw", cTrigger},
     };
     return parameters;
 }
@@ -78,6 +101,7 @@ void HumanPlayerController::Inject(Engine::Injection& injection)
     injection.Optional(levelController);
     injection.Optional(gameDataManager);
     injection.Optional(playerTrack);
+    injection.Optional(upgradeController);
 }
 
 void HumanPlayerController::OnEnable()
@@ -131,9 +155,55 @@ EPlayerStateKind HumanPlayerController::CurrentStateKind() const
 
 bool HumanPlayerController::TryStartMoveState()
 {
-    // The remembered cover wall, when there is one, is where a finished
-    // attack or pass returns to; until walls exist the player runs.
+    // The remembered cover wall, when there is one (and it still exists), is
+    // where a finished attack or pass returns to.
+    if (coverController.IsValid())
+    {
+        Engine::Ref<DefaultNamespace::CoverController> cover = coverController;
+        return TryStartRequested<CoverMoveState>(EPlayerRequest::MoveState, [cover](CoverMoveState& state)
+                                                 { state.SetCoverController(*cover); });
+    }
+    coverController = {};
     return TryStartRequested<DefaultMoveState>(EPlayerRequest::MoveState);
+}
+
+bool HumanPlayerController::TryStartCover(DefaultNamespace::CoverController& cover)
+{
+    if (!stateMachineController.IsValid() ||
+        IsRequestRefused(EPlayerRequest::StartCover, CurrentStateKind(), IsDead()))
+        return false;
+    coverController = Engine::Ref<DefaultNamespace::CoverController>(cover);
+    RequestFeedback(Engine::EHapticKind::LightImpact, FeedbackTypes::StartCover);
+    return TryStartMoveState();
+}
+
+bool HumanPlayerController::TryStopCover(DefaultNamespace::CoverController& cover)
+{
+    if (coverController.Get() != &cover)
+        return false;
+    coverController = {};
+    return TryStartMoveState();
+}
+
+bool HumanPlayerController::TryStartBalanceState(BalanceController& beam)
+{
+    if (!stateMachineController.IsValid() ||
+        IsRequestRefused(EPlayerRequest::Balance, CurrentStateKind(), IsDead()))
+        return false;
+    coverController = {};
+    Engine::Ref<BalanceController> ref(beam);
+    return TryStartRequested<BalanceState>(EPlayerRequest::Balance,
+                                           [ref](BalanceState& state) { state.SetBalanceController(*ref); });
+}
+
+bool HumanPlayerController::TryStopBalanceState(BalanceController& beam)
+{
+    const auto* balancing = stateMachineController.IsValid()
+                                ? dynamic_cast<const BalanceState*>(stateMachineController->CurrentState())
+                                : nullptr;
+    if (balancing == nullptr || balancing->BalanceController() != &beam)
+        return false;
+    return TryStartMoveState();
 }
 
 void HumanPlayerController::SetControl(bool hasControl)
@@ -304,6 +374,9 @@ void HumanPlayerController::Revive(const glm::vec3& requested)
         animator->SetTrigger("revive");
     }
     SetDead(false);
+    // A revive puts the player elsewhere: the wall it died behind is no
+    // place to return to after the next attack.
+    coverController = {};
     // The probe must see the landing again before the next hop.
     wasGrounded = false;
     cachedIsGrounded.reset();
@@ -369,6 +442,153 @@ void HumanPlayerController::RequestFeedback(Engine::EHapticKind kind, int id)
 {
     if (feedbackController.IsValid())
         feedbackController->Feedback(*this, kind, id);
+}
+
+bool HumanPlayerController::CanAttackPlayer(const PlayerController* character) const
+{
+    return character != nullptr && character != this &&
+           dynamic_cast<const HumanPlayerController*>(character) == nullptr && !character->IsDead();
+}
+
+void HumanPlayerController::TryStartMeleeStateIfNeccessary()
+{
+    auto firstAttackable = [this](LibraryOrlix::Miscellaneous::Controller::OverlapSphereController& probe)
+        -> PlayerController*
+    {
+        for (Engine::Collider* collider : probe.Check())
+            if (PlayerController* character = GetFromCollider(collider); CanAttackPlayer(character))
+                return character;
+        return nullptr;
+    };
+    PlayerController* target = nullptr;
+    if (dropOverlapSphereController.IsValid())
+        target = firstAttackable(*dropOverlapSphereController);
+    for (std::size_t i = 0; target == nullptr && i < meleeOverlapSphereControllers.size(); ++i)
+        if (meleeOverlapSphereControllers[i].IsValid())
+            target = firstAttackable(*meleeOverlapSphereControllers[i]);
+    if (target != nullptr)
+        TryStartMeleeState(*target);
+}
+
+bool HumanPlayerController::TryStartMeleeState(PlayerController& opponent)
+{
+    if (!stateMachineController.IsValid() ||
+        IsRequestRefused(EPlayerRequest::Melee, CurrentStateKind(), IsDead()))
+        return false;
+    if (CurrentStateKind() == EPlayerStateKind::Zipline)
+    {
+        opponent.OnHit(GetTransform().Position(), GetTransform().Forward(), CurrentPowerMultiplier());
+        return true;
+    }
+    Engine::Ref<PlayerController> target(&opponent);
+    if (IsGrounded())
+        return TryStartRequested<MeleeState>(EPlayerRequest::Melee, [target](MeleeState& state)
+                                             { state.SetComputerPlayerController(target.Get()); });
+    return TryStartRequested<AirMeleeState>(EPlayerRequest::Melee, [target](AirMeleeState& state)
+                                            { state.SetComputerPlayerController(target.Get()); });
+}
+
+bool HumanPlayerController::TryStartThrowState(Throwable::ThrowableController& throwable)
+{
+    Engine::Ref<Throwable::ThrowableController> held(&throwable);
+    return TryStartRequested<ThrowState>(EPlayerRequest::Throw, [held](ThrowState& state)
+                                         { state.SetThrowableController(held.Get()); });
+}
+
+std::vector<PlayerController*> HumanPlayerController::ComputerPlayerControllers() const
+{
+    // Every character under the level root but the player, in hierarchy
+    // order: the level's own list of opponents, which is fixed when the
+    // level is made.
+    std::vector<PlayerController*> opponents;
+    if (!levelController.IsValid())
+        return opponents;
+    for (PlayerController* character : levelController->Owner().GetComponentsInChildren<PlayerController>(true))
+        if (character != this && dynamic_cast<HumanPlayerController*>(character) == nullptr)
+            opponents.push_back(character);
+    return opponents;
+}
+
+std::pair<glm::vec3, PlayerController*> HumanPlayerController::GetAimAssistDirectionInternal(
+    const glm::vec3& lookDirection, const std::function<bool(const PlayerController&)>& predicate) const
+{
+    const glm::vec3 flatLook{lookDirection.x, 0.0f, lookDirection.z};
+    const std::shared_ptr<Settings>& settings = GetSettings();
+    if (!settings || glm::length(flatLook) <= 1e-6f)
+        return {flatLook, nullptr};
+    const glm::vec3 position = GetTransform().Position();
+    const glm::dvec3 look = glm::normalize(glm::dvec3(flatLook));
+    for (PlayerController* opponent : ComputerPlayerControllers())
+    {
+        if (predicate && !predicate(*opponent))
+            continue;
+        glm::vec3 offset = opponent->GetTransform().Position() - position;
+        offset.y = 0.0f;
+        const float distance = glm::length(offset);
+        if (!(distance < settings->aimAssistMaxDistance) || distance <= 1e-6f)
+            continue;
+        // Strictly inside the cone. The angle is taken in double precision
+        // and a hair of slack, so an opponent placed exactly on the edge is
+        // outside whatever the rounding of its offset.
+        const double cosAngle = std::clamp(glm::dot(glm::normalize(glm::dvec3(offset)), look), -1.0, 1.0);
+        if (glm::degrees(std::acos(cosAngle)) < double(settings->aimAssistMaxAngle) - 1e-4)
+            return {offset, opponent};
+    }
+    return {flatLook, nullptr};
+}
+
+std::pair<glm::vec3, PlayerController*> HumanPlayerController::GetAimAssist() const
+{
+    return GetAimAssistDirectionInternal(GetTransform().Forward(), {});
+}
+
+glm::vec3 HumanPlayerController::GetAimAssistDirection(const PlayerController& target) const
+{
+    const glm::vec3 toTarget = target.GetTransform().Position() - GetTransform().Position();
+    return GetAimAssistDirectionInternal(toTarget,
+                                         [&target](const PlayerController& other) { return &other != &target; })
+        .first;
+}
+
+float HumanPlayerController::CurrentPowerMultiplier() const
+{
+    return upgradeController.IsValid() ? upgradeController->CurrentPowerMultiplier() : 1.0f;
+}
+
+bool HumanPlayerController::TryClimbLadder(LadderView& ladder)
+{
+    return TryStartRequested<ClimbLadderState>(EPlayerRequest::ClimbLadder,
+                                               [&ladder](ClimbLadderState& state) { state.SetLadderView(ladder); });
+}
+
+bool HumanPlayerController::TryStartEdgeHangState(EdgeHangController& edge)
+{
+    if (!stateMachineController.IsValid() || IsRequestRefused(EPlayerRequest::EdgeHang, CurrentStateKind(), IsDead()))
+        return false;
+    coverController = {};
+    Engine::Ref<EdgeHangController> ref(edge);
+    return TryStartRequested<EdgeHangState>(EPlayerRequest::EdgeHang,
+                                            [ref](EdgeHangState& state) { state.SetEdgeHangController(*ref); });
+}
+
+bool HumanPlayerController::TryStartVaultState(VaultController& vault)
+{
+    return TryStartAbstractPassState<VaultState>(vault);
+}
+
+bool HumanPlayerController::TryStartSlideState(SlideController& slide)
+{
+    return TryStartAbstractPassState<SlideState>(slide);
+}
+
+bool HumanPlayerController::TryStartSwingState(SwingController& swing)
+{
+    return TryStartAbstractPassState<SwingState>(swing);
+}
+
+bool HumanPlayerController::TryStartZiplineState(ZiplineController& zipline)
+{
+    return TryStartAbstractPassState<ZiplineState>(zipline);
 }
 
 } // namespace DefaultNamespace

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/rig/RigSkin.h"
+#include "game/Obstacles/CoverController.h"
 #include "game/Player/EPlayerStateKind.h"
 #include "game/Player/IPlayerCheer.h"
 #include "game/Player/PlayerController.h"
@@ -35,9 +36,24 @@ class IFeedbackController;
 namespace DefaultNamespace
 {
 
+class BalanceController;
 class GameDataManager;
+class EdgeHangController;
+class LadderView;
 class PlayerAnimatorRelay;
+class SlideController;
+class SwingController;
+class VaultController;
+class ZiplineController;
 class PlayerTrack;
+namespace Game::Scripts
+{
+class UpgradeController;
+}
+namespace Throwable
+{
+class ThrowableController;
+}
 
 // The player's character, and the one place that decides which state its
 // machine enters: obstacles, pick-ups and the level ask through the Try…
@@ -136,9 +152,68 @@ public:
 
     void CreateAttributeWeapon() override {}
 
+    // Obstacles: a ladder climbed from its trigger, and the four passes
+    // (one generic request, refused while another pass runs).
+    bool TryClimbLadder(LadderView& ladder);
+    // Hangs from a ledge (forgetting any wall), unless already hanging.
+    bool TryStartEdgeHangState(EdgeHangController& edge);
+    bool TryStartVaultState(VaultController& vault);
+    bool TryStartSlideState(SlideController& slide);
+    bool TryStartSwingState(SwingController& swing);
+    bool TryStartZiplineState(ZiplineController& zipline);
+    template <class TState, class TController>
+    bool TryStartAbstractPassState(TController& controller)
+    {
+        if (!stateMachineController.IsValid() || IsRequestRefused(EPlayerRequest::Pass, CurrentStateKind(), IsDead()))
+            return false;
+        // A pass takes the player away from the wall it was behind.
+        coverController = {};
+        return TryStartRequested<TState>(EPlayerRequest::Pass,
+                                         [&controller](TState& state) { state.SetAnimatedPassController(controller); });
+    }
+
     // The animator parameters this character's code sets: a controller that
     // lacks one is reported when the player starts.
     static const std::vector<std::pair<const char*, int>>& RequiredAnimatorParameters();
+
+    // Attacks, throws and aim assist. There is no attack button: the move
+    // states and the zipline run the search every frame, and an opponent
+    // inside a reach probe is attacked at once — the drop probe (below and
+    // ahead, for landing on someone) first, then the melee probes in order.
+    // An opponent is any living character of the level that is not the
+    // player.
+    bool CanAttackPlayer(const PlayerController* character) const;
+    void TryStartMeleeStateIfNeccessary();
+    // On a zipline a kick in passing (no change of state), on the ground a
+    // punch or a run-up kick, in the air the air attack; refused when dead
+    // or hanging from a ledge.
+    bool TryStartMeleeState(PlayerController& opponent);
+    bool TryStartThrowState(Throwable::ThrowableController& throwable);
+    // The level's opponents in the level's order, dead ones included.
+    std::vector<PlayerController*> ComputerPlayerControllers() const;
+    // The first opponent of the level (in its order, not the nearest) within
+    // aimAssistMaxDistance and aimAssistMaxAngle of the flattened
+    // `lookDirection`, with the flat offset to it (not normalised); the
+    // flattened `lookDirection` and null when none qualifies.
+    std::pair<glm::vec3, PlayerController*> GetAimAssistDirectionInternal(
+        const glm::vec3& lookDirection, const std::function<bool(const PlayerController&)>& predicate) const;
+    std::pair<glm::vec3, PlayerController*> GetAimAssist() const;
+    // Toward another opponent standing in the cone around the line to
+    // `target`, else flat toward `target`: the direction of an attack.
+    glm::vec3 GetAimAssistDirection(const PlayerController& target) const;
+    // The punch power of the bought upgrades (1 without an upgrade service).
+    float CurrentPowerMultiplier() const;
+    // Cover and beams. The wall the player is attached to (or returns to
+    // after an attack started from it); null when none.
+    DefaultNamespace::CoverController* CoverController() const { return coverController.Get(); }
+    // Remembers the wall and takes cover behind it.
+    bool TryStartCover(DefaultNamespace::CoverController& cover);
+    // Forgets `cover` (and only it: leaving a wall the player has already
+    // switched from does nothing) and returns to running.
+    bool TryStopCover(DefaultNamespace::CoverController& cover);
+    bool TryStartBalanceState(BalanceController& beam);
+    // Only while balancing on `beam`.
+    bool TryStopBalanceState(BalanceController& beam);
 
 protected:
     void OnEnable() override;
@@ -172,6 +247,8 @@ private:
     std::shared_ptr<Engine::PhysicsSystem> physics;
     std::shared_ptr<PlayerTrack> playerTrack;
     Engine::ScopedConnection stepConnection;
+    Engine::Ref<Game::Scripts::UpgradeController> upgradeController;
+    Engine::Ref<DefaultNamespace::CoverController> coverController;
 };
 
 } // namespace DefaultNamespace

@@ -2,10 +2,22 @@
 
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/PlayerAnimatorRelay.h"
+#include "game/Player/HitStop.h"
+#include "game/Player/States/AirMeleeState.h"
+#include "game/Player/States/BalanceStateInstaller.h"
+#include "game/Player/States/ClimbLadderState.h"
 #include "game/Player/States/DeadState.h"
+#include "game/Player/States/MeleeState.h"
+#include "game/Player/States/ThrowState.h"
 #include "game/Player/States/DefaultMoveStateInstaller.h"
+#include "game/Player/States/EdgeHangStateInstaller.h"
 #include "game/Player/States/IdleState.h"
+#include "game/Player/States/PlayerCoverMoveStateInstaller.h"
+#include "game/Player/States/SlideState.h"
+#include "game/Player/States/SwingState.h"
+#include "game/Player/States/VaultState.h"
 #include "game/Player/States/WarmUpState.h"
+#include "game/Player/States/ZiplineState.h"
 #include "library/LevelManagement/Model/AbstractLevel.h"
 
 #include "engine/container/Container.h"
@@ -64,24 +76,69 @@ void HumanPlayerInstaller::InstallBindings(Engine::Container& container)
     container.Bind<DeadState>().AsTransient();
     container.Bind<IdleState>().AsTransient();
     container.Bind<WarmUpState>().AsTransient();
+    container.Bind<MeleeState>().AsTransient();
+    container.Bind<AirMeleeState>().AsTransient();
+    container.Bind<ThrowState>().AsTransient();
+    // One per player, outliving the attacks that arm it: a blow that lands
+    // after its attack was cut short still freezes.
+    container.Bind<HitStop>()
+        .FromMethod(
+            [self](Engine::Container& owner)
+            {
+                auto hitStop = std::make_shared<HitStop>();
+                owner.Inject(*hitStop);
+                if (auto* relay = self->GetComponentInChildren<PlayerAnimatorRelay>(true))
+                    hitStop->Listen(*relay);
+                return hitStop;
+            })
+        .AsSingle();
+    // Ladders and the animated passes.
+    container.Bind<ClimbLadderState>().AsTransient();
+    container.Bind<VaultState>().AsTransient();
+    container.Bind<SlideState>().AsTransient();
+    container.Bind<SwingState>().AsTransient();
+    container.Bind<ZiplineState>().AsTransient();
+    container.Bind<EdgeHangState>()
+        .FromSubContainerResolve([](Engine::Container& sub) { EdgeHangStateInstaller().InstallBindings(sub); },
+                                 "EdgeHangState")
+        .AsTransient();
+    container.Bind<CoverMoveState>()
+        .FromSubContainerResolve([](Engine::Container& sub)
+                                 { PlayerCoverMoveStateInstaller().InstallBindings(sub); },
+                                 "CoverMoveState")
+        .AsTransient();
+    container.Bind<BalanceState>()
+        .FromSubContainerResolve([](Engine::Container& sub) { BalanceStateInstaller().InstallBindings(sub); },
+                                 "BalanceState")
+        .AsTransient();
 
     for (const auto& [limb, node] : cLimbs)
     {
         const std::string nodeName = node;
-        container.Bind<Engine::GameObject>(limb)
-            .FromMethod(
-                [self, nodeName](Engine::Container&) -> Engine::GameObject*
-                {
-                    auto* visual = self->GetComponent<Engine::CharacterVisual>();
-                    if (visual == nullptr || !visual->Build())
-                        return nullptr;
-                    for (const Engine::Ref<Engine::GameObject>& found : visual->Parts().nodes)
-                        if (found.IsValid() && found->Name() == nodeName)
-                            return found.Get();
-                    return nullptr;
-                })
-            .AsSingle();
+        BindLimb(container, limb, nodeName);
+        // The attack clips name their striking limb by the rig node's own name.
+        if (std::string(limb) != "throwableContainer")
+            BindLimb(container, nodeName, nodeName);
     }
+}
+
+void HumanPlayerInstaller::BindLimb(Engine::Container& container, const std::string& id,
+                                    const std::string& nodeName)
+{
+    Engine::GameObject* self = &Owner();
+    container.Bind<Engine::GameObject>(id)
+        .FromMethod(
+            [self, nodeName](Engine::Container&) -> Engine::GameObject*
+            {
+                auto* visual = self->GetComponent<Engine::CharacterVisual>();
+                if (visual == nullptr || !visual->Build())
+                    return nullptr;
+                for (const Engine::Ref<Engine::GameObject>& found : visual->Parts().nodes)
+                    if (found.IsValid() && found->Name() == nodeName)
+                        return found.Get();
+                return nullptr;
+            })
+        .AsSingle();
 }
 
 } // namespace DefaultNamespace

@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
+#include <string>
+
 namespace DefaultNamespace
 {
 
@@ -28,6 +30,9 @@ public:
 
     void Reflect(Engine::FieldVisitor& visitor) override;
     void InstallBindings(Engine::Container& container) override;
+
+private:
+    void BindLimb(Engine::Container& container, const std::string& id, const std::string& nodeName);
 };
 
 } // namespace DefaultNamespace

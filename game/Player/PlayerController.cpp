@@ -1,5 +1,6 @@
 #include "game/Player/PlayerController.h"
 
+#include "game/Opponents/Weapons/AttributeWeaponController.h"
 #include "game/Session/Settings.h"
 #include "library/Miscellaneous/ExtensionMethods/GameObjects.h"
 
@@ -117,6 +118,13 @@ void PlayerController::CreateAttributeWeapon()
                                                                                   hand->Owner().Layer());
 }
 
+AttributeWeaponController* PlayerController::AttributeWeaponController() const
+{
+    return attributeWeapon.IsValid()
+               ? attributeWeapon->GetComponentInChildren<DefaultNamespace::AttributeWeaponController>(true)
+               : nullptr;
+}
+
 void PlayerController::OnHit(const glm::vec3&, const glm::vec3&, float) {}
 
 void PlayerController::ToggleRagdollEnabled(bool enabled)
@@ -207,6 +215,8 @@ void PlayerController::Die()
                                    duration);
         Engine::TweenMaterialColor(*tweens, material, "_EmissionColor", Engine::Color::Black(), duration);
     }
+    if (DefaultNamespace::AttributeWeaponController* weapon = AttributeWeaponController())
+        weapon->ThrowUp();
     isDead = true;
 }
 

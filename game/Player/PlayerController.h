@@ -26,6 +26,7 @@ class TweenManager;
 namespace DefaultNamespace
 {
 
+class AttributeWeaponController;
 struct Settings;
 
 // What every character has, the player and the opponents alike: an animated
@@ -46,6 +47,8 @@ public:
 
     bool IsDead() const { return isDead; }
     Engine::GameObject* AttributeWeapon() const { return attributeWeapon.Get(); }
+    // The gun made from attributeWeaponControllerPrefab, or null.
+    DefaultNamespace::AttributeWeaponController* AttributeWeaponController() const;
     Engine::Animator* GetAnimator() const { return animator.Get(); }
     Engine::Rigidbody* Body() const { return body.Get(); }
     const std::shared_ptr<Settings>& GetSettings() const { return settings; }
@@ -62,6 +65,12 @@ public:
     virtual void CreateAttributeWeapon();
     virtual void OnHit(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier);
     virtual void Die();
+    // Struck by a remote bomb; a character without a bomb reaction of its
+    // own takes it as any other hit.
+    virtual void OnHitByBmob(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier)
+    {
+        OnHit(worldHitPoint, direction, powerMultiplier);
+    }
 
     void ToggleRagdollEnabled(bool enabled);
     void ToggleKinematicAndDetections(bool enabled);

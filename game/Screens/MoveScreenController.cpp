@@ -1,13 +1,17 @@
 #include "game/Screens/MoveScreenController.h"
 
+#include "game/Screens/AbstractJoystickView.h"
+
 #include "engine/container/Container.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/tween/ObjectTarget.h"
 #include "engine/tween/TweenManager.h"
-#include "game/Session/Settings.h"
+#include "engine/ui/UiTweens.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 
 namespace DefaultNamespace
 {
+
+VL_REGISTER_COMPONENT(MoveScreenController);
 
 void MoveScreenController::Reflect(Engine::FieldVisitor& visitor)
 {
@@ -18,32 +22,31 @@ void MoveScreenController::Reflect(Engine::FieldVisitor& visitor)
 void MoveScreenController::Inject(Engine::Injection& injection)
 {
     ScreenController::Inject(injection);
+    injection.Get(container);
     injection.Get(tweens);
-    injection.Optional(settings);
+    injection.Get(abstractJoystickView);
+}
+
+Engine::Promise<> MoveScreenController::OnPreToggle(bool toggle, bool instantly)
+{
+    if (toggle)
+        if (AbstractJoystickView* view = abstractJoystickView.Get())
+            view->ResetToDefault();
+    return ScreenController::OnPreToggle(toggle, instantly);
 }
 
 void MoveScreenController::SetJoystickGraphicEnabled(bool enabled, bool instantly)
 {
-    mGraphicEnabled = enabled;
-    mFade->Kill();
     Engine::CanvasGroup* group = parentCanvasGroup.Get();
-    if (!group)
+    if (group == nullptr)
         return;
-    // Touches keep reaching the joystick: only its picture fades.
+    if (tweens)
+        tweens->KillTweensOf(group);
     const float alpha = enabled ? 1.0f : 0.0f;
-    const float duration = settings ? settings->joystickFadeTime : 0.1f;
-    if (instantly || !tweens || duration <= 0.0f)
-    {
+    if (instantly || !tweens)
         group->SetAlpha(alpha);
-        return;
-    }
-    *mFade = tweens
-                 ->To<float>([group] { return group->Alpha(); },
-                             [group](const float& a) { group->SetAlpha(a); }, alpha, duration)
-                 .SetUnscaled()
-                 .SetLink(Engine::ObjectTarget(*group));
+    else
+        Engine::TweenAlpha(*tweens, *group, alpha, cGraphicFadeTime);
 }
 
 } // namespace DefaultNamespace
-
-VL_REGISTER_COMPONENT(DefaultNamespace::MoveScreenController);

@@ -1,46 +1,50 @@
 #pragma once
 
+#include "game/Screens/AbstractJoystickView.h"
 #include "library/Screens/Controller/ScreenController.h"
 
-#include "engine/core/RuntimeOnly.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/scene/Ref.h"
 
 #include <memory>
 
 namespace Engine
 {
+class CanvasGroup;
+class Container;
 class TweenManager;
-}
+} // namespace Engine
 
 namespace DefaultNamespace
 {
 
-struct Settings;
-
-// The screen that carries the thumb's joystick while the player steers.
-// The session shows it at once and fades the joystick's graphic in and out
-// around the screens that pass over it.
-class MoveScreenController : public LibraryOrlix::Screens::Controller::ScreenController
+// The screen that carries the stick while the player moves. Every showing
+// starts from the stick's released look; the stick's graphic as a whole is
+// shown and hidden apart from the screen (the flows hide it while control
+// is away and fade it back when control returns).
+class MoveScreenController final : public LibraryOrlix::Screens::Controller::ScreenController
 {
     VL_COMPONENT(MoveScreenController)
 
 public:
+    static constexpr float cGraphicFadeTime = 0.4f;
+
+    // Over the whole stick graphic.
     Engine::Ref<Engine::CanvasGroup> parentCanvasGroup;
 
     void Reflect(Engine::FieldVisitor& visitor) override;
     void Inject(Engine::Injection& injection) override;
 
-    // Fades over Settings::joystickFadeTime of real time (the graphic must
-    // come back while a loss is still slowed down).
+    // The move screen's own context: the stick, its view and its filter.
+    const std::shared_ptr<Engine::Container>& Container() const { return container; }
+    AbstractJoystickView* JoystickView() const { return abstractJoystickView.Get(); }
+
+    Engine::Promise<> OnPreToggle(bool toggle, bool instantly) override;
     void SetJoystickGraphicEnabled(bool enabled, bool instantly);
-    bool IsJoystickGraphicEnabled() const { return mGraphicEnabled; }
 
 private:
+    std::shared_ptr<Engine::Container> container;
     std::shared_ptr<Engine::TweenManager> tweens;
-    std::shared_ptr<Settings> settings;
-    bool mGraphicEnabled = true;
-    Engine::RuntimeOnly<Engine::Tween> mFade;
+    Engine::Ref<AbstractJoystickView> abstractJoystickView;
 };
 
 } // namespace DefaultNamespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/World/WorldController.h"
 #include "library/Screens/Controller/ScreenController.h"
 
 #include "engine/ui/canvas/UiImage.h"
@@ -14,8 +15,6 @@ class TweenManager;
 
 namespace DefaultNamespace
 {
-
-class WorldController;
 
 // How far the player is through the current world, shown for a moment as
 // the next level starts: the bar runs from the last count to the new one.
@@ -38,7 +37,7 @@ public:
 
 private:
     std::shared_ptr<Engine::TweenManager> tweens;
-    Engine::Ref<WorldController> worldController;
+    Engine::Ref<Game::Scripts::World::WorldController> worldController;
 };
 
 } // namespace DefaultNamespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/World/WorldController.h"
 #include "library/Screens/Controller/ScreenController.h"
 
 #include "engine/core/Event.h"
@@ -15,8 +16,6 @@ class SignalBus;
 
 namespace DefaultNamespace
 {
-
-class WorldController;
 
 // Shown instead of the level-won screen when a level completes its world.
 class WorldWinScreenController : public LibraryOrlix::Screens::Controller::ScreenController
@@ -42,7 +41,7 @@ protected:
 
 private:
     std::shared_ptr<Engine::SignalBus> bus;
-    Engine::Ref<WorldController> worldController;
+    Engine::Ref<Game::Scripts::World::WorldController> worldController;
     int mShownWorld = 0;
     Engine::ScopedConnection mNextClicked;
 };

@@ -8,12 +8,13 @@
 #include "engine/host/Platform.h"
 #include "engine/log/Log.h"
 #include "game/Camera/CameraController.h"
+#include "game/Currency/CurrencyController.h"
 #include "game/Levels/LevelController.h"
 #include "game/Levels/UpgradeController.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Presentation/AndroidFeedbackFilter.h"
-#include "game/Screens/DynamicJoystickController.h"
 #include "game/Screens/MainSceneScreens.h"
+#include "game/Screens/MoveScreenController.h"
 #include "game/Screens/UIQuitGame.h"
 #include "game/Services/IQuitDialog.h"
 #include "game/Session/GameController.h"
@@ -33,6 +34,7 @@
 #include "library/Miscellaneous/Controller/IFeedbackController.h"
 #include "library/Miscellaneous/Controller/IFeedbackFilter.h"
 #include "library/Miscellaneous/Controller/InputController.h"
+#include "library/Miscellaneous/Controller/InputFilterController.h"
 #include "library/Miscellaneous/Controller/Timer.h"
 
 namespace DefaultNamespace
@@ -97,17 +99,43 @@ void DefaultInstaller::InstallBindings(Engine::Container& container)
     container.Bind<Game::Scripts::UpgradeController>()
         .FromNewComponentOnNewObject(DefaultControllersGroup)
         .AsSingle();
-    // The move screen's joystick, placed in the scene and bound by its type.
-    container.Bind<LibraryOrlix::FloatingJoystick::IJoystickController>()
-        .FromResolveGetter<DynamicJoystickController>(
-            [](DynamicJoystickController& joystick)
-            { return Engine::Ref<LibraryOrlix::FloatingJoystick::IJoystickController>(&joystick); })
-        .AsSingle();
+    // The move screen carries its own context (the stick, its view, the
+    // touch filter); the rest of the game reaches the stick through it.
+    Engine::LoadErrors moveScreenErrors;
+    Engine::Ref<Engine::GameObject> moveScreen =
+        resources ? resources->Template(cMoveScreenTemplate, moveScreenErrors)
+                  : Engine::Ref<Engine::GameObject>();
+    if (moveScreen)
+    {
+        container.Bind<MoveScreenController>()
+            .FromComponentInNewTemplate<MoveScreenController>(moveScreen)
+            .AsSingle()
+            .NonLazy();
+        container.Bind<LibraryOrlix::FloatingJoystick::IJoystickController>()
+            .FromResolveGetter<MoveScreenController>(
+                [](MoveScreenController& screen) {
+                    return screen.Container()
+                        ->Resolve<Engine::Ref<LibraryOrlix::FloatingJoystick::IJoystickController>>();
+                })
+            .AsSingle();
+    }
+    else
+        Engine::Log::Forced(
+            Engine::Log::ELevel::Error,
+            std::string("[DefaultInstaller] The move screen ") + cMoveScreenTemplate +
+                " could not be read (" +
+                (moveScreenErrors.empty() ? std::string("no resources") : moveScreenErrors.front().Text()) +
+                "); the player cannot be steered");
     container.Bind<LibraryOrlix::Miscellaneous::Controller::Timer>()
         .FromNewComponentOnNewObject()
         .AsTransient()
         .CopyIntoAllSubContainers();
-    container.Bind<WorldController>().FromNewComponentOnNewObject(DefaultControllersGroup).AsSingle();
+    container.Bind<Game::Scripts::CurrencyController>()
+        .FromNew<Game::Scripts::CurrencyController>()
+        .AsSingle();
+    container.Bind<Game::Scripts::World::WorldController>()
+        .FromNewComponentOnNewObject(DefaultControllersGroup)
+        .AsSingle();
     container.Bind<GameController>()
         .FromSubContainerResolve(
             [](Engine::Container& sub) { GameControllerInstaller().InstallBindings(sub); }, "Game Controller")
@@ -125,6 +153,16 @@ void DefaultInstaller::InstallBindings(Engine::Container& container)
         .FromNewComponentOnNewObject<FeedbackController>(DefaultControllersGroup)
         .AsSingle()
         .NonLazy();
+    if (moveScreen)
+        container.Bind<LibraryOrlix::Miscellaneous::Controller::InputFilterController>()
+            .FromResolveGetter<MoveScreenController>(
+                [](MoveScreenController& screen)
+                {
+                    return screen.Container()
+                        ->Resolve<
+                            Engine::Ref<LibraryOrlix::Miscellaneous::Controller::InputFilterController>>();
+                })
+            .AsCached();
     container.Bind<LibraryOrlix::Camera::AbstractCameraController>()
         .FromResolveGetter<CameraController>(
             [](CameraController& camera)

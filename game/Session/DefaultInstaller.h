@@ -22,6 +22,7 @@ public:
     VL_TYPE_NAME(DefaultInstaller);
 
     static constexpr const char* DefaultControllersGroup = "Default Controllers";
+    static constexpr const char* cMoveScreenTemplate = "Templates/Level/MoveScreen";
 
     void InstallBindings(Engine::Container& container) override;
 

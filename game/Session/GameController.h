@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Levels/LevelController.h"
+#include "game/World/WorldController.h"
 #include "library/Miscellaneous/Controller/AbstractGameController.h"
 
 #include "engine/core/Event.h"
@@ -58,7 +59,6 @@ class MoveScreenController;
 class RetryScreenController;
 class ReviveScreenController;
 class TimeScaleController;
-class WorldController;
 class WorldProgressScreen;
 class WorldWinScreenController;
 struct Settings;
@@ -144,7 +144,7 @@ private:
     Engine::Ref<Screen> currencyScreenController;
     Engine::Ref<CurrencyView> currencyView;
     Engine::Ref<DataModel> dataModel;
-    Engine::Ref<WorldController> worldController;
+    Engine::Ref<Game::Scripts::World::WorldController> worldController;
     Engine::Ref<WorldProgressScreen> worldProgressScreen;
     Engine::Ref<WorldWinScreenController> worldWinScreenController;
     Engine::Ref<RetryScreenController> retryScreenController;

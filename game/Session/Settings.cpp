@@ -92,6 +92,8 @@ void Settings::Reflect(Engine::FieldVisitor& v)
     Engine::Field(v, "currencyUiPrefab", currencyUiPrefab);
     Engine::Field(v, "gemPrefab", gemPrefab);
     Engine::Field(v, "reviveParticles", reviveParticles);
+    Engine::Field(v, "worlds", worlds);
+    Engine::Field(v, "worldMaterialModel", worldMaterialModel);
 }
 
 } // namespace DefaultNamespace

@@ -4,6 +4,8 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/GameObject.h"
 #include "game/Session/FeverSettings.h"
+#include "game/World/WorldMaterialModel.h"
+#include "game/World/WorldStylingModel.h"
 #include "library/Miscellaneous/Model/ScaledAnimationCurve.h"
 
 #include <glm/glm.hpp>
@@ -121,6 +123,11 @@ struct Settings
     Template currencyUiPrefab;
     Template gemPrefab;
     Template reviveParticles;
+
+    // Worlds: the styles in order (they repeat after the last) and the
+    // shared material table level geometry is drawn with.
+    std::vector<Game::Scripts::World::WorldStylingModel> worlds;
+    Game::Scripts::World::WorldMaterialModel worldMaterialModel;
 
     void Reflect(Engine::FieldVisitor& v);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace DefaultNamespace
@@ -38,10 +39,29 @@ bool TimeScaleController::IsHeld(EPauseReason reason) const
     return (mHolds & static_cast<std::uint8_t>(reason)) != 0;
 }
 
+void TimeScaleController::SetCeiling(float ceiling)
+{
+    mCeiling = std::isfinite(ceiling) && ceiling > 0.0f ? ceiling : 0.0f;
+    Apply();
+}
+
+void TimeScaleController::ClearCeiling()
+{
+    mCeiling = -1.0f;
+    Apply();
+}
+
+float TimeScaleController::EffectiveScale() const
+{
+    if (IsPaused())
+        return 0.0f;
+    return HasCeiling() ? std::min(mScale, mCeiling) : mScale;
+}
+
 void TimeScaleController::Apply()
 {
     if (mTime)
-        mTime->SetTimeScale(IsPaused() ? 0.0f : mScale);
+        mTime->SetTimeScale(EffectiveScale());
 }
 
 } // namespace DefaultNamespace

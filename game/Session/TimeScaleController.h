@@ -43,12 +43,25 @@ public:
     bool IsHeld(EPauseReason reason) const;
     bool IsPaused() const { return mHolds != 0; }
 
+    // The melee hit-stop: a brief ceiling over the flows' scale. It never
+    // writes that scale, so when the ceiling lifts the game runs at exactly
+    // what it ran at before, whatever a flow did meanwhile (the loss slow
+    // motion keeps sliding down underneath, a pause still holds 0).
+    void SetCeiling(float ceiling);
+    void ClearCeiling();
+    bool HasCeiling() const { return mCeiling >= 0.0f; }
+    float Ceiling() const { return mCeiling; }
+    // What the clock runs at now: 0 while paused, else the flows' scale
+    // under the ceiling.
+    float EffectiveScale() const;
+
 private:
     void Apply();
 
     std::shared_ptr<Engine::Time> mTime;
     float mScale = 1.0f;
     std::uint8_t mHolds = 0;
+    float mCeiling = -1.0f; // none
 };
 
 } // namespace DefaultNamespace

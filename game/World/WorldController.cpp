@@ -1,14 +1,44 @@
 #include "game/World/WorldController.h"
 
-#include "engine/container/Container.h"
-#include "engine/content/ComponentRegistry.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Session/Settings.h"
 
+#include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/log/Log.h"
+
 #include <algorithm>
 
-namespace DefaultNamespace
+namespace DefaultNamespace::Game::Scripts::World
 {
+
+VL_REGISTER_COMPONENT(WorldController);
+
+namespace
+{
+const WorldStylingModel& NeutralStyle()
+{
+    static const WorldStylingModel style = []
+    {
+        WorldStylingModel neutral;
+        neutral.title = "Neutral";
+        neutral.groundColor = {0.78f, 0.8f, 0.76f, 1.0f};
+        neutral.objectColor = {0.62f, 0.66f, 0.72f, 1.0f};
+        neutral.accentColor = {0.95f, 0.6f, 0.25f, 1.0f};
+        neutral.skyColor = {0.55f, 0.72f, 0.92f, 1.0f};
+        neutral.waterColor = {0.3f, 0.55f, 0.75f, 1.0f};
+        return neutral;
+    }();
+    return style;
+}
+
+// Asked a few times per level, never per frame, so each slip is simply
+// logged every time it is met.
+void Report(const char* message)
+{
+    Engine::Log::Error("[WorldController] {}", message);
+}
+} // namespace
 
 void WorldController::Inject(Engine::Injection& injection)
 {
@@ -16,24 +46,56 @@ void WorldController::Inject(Engine::Injection& injection)
     injection.Get(settings);
 }
 
+const WorldStylingModel& WorldController::StyleOf(const Settings& settings, int worldIndex)
+{
+    const auto& worlds = settings.worlds;
+    if (worlds.empty())
+    {
+        Report("Settings.worlds is empty: every world takes a neutral style until the settings "
+               "asset lists the world styles.");
+        return NeutralStyle();
+    }
+    const int count = static_cast<int>(worlds.size());
+    const int index = worldIndex < 0 ? count - 1 : worldIndex % count;
+    return worlds[static_cast<std::size_t>(index)];
+}
+
+int WorldController::LevelsIn(const Settings& settings, int worldIndex)
+{
+    const auto& perWorld = settings.levelsPerWorld;
+    if (perWorld.empty())
+    {
+        Report("Settings.levelsPerWorld is empty: a world lasts 10 levels.");
+        return cFallbackLevelsPerWorld;
+    }
+    const int last = static_cast<int>(perWorld.size()) - 1;
+    const int levels = perWorld[static_cast<std::size_t>(std::clamp(worldIndex, 0, last))];
+    if (levels < 1)
+    {
+        Report("Settings.levelsPerWorld has an entry below 1: such a world lasts 1 level.");
+        return 1;
+    }
+    return levels;
+}
+
 int WorldController::WorldIndex() const
 {
-    return dataModel->WorldIndex();
+    return dataModel ? dataModel->WorldIndex() : 0;
 }
 
 int WorldController::LevelsCompletedSinceNewWorld() const
 {
-    return dataModel->LevelsCompletedSinceNewWorld();
+    return dataModel ? dataModel->LevelsCompletedSinceNewWorld() : 0;
 }
 
 int WorldController::LevelsInCurrentWorld() const
 {
-    const std::vector<int>& perWorld = settings->levelsPerWorld;
-    if (perWorld.empty())
-        return 1;
-    const int last = static_cast<int>(perWorld.size()) - 1;
-    const int index = std::clamp(WorldIndex(), 0, last);
-    return std::max(1, perWorld[static_cast<std::size_t>(index)]);
+    return settings ? LevelsIn(*settings, WorldIndex()) : cFallbackLevelsPerWorld;
+}
+
+const WorldStylingModel& WorldController::CurrentWorldStyle() const
+{
+    return settings ? StyleOf(*settings, WorldIndex()) : NeutralStyle();
 }
 
 bool WorldController::IsLastLevelOfWorld() const
@@ -43,14 +105,15 @@ bool WorldController::IsLastLevelOfWorld() const
 
 void WorldController::IncreaseProgress()
 {
-    dataModel->SetLevelsCompletedSinceNewWorld(LevelsCompletedSinceNewWorld() + 1);
-    if (LevelsCompletedSinceNewWorld() >= LevelsInCurrentWorld())
+    DataModel* model = dataModel.Get();
+    if (!model)
+        return;
+    model->SetLevelsCompletedSinceNewWorld(model->LevelsCompletedSinceNewWorld() + 1);
+    if (model->LevelsCompletedSinceNewWorld() >= LevelsInCurrentWorld())
     {
-        dataModel->SetLevelsCompletedSinceNewWorld(0);
-        dataModel->SetWorldIndex(WorldIndex() + 1);
+        model->SetLevelsCompletedSinceNewWorld(0);
+        model->SetWorldIndex(model->WorldIndex() + 1);
     }
 }
 
-} // namespace DefaultNamespace
-
-VL_REGISTER_COMPONENT(DefaultNamespace::WorldController);
+} // namespace DefaultNamespace::Game::Scripts::World

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/World/WorldStylingModel.h"
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -7,32 +9,46 @@
 
 namespace DefaultNamespace
 {
-
 class DataModel;
 struct Settings;
+} // namespace DefaultNamespace
 
-// Which world the player is in and how far through it, over the stored
-// progress. Worlds last `Settings::levelsPerWorld[world]` wins each, the
-// last entry repeating for every later world.
+namespace DefaultNamespace::Game::Scripts::World
+{
+
+// Counts won levels into worlds (main context). A world lasts
+// `levelsPerWorld[WorldIndex]` wins (the last entry for every later world);
+// the styles of `Settings.worlds` repeat after the last.
+//
+// Authoring slips never divide by zero or index nothing: an empty
+// `levelsPerWorld` counts as one world of 10, an entry below 1 as 1, and an
+// empty `worlds` list as one neutral style — each logged, naming the
+// setting.
 class WorldController final : public Engine::Component
 {
     VL_COMPONENT(WorldController)
-
 public:
+    static constexpr int cFallbackLevelsPerWorld = 10;
+
     void Inject(Engine::Injection& injection) override;
 
     int WorldIndex() const;
     int LevelsCompletedSinceNewWorld() const;
-    // Never below 1: an authored 0 or a negative entry would make every win
-    // complete a world.
     int LevelsInCurrentWorld() const;
+    const WorldStylingModel& CurrentWorldStyle() const;
     bool IsLastLevelOfWorld() const;
-    // One more won level; wraps into the next world when this one is full.
+
+    // One more won level; the world moves on when its count is reached.
     void IncreaseProgress();
+
+    // The style of world `worldIndex` (repeating; a negative index takes the
+    // last) and the wins world `worldIndex` lasts (clamped to the list).
+    static const WorldStylingModel& StyleOf(const Settings& settings, int worldIndex);
+    static int LevelsIn(const Settings& settings, int worldIndex);
 
 private:
     Engine::Ref<DataModel> dataModel;
     std::shared_ptr<Settings> settings;
 };
 
-} // namespace DefaultNamespace
+} // namespace DefaultNamespace::Game::Scripts::World

@@ -86,33 +86,89 @@ GlCanvasPass::GlCanvasPass(bool gles)
     mCanvasToWorld = glGetUniformLocation(mProgram, "uCanvasToWorld");
     mTexture = glGetUniformLocation(mProgram, "uTexture");
     mAlphaOnly = glGetUniformLocation(mProgram, "uAlphaOnly");
-
-    glGenVertexArrays(1, &mVao);
-    glGenBuffers(1, &mVbo);
-    glGenBuffers(1, &mIbo);
-    glBindVertexArray(mVao);
-    glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);
-    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    glBindVertexArray(0);
 }
 
 GlCanvasPass::~GlCanvasPass()
 {
     for (auto& [id, texture] : mTextures)
         glDeleteTextures(1, &texture.id);
-    glDeleteBuffers(1, &mVbo);
-    glDeleteBuffers(1, &mIbo);
-    glDeleteVertexArrays(1, &mVao);
+    for (auto& [id, mesh] : mMeshes)
+    {
+        glDeleteBuffers(1, &mesh.vbo);
+        glDeleteBuffers(1, &mesh.ibo);
+        glDeleteVertexArrays(1, &mesh.vao);
+    }
     glDeleteProgram(mProgram);
+}
+
+GlCanvasPass::GpuMesh& GlCanvasPass::MeshFor(const UiCanvasDraw& canvas)
+{
+    GpuMesh& mesh = mMeshes[canvas.id.Value()];
+    if (mesh.vao == 0)
+    {
+        glGenVertexArrays(1, &mesh.vao);
+        glGenBuffers(1, &mesh.vbo);
+        glGenBuffers(1, &mesh.ibo);
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+        const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    }
+    else
+        glBindVertexArray(mesh.vao);
+    mesh.lastFrame = mDraws;
+    if (!mesh.uploaded || mesh.version != canvas.version)
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.mesh.vertices.size() * sizeof(UiVertex)),
+                     canvas.mesh.vertices.data(), GL_DYNAMIC_DRAW);
+        // The element buffer is part of the vertex array's state: bound
+        // above, so this upload lands in this canvas's own buffer.
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(canvas.mesh.indices.size() * sizeof(std::uint32_t)),
+                     canvas.mesh.indices.data(), GL_DYNAMIC_DRAW);
+        mesh.version = canvas.version;
+        mesh.uploaded = true;
+        ++mMeshUploads;
+    }
+    return mesh;
+}
+
+void GlCanvasPass::EvictUnused()
+{
+    // Textures and canvases not drawn for a long while (a closed shop's
+    // atlas, a destroyed screen) go.
+    for (auto it = mTextures.begin(); it != mTextures.end();)
+    {
+        if (mDraws - it->second.lastFrame > 600)
+        {
+            glDeleteTextures(1, &it->second.id);
+            it = mTextures.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (auto it = mMeshes.begin(); it != mMeshes.end();)
+    {
+        if (mDraws - it->second.lastFrame > 600)
+        {
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            glDeleteVertexArrays(1, &it->second.vao);
+            it = mMeshes.erase(it);
+        }
+        else
+            ++it;
+    }
 }
 
 int GlCanvasPass::Draw(const UiCanvasDraw& canvas, const glm::mat4& worldToClip, bool depthTest)
@@ -126,14 +182,7 @@ int GlCanvasPass::Draw(const UiCanvasDraw& canvas, const glm::mat4& worldToClip,
     glUniform1i(mTexture, 0);
     glActiveTexture(GL_TEXTURE0);
 
-    glBindVertexArray(mVao);
-    glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.mesh.vertices.size() * sizeof(UiVertex)),
-                 canvas.mesh.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(canvas.mesh.indices.size() * sizeof(std::uint32_t)),
-                 canvas.mesh.indices.data(), GL_STREAM_DRAW);
+    MeshFor(canvas);
 
     if (depthTest)
     {
@@ -184,20 +233,8 @@ int GlCanvasPass::Draw(const UiCanvasDraw& canvas, const glm::mat4& worldToClip,
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
-    // Textures not drawn for a long while (a closed shop's atlas) go.
     if (mDraws % 600 == 0)
-    {
-        for (auto it = mTextures.begin(); it != mTextures.end();)
-        {
-            if (mDraws - it->second.lastFrame > 600)
-            {
-                glDeleteTextures(1, &it->second.id);
-                it = mTextures.erase(it);
-            }
-            else
-                ++it;
-        }
-    }
+        EvictUnused();
     return calls;
 }
 

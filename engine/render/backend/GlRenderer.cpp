@@ -849,7 +849,9 @@ void GlRenderer::RenderCanvas(const UiCanvasDraw& canvas, const glm::mat4& world
     glViewport(0, 0, size.x, size.y);
     if (!mCanvasPass)
         mCanvasPass = std::make_unique<GlCanvasPass>(mGles);
+    const std::uint64_t uploadsBefore = mCanvasPass->MeshUploads();
     mStats.drawCalls += mCanvasPass->Draw(canvas, worldToClip, withDepth);
+    mStats.uiMeshUploads += static_cast<int>(mCanvasPass->MeshUploads() - uploadsBefore);
 }
 
 void GlRenderer::ResolveIfNeeded()

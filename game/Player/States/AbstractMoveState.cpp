@@ -39,6 +39,13 @@ void AbstractMoveState::Start()
     joystickPlayerController->SetLastDirection(forward);
 }
 
+void AbstractMoveState::Tick()
+{
+    AbstractPlayerState::Tick();
+    if (humanPlayerController.IsValid())
+        humanPlayerController->TryStartMeleeStateIfNeccessary();
+}
+
 void AbstractMoveState::Stop()
 {
     AbstractPlayerState::Stop();

@@ -39,6 +39,9 @@ public:
     }
 
     void Start() override;
+    // The locomotion's speed, then the automatic attack: an opponent inside
+    // the reach probes replaces this state from inside its own tick.
+    void Tick() override;
     void Stop() override;
 
 protected:

@@ -139,6 +139,30 @@ protected:
         device->PointerUp(1, {270, 300});
         Frames(frames);
     }
+    // A copy of an authored template (an obstacle) placed in the course,
+    // turned `yaw` degrees about world up.
+    Engine::GameObject& Place(const std::string& resource, glm::vec3 at, float yaw = 0.0f)
+    {
+        Engine::LoadErrors errors;
+        Engine::Ref<Engine::GameObject> original = resources->Template(resource, errors);
+        EXPECT_TRUE(errors.empty()) << errors.front().Text();
+        Engine::GameObject* copy = context.Instantiate(*original);
+        copy->GetTransform().SetPositionAndRotation(
+            at, glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+        return *copy;
+    }
+    // Runs frames until `done` holds (or `limit` frames passed); the frames run.
+    template <class F>
+    int FramesUntil(F&& done, int limit)
+    {
+        int run = 0;
+        while (run < limit && !done())
+        {
+            Frames(1);
+            ++run;
+        }
+        return run;
+    }
     template <class T>
     T* State() const
     {

@@ -42,9 +42,16 @@ TEST(SettingsTest, TheShippedAssetBindsOneRecordWithItsValuesOverTheDefaults)
     EXPECT_EQ(settings->feverSettings.CurrencyPerPunch, 2);
     EXPECT_FLOAT_EQ(settings->punchLevelForceCurve.Evaluate(0.0f), 1.0f);
     EXPECT_FLOAT_EQ(settings->coverColliderHeightMultiplier, 0.7f) << "not in the asset: the default stays";
-    const int player = Engine::LayerTable::Project().FindLayer("Player");
+    // The masks name the layer the player's template is on, or no shot and
+    // no sight ray would ever see him.
+    const int player = Engine::LayerTable::Project().FindLayer("Human Player");
     EXPECT_TRUE(settings->shootOnlyHumanMask.Contains(player));
     EXPECT_FALSE(settings->shootOnlyHumanMask.Contains(0));
+    EXPECT_TRUE(settings->ShootLayerMask.Contains(player));
+    EXPECT_TRUE(settings->ShootLayerMask.Contains(Engine::LayerTable::Project().FindLayer("Ground")));
+    EXPECT_FALSE(
+        settings->ShootLayerMask.Contains(Engine::LayerTable::Project().FindLayer("Dead Player Collider")))
+        << "the body that follows the player would blind every opponent";
 }
 
 } // namespace

@@ -44,3 +44,31 @@ TEST(TimeScaleControllerTest, AScaleOfNoNumberOrBelowZeroStopsTheGameRatherThanT
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(TimeScaleControllerTest, ACeilingSlowsTheGameWithoutForgettingTheFlowsScaleOrThePauses)
+{
+    auto time = std::make_shared<Engine::Time>();
+    TimeScaleController owner(time);
+    owner.SetCeiling(0.05f);
+    EXPECT_EQ(time->TimeScale(), 0.05f);
+    EXPECT_EQ(owner.Scale(), 1.0f) << "the flows' scale is untouched";
+    owner.SetScale(0.02f); // the loss slides below the ceiling
+    EXPECT_EQ(time->TimeScale(), 0.02f);
+    owner.Hold(EPauseReason::Focus);
+    EXPECT_EQ(time->TimeScale(), 0.0f);
+    owner.Release(EPauseReason::Focus);
+    EXPECT_EQ(time->TimeScale(), 0.02f);
+    owner.SetScale(1.0f); // a revive under the ceiling
+    EXPECT_EQ(time->TimeScale(), 0.05f);
+    owner.ClearCeiling();
+    EXPECT_EQ(time->TimeScale(), 1.0f);
+    owner.SetCeiling(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(time->TimeScale(), 0.0f) << "a ceiling of no number stops the game rather than the clocks";
+    owner.ClearCeiling();
+    EXPECT_EQ(time->TimeScale(), 1.0f);
+}
+
+} // namespace

@@ -122,6 +122,41 @@ TEST_F(UiPixelTest, RadialFillCoversItsQuarterOnly)
     EXPECT_LT(Screen(centre + glm::vec2(-q, q)).r - Screen(centre + glm::vec2(-q, q)).g, 0.5f);
 }
 
+// The GPU keeps each canvas's geometry: a still interface sends none, a
+// changed one sends its own, and a copied canvas never draws the
+// original's cached geometry in place of its own.
+TEST_F(UiPixelTest, CanvasGeometryIsSentOnlyWhenItChanged)
+{
+    Engine::RectTransform& leftRect = Element("left", {-250, 0}, {300, 300});
+    auto* left = leftRect.Owner().AddComponent<Engine::UiImage>();
+    left->SetColor({1, 0, 0, 1});
+    Frames(3);
+    ASSERT_FALSE(frame.IsEmpty());
+    const glm::vec2 leftCentre(leftRect.WorldPosition());
+    EXPECT_GT(Screen(leftCentre).r, 0.9f);
+    EXPECT_EQ(renderer->Stats().uiMeshUploads, 0) << "nothing changed in the last frame";
+
+    left->SetColor({0, 0, 1, 1});
+    Frames(1);
+    EXPECT_GT(Screen(leftCentre).b, 0.9f);
+    EXPECT_LT(Screen(leftCentre).r, 0.1f);
+    EXPECT_EQ(renderer->Stats().uiMeshUploads, 1);
+
+    // A second canvas copied from the first, its image moved and recoloured.
+    Engine::GameObject* copy = runtime->GetWorld().Instantiate(canvas->Owner());
+    ASSERT_NE(copy, nullptr);
+    Engine::UiImage* copied = copy->GetComponentInChildren<Engine::UiImage>();
+    ASSERT_NE(copied, nullptr);
+    copied->SetColor({0, 1, 0, 1});
+    copied->Owner().GetComponent<Engine::RectTransform>()->SetAnchoredPosition({250, 0});
+    Frames(2);
+    const glm::vec2 rightCentre(copied->Owner().GetComponent<Engine::RectTransform>()->WorldPosition());
+    EXPECT_GT(Screen(rightCentre).g, 0.9f);
+    EXPECT_GT(Screen(leftCentre).b, 0.9f) << "the original still draws its own image";
+    Frames(1);
+    EXPECT_EQ(renderer->Stats().uiMeshUploads, 0);
+}
+
 } // namespace
 
 namespace

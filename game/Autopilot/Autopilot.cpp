@@ -1,0 +1,331 @@
+#include "game/Autopilot/Autopilot.h"
+
+#include "game/Autopilot/AutopilotRoute.h"
+#include "game/Player/HumanPlayerController.h"
+#include "game/Session/Signals/ReviveSignal.h"
+#include "library/LevelManagement/Signals/LevelFinishedSignal.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/InputState.h"
+#include "engine/scene/World.h"
+
+#include <fmt/format.h>
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace DefaultNamespace
+{
+
+using LibraryOrlix::LevelManagement::Signals::LevelFinishedSignal;
+
+std::unique_ptr<Autopilot> Autopilot::Create(Engine::World& world, Engine::SignalBus& levelBus,
+                                             const std::string& routeName, std::string& error)
+{
+    AutopilotRoute* route = nullptr;
+    std::string names;
+    for (AutopilotRoute* candidate : world.FindObjectsOfType<AutopilotRoute>(true))
+    {
+        names += (names.empty() ? "" : ", ") + candidate->routeName;
+        if (candidate->routeName == routeName && route == nullptr)
+            route = candidate;
+    }
+    if (route == nullptr)
+    {
+        error = names.empty() ? fmt::format("no route \"{}\": the scene has no autopilot routes", routeName)
+                              : fmt::format("no route \"{}\"; the scene's routes: {}", routeName, names);
+        return nullptr;
+    }
+    HumanPlayerController* player = world.FindObjectOfType<HumanPlayerController>();
+    if (player == nullptr)
+    {
+        error = "the scene has no player to fly";
+        return nullptr;
+    }
+    if (!levelBus.IsDeclared<LevelFinishedSignal>())
+    {
+        error = "the level's context does not declare its end (LevelFinishedSignal)";
+        return nullptr;
+    }
+    return std::make_unique<Autopilot>(world, levelBus, *route, *player);
+}
+
+Autopilot::Autopilot(Engine::World& world_, Engine::SignalBus& levelBus, AutopilotRoute& route_,
+                     HumanPlayerController& player_)
+    : world(world_), bus(levelBus), route(route_), player(player_)
+{
+    report.route = route_.routeName;
+    report.stepCount = route_.steps.size();
+    finished =
+        bus.Subscribe<LevelFinishedSignal>([this](const LevelFinishedSignal& signal)
+                                           { levelEnd = signal.Success() ? EResult::Won : EResult::Lost; });
+}
+
+const char* Autopilot::ResultName(EResult result)
+{
+    switch (result)
+    {
+    case EResult::Running:
+        return "running";
+    case EResult::Won:
+        return "won";
+    case EResult::Lost:
+        return "lost";
+    case EResult::Timeout:
+        return "timeout";
+    case EResult::Failed:
+        return "failed";
+    }
+    return "unknown";
+}
+
+std::string Autopilot::ReportText() const
+{
+    std::string text =
+        fmt::format("result: {}\nroute: {}\nsteps: {}/{}\nframes: {}\ngame_time: {:.3f}\n"
+                    "deaths: {}\nrevives: {}\n",
+                    ResultName(report.result), report.route, report.stepsDone, report.stepCount,
+                    report.frames, report.gameTime, report.deaths, report.revives);
+    if (!report.failure.empty())
+        text += fmt::format("failure: {}\n", report.failure);
+    return text;
+}
+
+int Autopilot::ExitCode() const
+{
+    switch (report.result)
+    {
+    case EResult::Won:
+        return 0;
+    case EResult::Lost:
+        return 1;
+    case EResult::Timeout:
+        return 3;
+    case EResult::Failed:
+        return 4;
+    case EResult::Running:
+        return 5;
+    }
+    return 5;
+}
+
+glm::vec2 Autopilot::FingerOffset(glm::vec2 worldDirection, float magnitude, glm::ivec2 screen)
+{
+    const float length = glm::length(worldDirection);
+    if (!(length > 1e-4f) || !std::isfinite(length))
+        return glm::vec2(0.0f);
+    const float reach = std::clamp(magnitude, 0.0f, 1.0f) * cFullReach * static_cast<float>(screen.x);
+    return worldDirection / length * reach;
+}
+
+void Autopilot::Finish(EResult result, std::string failure)
+{
+    if (IsDone())
+        return;
+    report.result = result;
+    report.failure = std::move(failure);
+}
+
+void Autopilot::NextStep()
+{
+    ++stepIndex;
+    report.stepsDone = stepIndex;
+    stepStarted = false;
+}
+
+bool Autopilot::StateHolds(const std::string& state) const
+{
+    const HumanPlayerController* pilot = player.Get();
+    if (pilot == nullptr)
+        return false;
+    if (state == "dead")
+        return pilot->IsDead();
+    if (state == "alive")
+        return !pilot->IsDead();
+    if (state == "ragdoll")
+    {
+        // Limbs simulated: the main body rides along kinematically and the
+        // animator is off.
+        const Engine::Rigidbody* body = pilot->Body();
+        const Engine::Animator* animator = pilot->GetAnimator();
+        return pilot->IsDead() && body != nullptr && body->IsKinematic() &&
+               (animator == nullptr || !animator->IsEnabled());
+    }
+    if (state == "grounded")
+        return !pilot->IsDead() && const_cast<HumanPlayerController*>(pilot)->IsGrounded();
+    if (state == "won")
+        return levelEnd == EResult::Won;
+    if (state == "lost")
+        return levelEnd == EResult::Lost;
+    return false;
+}
+
+void Autopilot::Touch(Engine::InputState& input, glm::vec2 offset)
+{
+    const glm::ivec2 screen = input.ScreenSize();
+    if (!fingerDown)
+    {
+        // Where a right thumb rests: mid-width, a quarter up the screen.
+        downAt = {0.5f * static_cast<float>(screen.x), 0.25f * static_cast<float>(screen.y)};
+        input.PointerDown(cFingerId, downAt);
+        fingerDown = true;
+        // The press itself: the drag follows from the next frame, as a
+        // finger's does.
+        return;
+    }
+    input.PointerMove(cFingerId, downAt + offset);
+}
+
+void Autopilot::Lift(Engine::InputState& input)
+{
+    if (!fingerDown)
+        return;
+    input.PointerUp(cFingerId, downAt);
+    fingerDown = false;
+}
+
+void Autopilot::Feed(Engine::InputState& input)
+{
+    const double now = world.GetTime().GameTime();
+    if (runStart < 0.0)
+        runStart = now;
+    if (IsDone())
+    {
+        Lift(input);
+        return;
+    }
+    ++report.frames;
+    report.gameTime = now - runStart;
+
+    HumanPlayerController* pilot = player.Get();
+    AutopilotRoute* authored = route.Get();
+    if (pilot == nullptr || authored == nullptr)
+    {
+        Lift(input);
+        Finish(EResult::Failed, "the player or the route was destroyed during the run");
+        return;
+    }
+    if (pilot->IsDead() && !wasDead)
+        ++report.deaths;
+    wasDead = pilot->IsDead();
+
+    if (levelEnd == EResult::Won)
+    {
+        Lift(input);
+        Finish(EResult::Won);
+        return;
+    }
+    const AutopilotStep* step = stepIndex < authored->steps.size() ? &authored->steps[stepIndex] : nullptr;
+    // A loss ends the run unless the route is ready for it (it expects the
+    // death, waits, or grants the revive).
+    const bool expectsLoss =
+        step != nullptr && (step->kind == EAutopilotStep::ExpectState || step->kind == EAutopilotStep::Wait ||
+                            step->kind == EAutopilotStep::Release || step->kind == EAutopilotStep::Revive);
+    if (levelEnd == EResult::Lost && !expectsLoss)
+    {
+        Lift(input);
+        Finish(EResult::Lost);
+        return;
+    }
+    if (report.gameTime > authored->timeout)
+    {
+        Lift(input);
+        Finish(EResult::Timeout, fmt::format("the route did not end within {} s", authored->timeout));
+        return;
+    }
+    // A reached waypoint hands the same frame to the step after it, so the
+    // finger never pauses between points (bounded: a route of points all
+    // reached at once still ends the frame).
+    for (int guard = 0; guard < 64 && Steer(input, *pilot, *authored, now); ++guard)
+    {
+    }
+}
+
+bool Autopilot::Steer(Engine::InputState& input, HumanPlayerController& pilot, AutopilotRoute& authored,
+                      double now)
+{
+    if (IsDone())
+        return false;
+    if (stepIndex >= authored.steps.size())
+    {
+        // Route done: hands off, the level decides.
+        Lift(input);
+        return false;
+    }
+    const AutopilotStep& step = authored.steps[stepIndex];
+    if (!stepStarted)
+    {
+        stepStarted = true;
+        stepStart = now;
+    }
+    const double inStep = now - stepStart;
+
+    switch (step.kind)
+    {
+    case EAutopilotStep::Waypoint:
+    {
+        const glm::vec3 at = pilot.GetTransform().Position();
+        const glm::vec2 toGo(step.position.x - at.x, step.position.z - at.z);
+        if (glm::length(toGo) <= step.radius)
+        {
+            NextStep();
+            return true;
+        }
+        Touch(input, FingerOffset(toGo, step.magnitude, input.ScreenSize()));
+        if (step.seconds > 0.0f && inStep > step.seconds)
+            Finish(EResult::Failed, fmt::format("waypoint {} ({}, {}) not reached within {} s", stepIndex,
+                                                step.position.x, step.position.z, step.seconds));
+        return false;
+    }
+    case EAutopilotStep::Hold:
+        Touch(input, FingerOffset(step.direction, step.magnitude, input.ScreenSize()));
+        if (inStep >= step.seconds)
+            NextStep();
+        return false;
+    case EAutopilotStep::Release:
+        Lift(input);
+        if (inStep >= step.seconds)
+            NextStep();
+        return false;
+    case EAutopilotStep::Wait:
+        if (inStep >= step.seconds)
+            NextStep();
+        return false;
+    case EAutopilotStep::Tap:
+        // Down on the step's first frame, up on the next, then the wait.
+        if (inStep == 0.0)
+            Touch(input, glm::vec2(0.0f));
+        else
+            Lift(input);
+        if (inStep > 0.0 && inStep >= step.seconds)
+            NextStep();
+        return false;
+    case EAutopilotStep::ExpectState:
+        if (StateHolds(step.state))
+        {
+            NextStep();
+            return true;
+        }
+        if (inStep > step.seconds)
+            Finish(EResult::Failed, fmt::format("expected the state \"{}\" within {} s (step {})", step.state,
+                                                step.seconds, stepIndex));
+        return false;
+    case EAutopilotStep::Revive:
+        Lift(input);
+        if (!pilot.IsDead())
+        {
+            Finish(EResult::Failed,
+                   fmt::format("step {} grants a revive, but the player is alive", stepIndex));
+            return false;
+        }
+        levelEnd = EResult::Running;
+        ++report.revives;
+        bus.TryFire(ReviveSignal{});
+        NextStep();
+        return false;
+    }
+    return false;
+}
+
+} // namespace DefaultNamespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/scene/FieldVisitor.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <string>
+
+namespace DefaultNamespace
+{
+
+// What one step of an autopilot route does with the finger.
+enum class EAutopilotStep
+{
+    // Steer toward `position` (its x and z) until within `radius`.
+    Waypoint,
+    // Hold the stick along `direction` (screen right +x, up +y) for `seconds`.
+    Hold,
+    // Lift the finger and wait `seconds`.
+    Release,
+    // Keep the finger as it is for `seconds`.
+    Wait,
+    // Touch and lift at once, then wait `seconds`.
+    Tap,
+    // Wait up to `seconds` for the state named in `state`; the run fails
+    // when it does not come.
+    ExpectState,
+    // Grant the revive a watched video grants (the game's revive signal).
+    Revive,
+};
+
+// One step of a route, authored in the level file.
+struct AutopilotStep
+{
+    EAutopilotStep kind = EAutopilotStep::Waypoint;
+    glm::vec3 position{0.0f};
+    float radius = 1.0f;
+    glm::vec2 direction{0.0f, 1.0f};
+    // Stick deflection, 0..1.
+    float magnitude = 1.0f;
+    float seconds = 0.0f;
+    // For ExpectState: "dead", "alive", "ragdoll", "grounded", "won", "lost".
+    std::string state;
+
+    void Reflect(Engine::FieldVisitor& visitor);
+};
+
+} // namespace DefaultNamespace
+
+template <>
+struct Engine::EnumTraits<DefaultNamespace::EAutopilotStep>
+{
+    static EnumNames Names()
+    {
+        static const char* const names[] = {"Waypoint", "Hold",        "Release", "Wait",
+                                            "Tap",      "ExpectState", "Revive"};
+        return {names, 7};
+    }
+};

@@ -1,0 +1,45 @@
+#include "game/Currency/CurrencyController.h"
+
+#include "game/Currency/CurrencyEarnView.h"
+#include "game/Levels/GemController.h"
+#include "game/Persistence/DataModel.h"
+#include "game/Session/Signals/CurrencyAwardedSignal.h"
+
+#include "engine/container/Container.h"
+#include "engine/container/SignalBus.h"
+#include "engine/scene/Transform.h"
+
+namespace DefaultNamespace::Game::Scripts
+{
+
+void CurrencyController::Inject(Engine::Injection& injection)
+{
+    injection.Optional(currencyEarnView);
+    injection.Get(signalBus);
+    injection.Get(dataModel);
+}
+
+void CurrencyController::AwardCurrencyForGem(const GemController& gem)
+{
+    // The balance first: the coin only moves the display, and a coin that
+    // never lands (its screen unloaded) must not cost the player the gem.
+    if (DataModel* model = dataModel.Get())
+        model->SetCurrency(model->Currency() + 1);
+    if (CurrencyEarnView* view = currencyEarnView.Get())
+        view->Play(1, gem.GetTransform().Position());
+    CurrencyAwardedSignal signal;
+    signal.SetAmount(1);
+    if (signalBus)
+        signalBus->TryFire(signal);
+}
+
+void CurrencyController::AddCurrency(int amount)
+{
+    DataModel* model = dataModel.Get();
+    if (!model)
+        return;
+    model->SetCurrency(model->Currency() + amount);
+    model->Save();
+}
+
+} // namespace DefaultNamespace::Game::Scripts

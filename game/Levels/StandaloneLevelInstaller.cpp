@@ -1,0 +1,132 @@
+#include "game/Levels/StandaloneLevelInstaller.h"
+
+#include "game/Camera/CameraController.h"
+#include "game/Levels/LevelController.h"
+#include "game/Levels/StandaloneLevelController.h"
+#include "game/Player/PlayerTrack.h"
+#include "game/Screens/MoveScreenController.h"
+#include "game/Session/Settings.h"
+#include "game/Session/Signals/PlaySignal.h"
+#include "game/Session/Signals/ReviveSignal.h"
+#include "library/Camera/AbstractCameraController.h"
+#include "library/Camera/CameraSettings.h"
+#include "library/FloatingJoystick/IJoystickController.h"
+#include "library/LevelManagement/Model/AbstractLevel.h"
+#include "library/LevelManagement/Signals/LevelFinishedSignal.h"
+#include "library/LevelManagement/Signals/LevelResetSignal.h"
+#include "library/LevelManagement/Signals/LevelStartSignal.h"
+#include "library/Miscellaneous/Controller/FeedbackController.h"
+#include "library/Miscellaneous/Controller/IFeedbackController.h"
+#include "library/Miscellaneous/Controller/InputController.h"
+#include "library/Miscellaneous/Controller/InputFilterController.h"
+
+#include "engine/container/Container.h"
+#include "engine/content/InstallerRegistry.h"
+#include "engine/content/LoadError.h"
+#include "engine/content/Resources.h"
+#include "engine/log/Log.h"
+
+#include <memory>
+
+namespace DefaultNamespace
+{
+
+namespace
+{
+template <class TSignal>
+void Declare(Engine::SignalBus& bus)
+{
+    if (!bus.IsDeclared<TSignal>())
+        bus.DeclareSignal<TSignal>().OptionalSubscriber();
+}
+} // namespace
+
+void StandaloneLevelInstaller::Reflect(Engine::FieldVisitor& visitor)
+{
+    Engine::Field(visitor, "stage", stage);
+    Engine::Field(visitor, "moveScreen", moveScreen);
+}
+
+bool StandaloneLevelInstaller::InsideSession(Engine::Container& container)
+{
+    return container.CanResolve<Engine::Ref<CameraController>>();
+}
+
+void StandaloneLevelInstaller::InstallBindings(Engine::Container& container)
+{
+    if (InsideSession(container))
+        return;
+
+    if (!container.CanResolve<std::shared_ptr<Settings>>())
+    {
+        Engine::LoadErrors errors;
+        auto resources = container.Resolve<std::shared_ptr<Engine::Resources>>();
+        std::unique_ptr<Engine::Installer> tuning = resources->InstallerAsset("Settings/Settings", errors);
+        if (!tuning)
+            throw Engine::ContainerError(
+                "the level's tuning \"Settings/Settings\" cannot be loaded: " +
+                (errors.empty() ? std::string("no reason given") : errors.front().Text()));
+        tuning->InstallBindings(container);
+    }
+    if (!container.CanResolve<std::shared_ptr<LibraryOrlix::Camera::CameraSettings>>())
+        container.BindInstance(std::make_shared<LibraryOrlix::Camera::CameraSettings>());
+    if (!container.CanResolve<std::shared_ptr<PlayerTrack>>())
+        container.BindInstance(std::make_shared<PlayerTrack>());
+
+    if (container.Bus() == nullptr)
+        container.InstallSignalBus();
+    Engine::SignalBus& bus = *container.Bus();
+    Declare<PlaySignal>(bus);
+    Declare<ReviveSignal>(bus);
+    Declare<LibraryOrlix::LevelManagement::Signals::LevelStartSignal>(bus);
+    Declare<LibraryOrlix::LevelManagement::Signals::LevelFinishedSignal>(bus);
+    Declare<LibraryOrlix::LevelManagement::Signals::LevelResetSignal>(bus);
+
+    using LibraryOrlix::Miscellaneous::Controller::FeedbackController;
+    using LibraryOrlix::Miscellaneous::Controller::IFeedbackController;
+    using LibraryOrlix::Miscellaneous::Controller::InputController;
+    using LibraryOrlix::Miscellaneous::Controller::InputFilterController;
+    container.Bind<CameraController, LibraryOrlix::Camera::AbstractCameraController>()
+        .FromComponentInNewTemplate<CameraController>(stage)
+        .AsSingle()
+        .NonLazy();
+    container.Bind<InputController>()
+        .FromNewComponentOnNewObject<InputController>("Default Controllers")
+        .AsSingle()
+        .NonLazy();
+    container.Bind<IFeedbackController, FeedbackController>()
+        .FromNewComponentOnNewObject<FeedbackController>("Default Controllers")
+        .AsSingle()
+        .NonLazy();
+    container.Bind<MoveScreenController>()
+        .FromComponentInNewTemplate<MoveScreenController>(moveScreen)
+        .AsSingle()
+        .NonLazy();
+    // The rest of the level sees the move screen's stick and touch filter.
+    container.Bind<LibraryOrlix::FloatingJoystick::IJoystickController>()
+        .FromResolveGetter<MoveScreenController>(
+            [](MoveScreenController& screen) {
+                return screen.Container()
+                    ->Resolve<Engine::Ref<LibraryOrlix::FloatingJoystick::IJoystickController>>();
+            })
+        .AsSingle();
+    container.Bind<InputFilterController>()
+        .FromResolveGetter<MoveScreenController>(
+            [](MoveScreenController& screen)
+            { return screen.Container()->Resolve<Engine::Ref<InputFilterController>>(); })
+        .AsSingle();
+    // The level's own installer binds its root for the level's objects.
+    if (!container.CanResolve<Engine::Ref<LibraryOrlix::LevelManagement::Model::AbstractLevel>>())
+        container.Bind<LibraryOrlix::LevelManagement::Model::AbstractLevel>()
+            .FromResolveGetter<LevelController>([](LevelController& level)
+                                                { return Engine::Ref<LevelController>(level); })
+            .AsSingle();
+    container.Bind<StandaloneLevelController>()
+        .FromNewComponentOnNewObject<StandaloneLevelController>("Default Controllers")
+        .AsSingle()
+        .NonLazy();
+}
+
+} // namespace DefaultNamespace
+
+VL_REGISTER_INSTALLER(DefaultNamespace::StandaloneLevelInstaller);

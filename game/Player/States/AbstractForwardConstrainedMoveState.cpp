@@ -1,0 +1,21 @@
+#include "game/Player/States/AbstractForwardConstrainedMoveState.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Transform.h"
+
+namespace DefaultNamespace
+{
+
+glm::vec3 AbstractForwardConstrainedMoveState::GetLookAxis() const
+{
+    Engine::Transform* obstacle = Obstacle();
+    return obstacle ? obstacle->Forward() : glm::vec3(0.0f, 0.0f, 1.0f);
+}
+
+float AbstractForwardConstrainedMoveState::GetColliderMoveAxisSize() const
+{
+    Engine::BoxCollider* box = ObstacleBox();
+    return box ? box->Size().z : 0.0f;
+}
+
+} // namespace DefaultNamespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/Player/States/AbstractConstrainedMoveState.h"
+
+namespace DefaultNamespace
+{
+
+// Free along the obstacle's local x: sliding along a cover wall, shuffling along a ledge. The model faces the
+// obstacle's forward.
+class AbstractHorizontalConstrainedMoveState : public AbstractConstrainedMoveState
+{
+public:
+    float GetMoveAxis(const glm::vec3& localDirection) const override { return localDirection.x; }
+    glm::vec3 ClearNoMoveAxis(const glm::vec3& localDirection) const override
+    {
+        glm::vec3 cleared = localDirection;
+        cleared.z = 0.0f;
+        return cleared;
+    }
+    glm::vec3 GetLookAxis() const override;
+    float GetColliderMoveAxisSize() const override;
+};
+
+} // namespace DefaultNamespace
