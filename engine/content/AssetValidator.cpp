@@ -24,9 +24,27 @@ std::map<std::string, AssetValidator::Check>& Kinds()
     return kinds;
 }
 
+std::vector<AssetValidator::ContentCheck>& ContentChecks()
+{
+    static std::vector<AssetValidator::ContentCheck> checks;
+    return checks;
+}
+
+void RunContentChecks(Resources& resources, GameObject& root, const std::string& file, LoadErrors& errors)
+{
+    for (const AssetValidator::ContentCheck& check : ContentChecks())
+        check(resources, root, file, errors);
+}
+
 std::map<std::string, AssetValidator::TemplateCheck>& TemplateChecks()
 {
     static std::map<std::string, AssetValidator::TemplateCheck> checks;
+    return checks;
+}
+
+std::map<std::string, AssetValidator::InstallerCheck>& InstallerChecks()
+{
+    static std::map<std::string, AssetValidator::InstallerCheck> checks;
     return checks;
 }
 
@@ -58,6 +76,7 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
         for (const AssetValidator::SceneCheck& check : SceneChecks())
             check(holder, document->file, errors);
         RunAuthoredChecks(holder, document->file, errors);
+        RunContentChecks(resources, holder, document->file, errors);
     }
     for (const SceneDescription::InstallerSpec& spec : description.installers)
     {
@@ -79,18 +98,29 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
         GameObjectContext::CheckBindings(*original, document->file, errors);
         AssetValidator::CheckTemplateContent(*original, document->file, errors);
         RunAuthoredChecks(*original, document->file, errors);
+        RunContentChecks(resources, *original, document->file, errors);
     }
 }
 
 void CheckInstaller(Resources& resources, const std::string& resource, LoadErrors& errors)
 {
-    resources.InstallerAsset(resource, errors);
+    std::unique_ptr<Installer> installer = resources.InstallerAsset(resource, errors);
+    std::shared_ptr<const JsonDocument> document = resources.Document(resource, errors);
+    if (!installer || !document)
+        return;
+    for (const auto& [name, check] : InstallerChecks())
+        check(*installer, document->file, errors);
 }
 } // namespace
 
 void AssetValidator::RegisterKind(std::string kind, Check check)
 {
     Kinds()[std::move(kind)] = std::move(check);
+}
+
+void AssetValidator::RegisterInstallerCheck(std::string name, InstallerCheck check)
+{
+    InstallerChecks()[std::move(name)] = std::move(check);
 }
 
 void AssetValidator::RegisterTemplateCheck(std::string name, TemplateCheck check)
@@ -130,6 +160,11 @@ void CheckFile(Resources& resources, const std::filesystem::path& file, const st
              kind.empty() ? "every asset file names its \"kind\"" : "unknown kind \"" + kind + "\""});
 }
 } // namespace
+void AssetValidator::RegisterContentCheck(ContentCheck check)
+{
+    ContentChecks().push_back(std::move(check));
+}
+
 void AssetValidator::RegisterSceneCheck(SceneCheck check)
 {
     SceneChecks().push_back(std::move(check));

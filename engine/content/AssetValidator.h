@@ -11,6 +11,7 @@ namespace Engine
 {
 
 class GameObject;
+class Installer;
 class Resources;
 
 // Checks authored files the way the game loads them, without running
@@ -36,8 +37,20 @@ public:
     // Checks of what a built scene means rather than how it is written
     // (game rules such as "every detonator pad has a bomb"): run on the
     // scene's objects, built but never woken, under one inactive root.
+    // Checks of what a setting asset's values mean (a list that must not be
+    // empty, a count that must be at least 1), run on every setting asset
+    // that loads; `file` is the asset's file, for the message.
+    using InstallerCheck =
+        std::function<void(Installer& installer, const std::string& file, LoadErrors& errors)>;
+    static void RegisterInstallerCheck(std::string name, InstallerCheck check);
     using SceneCheck = std::function<void(GameObject& root, const std::string& file, LoadErrors& errors)>;
     static void RegisterSceneCheck(SceneCheck check);
+    // Rules that need to load more content to judge a scene or template
+    // (a player's movement settings asset, looked up by name): run on every
+    // scene and template that built, with the validation's resources.
+    using ContentCheck = std::function<void(Resources& resources, GameObject& root, const std::string& file,
+                                            LoadErrors& errors)>;
+    static void RegisterContentCheck(ContentCheck check);
 
     // `paths` are files or folders (recursively); empty means the whole
     // assets folder. Returns the errors found.

@@ -62,9 +62,10 @@ public:
     // The finger's touch id (the mouse is -1).
     static constexpr std::int64_t cFingerId = 7;
     // Full deflection is this share of the screen width away from where the
-    // finger went down (a little inside the shipped stick's ring, so the
-    // ring does not chase the finger and bend the direction).
-    static constexpr float cFullReach = 0.13f;
+    // finger went down: the shipped stick's ring radius (160 of 1080 canvas
+    // units) and a hair more, so the ring barely chases the finger and the
+    // direction stays what the pilot asked for.
+    static constexpr float cFullReach = 0.15f;
 
     // Finds `routeName` among the world's routes and the level's player;
     // null and `error` when either is missing. `levelBus` is where the

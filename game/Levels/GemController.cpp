@@ -6,7 +6,6 @@
 #include "game/Session/Settings.h"
 
 #include "engine/container/Container.h"
-#include "engine/content/AssetValidator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -23,25 +22,6 @@ namespace DefaultNamespace::Game::Scripts
 {
 
 VL_REGISTER_COMPONENT(GemController);
-
-namespace
-{
-// `--validate` names a broken gem template before any level spawns one.
-const bool gTemplateCheck = []
-{
-    Engine::AssetValidator::RegisterTemplateCheck(
-        "gem",
-        [](Engine::GameObject& root, const std::string& file, Engine::LoadErrors& errors)
-        {
-            if (!root.GetComponentInChildren<GemController>(true))
-                return;
-            const std::string problem = GemController::CheckTemplate(root);
-            if (!problem.empty())
-                errors.push_back({file, "$", "gem template: " + problem});
-        });
-    return true;
-}();
-} // namespace
 
 void GemController::Reflect(Engine::FieldVisitor& visitor)
 {
@@ -67,20 +47,34 @@ void GemController::Awake()
     *groundLayer = Engine::LayerTable::Project().FindLayer("Ground");
 }
 
+std::string GemController::ProblemOnOwnObject() const
+{
+    const Engine::GameObject& object = Owner();
+    if (!object.GetComponent<Engine::Rigidbody>())
+        return "no Rigidbody on the same object (gems fall, are pulled and are found by the kill zone "
+               "through "
+               "it)";
+    for (Engine::Collider* collider : object.GetComponents<Engine::Collider>())
+        if (!collider->IsTrigger())
+            return {};
+    return "no solid (non-trigger) collider on the same object (gems land and are found by the kill zone "
+           "through it)";
+}
+
+void GemController::CheckAuthored(Engine::GameObject& /*root*/, std::vector<std::string>& problems) const
+{
+    if (std::string problem = ProblemOnOwnObject(); !problem.empty())
+        problems.push_back(std::move(problem));
+}
+
 std::string GemController::CheckTemplate(Engine::GameObject& root)
 {
     GemController* gem = root.GetComponentInChildren<GemController>(true);
     if (!gem)
         return "has no GemController";
-    Engine::GameObject& object = gem->Owner();
-    if (!object.GetComponent<Engine::Rigidbody>())
-        return "object \"" + object.Name() + "\" has a GemController but no Rigidbody on the same object";
-    for (Engine::Collider* collider : object.GetComponents<Engine::Collider>())
-        if (!collider->IsTrigger())
-            return {};
-    return "object \"" + object.Name() +
-           "\" has a GemController but no solid (non-trigger) collider on the "
-           "same object";
+    const std::string problem = gem->ProblemOnOwnObject();
+    return problem.empty() ? problem
+                           : "object \"" + gem->Owner().Name() + "\" has a GemController but " + problem;
 }
 
 bool GemController::IsPlayerCollider(const Engine::Collider* collider) const

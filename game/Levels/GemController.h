@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/IAuthoredCheck.h"
 #include "engine/core/RuntimeOnly.h"
 #include "engine/physics/IPhysicsListener.h"
 #include "engine/physics/Rigidbody.h"
@@ -44,7 +45,9 @@ class CurrencyController;
 // towards the player when close. The template needs its rigid body and a
 // solid collider on the object of this component (the kill zone finds the
 // gem through the collider's body).
-class GemController final : public Engine::Component, public Engine::IPhysicsListener
+class GemController final : public Engine::Component,
+                            public Engine::IPhysicsListener,
+                            public Engine::IAuthoredCheck
 {
     VL_COMPONENT(GemController)
 public:
@@ -68,6 +71,8 @@ public:
 
     // What makes `root` unusable as the gem template, empty when it is fine.
     static std::string CheckTemplate(Engine::GameObject& root);
+    // `--validate` names a gem whose body or collider is elsewhere.
+    void CheckAuthored(Engine::GameObject& root, std::vector<std::string>& problems) const override;
 
     // Pick-up radius, metres.
     float triggerRadius = 0.6f;
@@ -79,6 +84,7 @@ protected:
     void OnCollisionEnter(const Engine::Collision& collision) override;
 
 private:
+    std::string ProblemOnOwnObject() const;
     bool IsPlayerCollider(const Engine::Collider* collider) const;
 
     Engine::RuntimeOnly<Engine::Ref<Engine::Rigidbody>> rigidbody;

@@ -3,6 +3,8 @@
 #include "engine/container/Container.h"
 #include "engine/container/SignalBus.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -14,7 +16,9 @@
 #include "game/Camera/CameraController.h"
 #include "game/Currency/CurrencyEarnView.h"
 #include "game/Levels/FinishController.h"
+#include "game/Levels/LevelContentRules.h"
 #include "game/Player/HumanPlayerController.h"
+#include "game/Player/PlayerContentRules.h"
 #include "game/Screens/GameplayScreenController.h"
 #include "game/Screens/RetryScreenController.h"
 #include "game/Screens/ReviveScreenController.h"
@@ -56,6 +60,8 @@ void LevelController::Inject(Engine::Injection& injection)
     injection.Optional(retryScreenController);
     injection.Optional(gameplayScreenController);
     injection.Optional(currencyEarnView);
+    injection.Optional(scenes);
+    injection.Optional(resources);
 }
 
 void LevelController::Awake()
@@ -67,6 +73,16 @@ void LevelController::Awake()
             Engine::Ref<HumanPlayerController>(Owner().GetComponentInChildren<HumanPlayerController>(true));
     if (maximumAttainablePoints < 0)
         Engine::Log::Error("Maximum attainable points was not set for this level.");
+    // A level of the build must be playable: what its scene lacks is named
+    // when it wakes (a showcase may borrow a level root without a player).
+    const std::string scene = scenes ? scenes->SceneName(Owner().Scene()) : std::string();
+    const std::string file = scene.empty() ? "level \"" + Owner().Name() + "\"" : "scene \"" + scene + "\"";
+    Engine::LoadErrors errors;
+    if (scenes && !scene.empty() && scenes->BuildIndexOf(scene) >= 0)
+        LevelContentRules::Check(Owner(), file, errors);
+    PlayerContentRules::Check(resources.get(), Owner(), file, errors);
+    for (const Engine::LoadError& error : errors)
+        Engine::Log::ErrorFrom("LevelController", "{}", error.Text());
 }
 
 void LevelController::OnDestroy()

@@ -11,8 +11,10 @@
 
 namespace Engine
 {
+class Resources;
+class SceneManager;
 class TweenManager;
-}
+} // namespace Engine
 namespace LibraryOrlix::Miscellaneous::Controller
 {
 class FeedbackController;
@@ -125,6 +127,8 @@ private:
     Engine::Ref<RetryScreenController> retryScreenController;
     Engine::Ref<GameplayScreenController> gameplayScreenController;
     Engine::Ref<CurrencyEarnView> currencyEarnView;
+    std::shared_ptr<Engine::SceneManager> scenes;
+    std::shared_ptr<Engine::Resources> resources;
 };
 
 } // namespace DefaultNamespace

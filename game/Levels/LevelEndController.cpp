@@ -1,5 +1,6 @@
 #include "game/Levels/LevelEndController.h"
 
+#include "game/Levels/GemController.h"
 #include "game/Player/HumanPlayerController.h"
 
 #include "engine/physics/Rigidbody.h"
@@ -16,6 +17,10 @@ void LevelEndController::OnTriggerEnter(Engine::Collider& other)
     PlayerController* character = PlayerController::GetFromCollider(&other);
     if (character != nullptr && !character->IsDead())
         character->Die();
+    // A gem that falls off the level still pays: the player earned it.
+    if (Engine::Rigidbody* body = other.AttachedRigidbody())
+        if (auto* gem = body->Owner().GetComponent<Game::Scripts::GemController>())
+            gem->TryConsume();
 }
 
 } // namespace DefaultNamespace

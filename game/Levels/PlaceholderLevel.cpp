@@ -3,8 +3,14 @@
 #include "game/Camera/CameraController.h"
 #include "game/Player/HumanPlayerController.h"
 
+#include "game/Levels/LevelContentRules.h"
+#include "game/Player/PlayerContentRules.h"
+
 #include "engine/container/Container.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
+#include "engine/log/Log.h"
 
 VL_REGISTER_COMPONENT(DefaultNamespace::PlaceholderLevel);
 
@@ -22,6 +28,22 @@ void PlaceholderLevel::Inject(Engine::Injection& injection)
     AbstractLevel::Inject(injection);
     // A level opened without a camera rig (a test, a tool) still plays.
     injection.Optional(cameraController);
+    injection.Optional(scenes);
+    injection.Optional(resources);
+}
+
+void PlaceholderLevel::Awake()
+{
+    const std::string scene = scenes ? scenes->SceneName(Owner().Scene()) : std::string();
+    const std::string file = scene.empty() ? "level \"" + Owner().Name() + "\"" : "scene \"" + scene + "\"";
+    Engine::LoadErrors errors;
+    // Only the build's levels must be playable; a showcase may borrow a
+    // level root without a player.
+    if (scenes && !scene.empty() && scenes->BuildIndexOf(scene) >= 0)
+        LevelContentRules::Check(Owner(), file, errors);
+    PlayerContentRules::Check(resources.get(), Owner(), file, errors);
+    for (const Engine::LoadError& error : errors)
+        Engine::Log::ErrorFrom("PlaceholderLevel", "{}", error.Text());
 }
 
 void PlaceholderLevel::SetActivated(bool activated)

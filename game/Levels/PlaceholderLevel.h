@@ -7,6 +7,12 @@
 
 #include "engine/scene/Ref.h"
 
+namespace Engine
+{
+class Resources;
+class SceneManager;
+} // namespace Engine
+
 namespace DefaultNamespace
 {
 
@@ -35,8 +41,15 @@ public:
     // the level; resolves at once.
     Engine::Promise<> RevivePlayer();
 
+protected:
+    // The level names what it lacks to be played (no player start, a
+    // player missing a piece), with its scene, when its scene wakes.
+    void Awake() override;
+
 private:
     bool revivedOnce = false;
+    std::shared_ptr<Engine::SceneManager> scenes;
+    std::shared_ptr<Engine::Resources> resources;
     Engine::Ref<CameraController> cameraController;
 };
 

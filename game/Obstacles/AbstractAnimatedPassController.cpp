@@ -17,7 +17,8 @@ void AbstractAnimatedPassController::OnAnimationEvent(std::string_view function,
         OnFinish();
 }
 
-void AbstractAnimatedPassController::CheckAuthored(Engine::GameObject&, std::vector<std::string>& problems) const
+void AbstractAnimatedPassController::CheckAuthored(Engine::GameObject&,
+                                                   std::vector<std::string>& problems) const
 {
     if (!point.IsValid())
         problems.push_back("has no Point: the carrier node the player rides is missing");

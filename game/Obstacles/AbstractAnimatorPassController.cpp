@@ -22,7 +22,8 @@ float AbstractAnimatorPassController::ExpectedDuration() const
     return ObstacleAnimatorRules::PathLength(animator.Get(), TriggerName());
 }
 
-void AbstractAnimatorPassController::CheckAuthored(Engine::GameObject& root, std::vector<std::string>& problems) const
+void AbstractAnimatorPassController::CheckAuthored(Engine::GameObject& root,
+                                                   std::vector<std::string>& problems) const
 {
     AbstractAnimatedPassController::CheckAuthored(root, problems);
     if (animator.IsValid() && &animator->Owner() != &Owner())

@@ -87,8 +87,9 @@ void EdgeHangController::CheckAuthored(Engine::GameObject&, std::vector<std::str
     if (point.IsValid() && !point->GetTransform().IsChildOf(animator->GetTransform()))
         problems.push_back("its Point is not below the rig's animator: the climb would not carry it");
     if (!relay.IsValid() || &relay->Owner() != &animator->Owner())
-        problems.push_back("has no EdgeHangAnimatorRelay beside its rig's animator: the climb's OnFinish() would "
-                           "reach no one");
+        problems.push_back(
+            "has no EdgeHangAnimatorRelay beside its rig's animator: the climb's OnFinish() would "
+            "reach no one");
     ObstacleAnimatorRules::Check(animator.Get(), cClimbTrigger, problems);
 }
 

@@ -3,8 +3,8 @@
 #include "game/Player/HumanPlayerController.h"
 #include "game/Session/Settings.h"
 #include "library/FloatingJoystick/IJoystickController.h"
-#include "library/Miscellaneous/Relays/ColliderRelay.h"
 #include "library/Miscellaneous/Controller/InputController.h"
+#include "library/Miscellaneous/Relays/ColliderRelay.h"
 
 #include "engine/container/Container.h"
 #include "engine/content/ComponentRegistry.h"
@@ -39,7 +39,8 @@ WorldBox BoundsOf(const Engine::BoxCollider& box)
     WorldBox bounds{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
     for (int corner = 0; corner < 8; ++corner)
     {
-        const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+        const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                             (corner & 4) ? 0.5f : -0.5f);
         const glm::vec3 world = transform.TransformPoint(box.Center() + sign * box.Size());
         bounds.min = glm::min(bounds.min, world);
         bounds.max = glm::max(bounds.max, world);
@@ -151,9 +152,10 @@ void LadderView::CheckAuthored(Engine::GameObject& root, std::vector<std::string
                     if (box->IsTrigger())
                         continue;
                     const WorldBox floor = BoundsOf(*box);
-                    leadsOut = leadsOut || (step.x >= floor.min.x && step.x <= floor.max.x && step.z >= floor.min.z &&
-                                            step.z <= floor.max.z && floor.max.y <= volume.max.y + 0.05f &&
-                                            floor.max.y >= volume.max.y - cTopMaxDrop);
+                    leadsOut = leadsOut ||
+                               (step.x >= floor.min.x && step.x <= floor.max.x && step.z >= floor.min.z &&
+                                step.z <= floor.max.z && floor.max.y <= volume.max.y + 0.05f &&
+                                floor.max.y >= volume.max.y - cTopMaxDrop);
                 }
             return true;
         });

@@ -59,11 +59,11 @@ void ObstacleAnimatorRules::Check(const Engine::Animator* animator, const char* 
         return;
     }
     const int parameter = controller->FindParameter(trigger);
-    if (parameter < 0 ||
-        controller->parameters[static_cast<std::size_t>(parameter)].type != Engine::EAnimatorParameterType::Trigger)
+    if (parameter < 0 || controller->parameters[static_cast<std::size_t>(parameter)].type !=
+                             Engine::EAnimatorParameterType::Trigger)
     {
-        problems.push_back("the animator controller \"" + controller->name + "\" has no trigger \"" + trigger +
-                           "\": the path never starts");
+        problems.push_back("the animator controller \"" + controller->name + "\" has no trigger \"" +
+                           trigger + "\": the path never starts");
         return;
     }
     const std::vector<int> entered = StatesEnteredBy(*controller, trigger);

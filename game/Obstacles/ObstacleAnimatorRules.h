@@ -17,7 +17,8 @@ namespace DefaultNamespace
 // out of that state (or the obstacle would work once).
 struct ObstacleAnimatorRules
 {
-    static void Check(const Engine::Animator* animator, const char* trigger, std::vector<std::string>& problems);
+    static void Check(const Engine::Animator* animator, const char* trigger,
+                      std::vector<std::string>& problems);
     // The length of the clip the trigger starts, or 0 when there is none.
     static float PathLength(const Engine::Animator* animator, const char* trigger);
 };

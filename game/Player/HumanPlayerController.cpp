@@ -1,6 +1,7 @@
 #include "game/Player/HumanPlayerController.h"
 
 #include "game/Career/GameDataManager.h"
+#include "game/Opponents/Items/ShieldItemController.h"
 #include "game/Levels/UpgradeController.h"
 #include "game/Player/States/AirMeleeState.h"
 #include "game/Player/States/MeleeState.h"
@@ -86,6 +87,7 @@ void HumanPlayerController::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "meleeOverlapSphereControllers", meleeOverlapSphereControllers);
     Engine::Field(visitor, "dropOverlapSphereController", dropOverlapSphereController);
     Engine::Field(visitor, "power", power);
+    Engine::Field(visitor, "shieldRes", shieldRes);
 }
 
 void HumanPlayerController::Inject(Engine::Injection& injection)
@@ -108,6 +110,38 @@ void HumanPlayerController::OnEnable()
 {
     PlayerController::OnEnable();
     ChangeSkin();
+}
+
+void HumanPlayerController::OnDisable()
+{
+    if (shieldItem->IsValid())
+        (*shieldItem)->SetActive(false);
+    PlayerController::OnDisable();
+}
+
+void HumanPlayerController::SetHasShield(bool value)
+{
+    hasShield = value;
+    if (!value)
+    {
+        if (shieldItem->IsValid())
+            (*shieldItem)->SetActive(false);
+        return;
+    }
+    if (!shieldItem->IsValid() && shieldRes.IsValid())
+    {
+        Engine::Transform* parent =
+            levelController.IsValid() ? &levelController->RuntimeGeneratedRootTransform() : nullptr;
+        if (Engine::GameObject* bubble = GetWorld().Instantiate(*shieldRes, parent))
+            *shieldItem = bubble->GetRef();
+    }
+    if (!shieldItem->IsValid())
+        return;
+    Engine::GameObject& bubble = **shieldItem;
+    bubble.GetTransform().SetPosition(GetTransform().Position());
+    bubble.SetActive(true);
+    if (auto* item = bubble.GetComponent<ShieldItemController>())
+        item->player = this;
 }
 
 void HumanPlayerController::Start()
@@ -324,7 +358,8 @@ void HumanPlayerController::OnHit(const glm::vec3& worldHitPoint, const glm::vec
         return;
     if (hasShield)
     {
-        hasShield = false;
+        // Through the setter, so the bubble breaks with the shield.
+        SetHasShield(false);
         hitShield.Invoke();
         return;
     }
@@ -490,6 +525,9 @@ bool HumanPlayerController::TryStartMeleeState(PlayerController& opponent)
 
 bool HumanPlayerController::TryStartThrowState(Throwable::ThrowableController& throwable)
 {
+    if (!stateMachineController.IsValid() || IsRequestRefused(EPlayerRequest::Throw, CurrentStateKind(), IsDead()))
+        return false;
+    coverController = {};
     Engine::Ref<Throwable::ThrowableController> held(&throwable);
     return TryStartRequested<ThrowState>(EPlayerRequest::Throw, [held](ThrowState& state)
                                          { state.SetThrowableController(held.Get()); });
@@ -557,18 +595,19 @@ float HumanPlayerController::CurrentPowerMultiplier() const
 
 bool HumanPlayerController::TryClimbLadder(LadderView& ladder)
 {
-    return TryStartRequested<ClimbLadderState>(EPlayerRequest::ClimbLadder,
-                                               [&ladder](ClimbLadderState& state) { state.SetLadderView(ladder); });
+    return TryStartRequested<ClimbLadderState>(EPlayerRequest::ClimbLadder, [&ladder](ClimbLadderState& state)
+                                               { state.SetLadderView(ladder); });
 }
 
 bool HumanPlayerController::TryStartEdgeHangState(EdgeHangController& edge)
 {
-    if (!stateMachineController.IsValid() || IsRequestRefused(EPlayerRequest::EdgeHang, CurrentStateKind(), IsDead()))
+    if (!stateMachineController.IsValid() ||
+        IsRequestRefused(EPlayerRequest::EdgeHang, CurrentStateKind(), IsDead()))
         return false;
     coverController = {};
     Engine::Ref<EdgeHangController> ref(edge);
-    return TryStartRequested<EdgeHangState>(EPlayerRequest::EdgeHang,
-                                            [ref](EdgeHangState& state) { state.SetEdgeHangController(*ref); });
+    return TryStartRequested<EdgeHangState>(EPlayerRequest::EdgeHang, [ref](EdgeHangState& state)
+                                            { state.SetEdgeHangController(*ref); });
 }
 
 bool HumanPlayerController::TryStartVaultState(VaultController& vault)

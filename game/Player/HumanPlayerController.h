@@ -12,6 +12,7 @@
 #include "library/StateMachine/StateMachineController.h"
 
 #include "engine/core/Event.h"
+#include "engine/core/RuntimeOnly.h"
 #include "engine/haptics/EHapticKind.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -90,6 +91,8 @@ public:
     Engine::Ref<LibraryOrlix::Miscellaneous::Controller::OverlapSphereController> dropOverlapSphereController;
     bool GetShoes = false;
     float power = 1.0f;
+    // The shield bubble's template.
+    Engine::Ref<Engine::GameObject> shieldRes;
 
     Engine::GameObject* AimTarget() const { return aimTarget.Get(); }
     int MeleeAnimationIndex() const { return meleeAnimationIndex; }
@@ -97,7 +100,10 @@ public:
     float RunningTotalTime() const { return runningTotalTime; }
     void SetRunningTotalTime(float value) { runningTotalTime = value; }
     bool HasShield() const { return hasShield; }
-    void SetHasShield(bool value) { hasShield = value; }
+    // Shows the shield bubble (made from shieldRes on first need) around the
+    // player, or hides it.
+    void SetHasShield(bool value);
+    Engine::GameObject* ShieldItem() const { return shieldItem->Get(); }
     LibraryOrlix::StateMachine::StateMachineController* StateMachine() const
     {
         return stateMachineController.Get();
@@ -164,12 +170,13 @@ public:
     template <class TState, class TController>
     bool TryStartAbstractPassState(TController& controller)
     {
-        if (!stateMachineController.IsValid() || IsRequestRefused(EPlayerRequest::Pass, CurrentStateKind(), IsDead()))
+        if (!stateMachineController.IsValid() ||
+            IsRequestRefused(EPlayerRequest::Pass, CurrentStateKind(), IsDead()))
             return false;
         // A pass takes the player away from the wall it was behind.
         coverController = {};
-        return TryStartRequested<TState>(EPlayerRequest::Pass,
-                                         [&controller](TState& state) { state.SetAnimatedPassController(controller); });
+        return TryStartRequested<TState>(EPlayerRequest::Pass, [&controller](TState& state)
+                                         { state.SetAnimatedPassController(controller); });
     }
 
     // The animator parameters this character's code sets: a controller that
@@ -217,6 +224,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
@@ -247,6 +255,9 @@ private:
     std::shared_ptr<Engine::PhysicsSystem> physics;
     std::shared_ptr<PlayerTrack> playerTrack;
     Engine::ScopedConnection stepConnection;
+    // One bubble for the player's whole life, re-made if something
+    // destroyed it (a level torn down under it).
+    Engine::RuntimeOnly<Engine::Ref<Engine::GameObject>> shieldItem;
     Engine::Ref<Game::Scripts::UpgradeController> upgradeController;
     Engine::Ref<DefaultNamespace::CoverController> coverController;
 };

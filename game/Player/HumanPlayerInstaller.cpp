@@ -99,7 +99,8 @@ void HumanPlayerInstaller::InstallBindings(Engine::Container& container)
     container.Bind<SwingState>().AsTransient();
     container.Bind<ZiplineState>().AsTransient();
     container.Bind<EdgeHangState>()
-        .FromSubContainerResolve([](Engine::Container& sub) { EdgeHangStateInstaller().InstallBindings(sub); },
+        .FromSubContainerResolve([](Engine::Container& sub)
+                                 { EdgeHangStateInstaller().InstallBindings(sub); },
                                  "EdgeHangState")
         .AsTransient();
     container.Bind<CoverMoveState>()

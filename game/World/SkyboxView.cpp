@@ -6,8 +6,10 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTweens.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/ObjectTarget.h"
 #include "engine/tween/TweenManager.h"
 
 namespace DefaultNamespace::Game::Scripts
@@ -17,9 +19,19 @@ VL_REGISTER_COMPONENT(SkyboxView);
 
 namespace
 {
-const Engine::PropertyId cRimMin = Engine::Material::PropertyToId("_RimMin");
-const Engine::PropertyId cRimMax = Engine::Material::PropertyToId("_RimMax");
-const Engine::PropertyId cHorizon = Engine::Material::PropertyToId("_HorizonColor");
+// Resolved once, at first use (not at static initialisation, when the
+// property table may not exist yet).
+struct PropertyIds
+{
+    Engine::PropertyId rimMin = Engine::Material::PropertyToId("_RimMin");
+    Engine::PropertyId rimMax = Engine::Material::PropertyToId("_RimMax");
+    Engine::PropertyId horizon = Engine::Material::PropertyToId("_HorizonColor");
+};
+const PropertyIds& Ids()
+{
+    static const PropertyIds ids;
+    return ids;
+}
 
 Engine::Color ToColor(const glm::vec4& c)
 {
@@ -29,8 +41,13 @@ Engine::Color ToColor(const glm::vec4& c)
 // sky fades lighter at the horizon as a real one does.
 Engine::Color HorizonOf(const glm::vec4& sky)
 {
-    const glm::vec4 horizon = sky + (glm::vec4(1.0f) - sky) * 0.6f;
+    const glm::vec4 horizon = sky + (glm::vec4(1.0f) - sky) * 0.4f;
     return Engine::Color(horizon.r, horizon.g, horizon.b, 1.0f);
+}
+Engine::Color SkylineOf(const glm::vec4& sky)
+{
+    const glm::vec4 land = sky * 0.62f + glm::vec4(0.08f, 0.1f, 0.12f, 0.0f);
+    return Engine::Color(land.r, land.g, land.b, 1.0f);
 }
 Engine::MaterialPtr Own(Engine::MeshRenderer* renderer)
 {
@@ -51,6 +68,7 @@ void SkyboxView::Inject(Engine::Injection& injection)
 {
     injection.Get(settings);
     injection.Optional(tweens);
+    injection.Optional(render);
 }
 
 void SkyboxView::LateUpdate()
@@ -78,11 +96,41 @@ void SkyboxView::Apply(const World::WorldStylingModel& model, bool instantly)
         else
         {
             material->SetColor(ToColor(model.skyColor));
-            material->SetColor(cHorizon, HorizonOf(model.skyColor));
+            material->SetColor(Ids().horizon, HorizonOf(model.skyColor));
         }
     }
     if (Engine::MaterialPtr material = Own(skyline.Get()))
+    {
         material->SetMainTexture(model.skylineTexture);
+        if (tweens)
+            tweens->KillTweensOf(material.get());
+        if (blend)
+            Engine::TweenMaterialColor(*tweens, material, SkylineOf(model.skyColor), duration);
+        else
+            material->SetColor(SkylineOf(model.skyColor));
+    }
+    if (render)
+    {
+        Engine::RenderEnvironment& environment = render->Environment();
+        const Engine::Color fog = HorizonOf(model.skyColor);
+        if (blend)
+        {
+            Engine::RenderSystem* system = render.get();
+            tweens
+                ->To<glm::vec4>(
+                    [system]
+                    {
+                        return glm::vec4(system->Environment().fogColor.r, system->Environment().fogColor.g,
+                                         system->Environment().fogColor.b, 1.0f);
+                    },
+                    [system](const glm::vec4& c)
+                    { system->Environment().fogColor = Engine::Color(c.r, c.g, c.b, 1.0f); },
+                    glm::vec4(fog.r, fog.g, fog.b, 1.0f), duration)
+                .SetLink(Engine::ObjectTarget(Owner(), system));
+        }
+        else
+            environment.fogColor = fog;
+    }
     if (Engine::MaterialPtr material = Own(water.Get()))
     {
         if (tweens)
@@ -96,8 +144,8 @@ void SkyboxView::Apply(const World::WorldStylingModel& model, bool instantly)
         else
         {
             material->SetColor(ToColor(model.waterColor));
-            material->SetFloat(cRimMin, model.waterRimMin);
-            material->SetFloat(cRimMax, model.waterRimMax);
+            material->SetFloat(Ids().rimMin, model.waterRimMin);
+            material->SetFloat(Ids().rimMax, model.waterRimMax);
         }
     }
     if (Engine::MeshRenderer* backdrop = quad.Get())

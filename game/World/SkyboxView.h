@@ -11,6 +11,7 @@
 namespace Engine
 {
 class MeshRenderer;
+class RenderSystem;
 class TweenManager;
 } // namespace Engine
 
@@ -26,6 +27,8 @@ namespace DefaultNamespace::Game::Scripts
 // optional backdrop quad, in the current world's style, following the
 // camera along the level's forward axis. Each renderer is given its own
 // material copy on first styling, so the asset files stay as authored.
+// The horizon, the fog and the skyline's tint follow the sky colour, so far
+// geometry fades into the sky and the skyline reads as distant land.
 class SkyboxView final : public Engine::Component
 {
     VL_COMPONENT(SkyboxView)
@@ -56,6 +59,7 @@ protected:
 private:
     std::shared_ptr<Settings> settings;
     std::shared_ptr<Engine::TweenManager> tweens;
+    std::shared_ptr<Engine::RenderSystem> render;
     Engine::Ref<Engine::GameObject> target;
 };
 

@@ -2,8 +2,10 @@
 
 #include "game/Persistence/DataModel.h"
 #include "game/Session/Settings.h"
+#include "game/Session/SettingsInstaller.h"
 
 #include "engine/container/Container.h"
+#include "engine/content/AssetValidator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/log/Log.h"
 
@@ -39,6 +41,50 @@ void Report(const char* message)
     Engine::Log::Error("[WorldController] {}", message);
 }
 } // namespace
+
+namespace
+{
+// `--validate` names the slips in the settings asset before a player meets them.
+const bool gSettingsCheck = []
+{
+    Engine::AssetValidator::RegisterInstallerCheck(
+        "worlds",
+        [](Engine::Installer& installer, const std::string& file, Engine::LoadErrors& errors)
+        {
+            if (const auto* asset = dynamic_cast<const SettingsInstaller*>(&installer))
+                WorldController::CheckSettings(asset->settings, file, errors);
+        });
+    return true;
+}();
+} // namespace
+
+void WorldController::CheckSettings(const Settings& settings, const std::string& file,
+                                    Engine::LoadErrors& errors)
+{
+    const std::string at = "$.fields.settings.";
+    if (settings.worlds.empty())
+        errors.push_back({file, at + "worlds", "no world styles: every level would take a neutral style"});
+    if (settings.levelsPerWorld.empty())
+        errors.push_back({file, at + "levelsPerWorld", "empty: say how many won levels each world lasts"});
+    for (std::size_t i = 0; i < settings.levelsPerWorld.size(); ++i)
+        if (settings.levelsPerWorld[i] < 1)
+            errors.push_back(
+                {file, at + "levelsPerWorld[" + std::to_string(i) + "]",
+                 "a world lasts at least 1 won level, not " + std::to_string(settings.levelsPerWorld[i])});
+    const auto& table = settings.worldMaterialModel.worldMaterials;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (!table[i].material)
+            errors.push_back({file,
+                              at + "worldMaterialModel.worldMaterials[" + std::to_string(i) + "].material",
+                              "no material"});
+    const Engine::EnumNames names = Engine::EnumTraits<WorldMaterialTypes>::Names();
+    for (std::size_t type = 0; type < names.count; ++type)
+        if (!settings.worldMaterialModel.Find(static_cast<WorldMaterialTypes>(type)))
+            errors.push_back({file, at + "worldMaterialModel.worldMaterials",
+                              std::string("no ") + names.names[type] +
+                                  " material: level geometry of that type "
+                                  "would keep its authored colour"});
+}
 
 void WorldController::Inject(Engine::Injection& injection)
 {

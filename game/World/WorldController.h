@@ -2,10 +2,12 @@
 
 #include "game/World/WorldStylingModel.h"
 
+#include "engine/content/LoadError.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
 #include <memory>
+#include <string>
 
 namespace DefaultNamespace
 {
@@ -45,6 +47,10 @@ public:
     // last) and the wins world `worldIndex` lasts (clamped to the list).
     static const WorldStylingModel& StyleOf(const Settings& settings, int worldIndex);
     static int LevelsIn(const Settings& settings, int worldIndex);
+    // The authoring slips above, and a material table without a Ground,
+    // Object or Accent material, as `--validate` reports them for the
+    // setting asset `file`.
+    static void CheckSettings(const Settings& settings, const std::string& file, Engine::LoadErrors& errors);
 
 private:
     Engine::Ref<DataModel> dataModel;

@@ -4,8 +4,10 @@
 
 #include "engine/container/Container.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace DefaultNamespace::Game::Scripts::World
 {
@@ -26,6 +28,21 @@ void WorldMaterialView::Inject(Engine::Injection& injection)
 void WorldMaterialView::Start()
 {
     UpdateMaterials();
+}
+
+void WorldMaterialView::OnPostCombine()
+{
+    if (!isStatic)
+        return;
+    bool onlyMeshes = true;
+    for (Engine::Component* component : Owner().GetComponentsInChildren<Engine::Component>(true))
+        if (component != this && !dynamic_cast<Engine::MeshRenderer*>(component) &&
+            !dynamic_cast<Engine::MeshFilter*>(component))
+            onlyMeshes = false;
+    if (onlyMeshes)
+        GetWorld().Destroy(Owner());
+    else
+        GetWorld().Destroy(*this);
 }
 
 void WorldMaterialView::UpdateMaterials()

@@ -339,6 +339,8 @@ def main(argv):
                 if current != text:
                     stale.append(os.path.relpath(out, ROOT))
             elif current != text:
+                # A character's first clip opens its folder.
+                os.makedirs(os.path.dirname(out), exist_ok=True)
                 with open(out, "w", encoding="utf-8") as f:
                     f.write(text)
                 print("wrote", os.path.relpath(out, ROOT))

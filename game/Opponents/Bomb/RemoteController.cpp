@@ -30,6 +30,7 @@ Engine::Event<> RemoteController::StopTimer;
 
 void RemoteController::Reflect(Engine::FieldVisitor& visitor)
 {
+    TriggerPlayerController::Reflect(visitor);
     Engine::Field(visitor, "ID", ID);
     Engine::Field(visitor, "Time", Time);
 }
@@ -51,6 +52,7 @@ void RemoteController::Start()
 
 void RemoteController::OnEnable()
 {
+    TriggerPlayerController::OnEnable();
     Engine::Transform& self = GetTransform();
     child = self.ChildCount() > 0 ? Engine::Ref<Engine::GameObject>(&self.GetChild(0)->Owner())
                                   : Engine::Ref<Engine::GameObject>();
@@ -67,6 +69,7 @@ void RemoteController::OnEnable()
 
 void RemoteController::OnDisable()
 {
+    TriggerPlayerController::OnDisable();
     finishConnection.Disconnect();
     tween.Kill();
     if (child.IsValid())
@@ -77,10 +80,9 @@ void RemoteController::OnDisable()
     }
 }
 
-void RemoteController::OnTriggerEnter(Engine::Collider& other)
+void RemoteController::OnEnter(HumanPlayerController& player)
 {
-    auto* player = dynamic_cast<HumanPlayerController*>(PlayerController::GetFromCollider(&other));
-    if (player == nullptr || player->IsDead() || playerOnPad)
+    if (player.IsDead() || playerOnPad)
         return;
     playerOnPad = true;
     BeginTimer.Invoke(static_cast<float>(Time));
@@ -88,14 +90,11 @@ void RemoteController::OnTriggerEnter(Engine::Collider& other)
         child->SetActive(false);
 }
 
-void RemoteController::OnTriggerExit(Engine::Collider* other)
+void RemoteController::OnExit(HumanPlayerController& player)
 {
-    if (other == nullptr || !playerOnPad)
-        return;
     // A player who dies on the pad has not left it: the ragdoll taking the
     // capsule's place must not call the bomb off.
-    auto* player = dynamic_cast<HumanPlayerController*>(PlayerController::GetFromCollider(other));
-    if (player == nullptr || player->IsDead())
+    if (!playerOnPad || player.IsDead())
         return;
     playerOnPad = false;
     if (child.IsValid())

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "engine/physics/IPhysicsListener.h"
+#include "game/Obstacles/TriggerPlayerController.h"
+
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -19,6 +20,7 @@ namespace DefaultNamespace
 {
 
 class GameDataManager;
+class HumanPlayerController;
 
 // A detonator pad: a trigger in the level. The living player stepping on
 // it starts the gameplay screen's bomb countdown (BeginTimer) and hides the
@@ -29,7 +31,7 @@ class GameDataManager;
 //
 // The pads and the countdown talk through these class-wide events, so a pad
 // unsubscribes when it is disabled: pads of an unloaded level never fire.
-class RemoteController final : public Engine::Component, public Engine::IPhysicsListener
+class RemoteController final : public TriggerPlayerController
 {
     VL_COMPONENT(RemoteController)
 
@@ -52,8 +54,8 @@ public:
     bool IsPlayerOnPad() const { return playerOnPad; }
     void Boom();
 
-    void OnTriggerEnter(Engine::Collider& other) override;
-    void OnTriggerExit(Engine::Collider* other) override;
+    void OnEnter(HumanPlayerController& player) override;
+    void OnExit(HumanPlayerController& player) override;
 
 protected:
     // Reports a pad that sets off nothing or shares its ID, naming the pad

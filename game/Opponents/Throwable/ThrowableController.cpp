@@ -33,6 +33,7 @@ VL_REGISTER_COMPONENT(ThrowableController);
 
 void ThrowableController::Reflect(Engine::FieldVisitor& visitor)
 {
+    TriggerPlayerController::Reflect(visitor);
     Engine::Field(visitor, "rigidbody", rigidbody);
     Engine::Field(visitor, "visuals", visuals);
 }
@@ -47,12 +48,11 @@ void ThrowableController::Inject(Engine::Injection& injection)
     injection.Optional(upgradeController);
 }
 
-void ThrowableController::OnTriggerEnter(Engine::Collider& other)
+void ThrowableController::OnEnter(HumanPlayerController& player)
 {
     if (isAttached || isThrown || isDestructed)
         return;
-    if (auto* player = dynamic_cast<HumanPlayerController*>(PlayerController::GetFromCollider(&other)))
-        player->TryStartThrowState(*this);
+    player.TryStartThrowState(*this);
 }
 
 void ThrowableController::AttachTo(Engine::Transform& parent)

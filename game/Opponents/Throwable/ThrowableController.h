@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/physics/IPhysicsListener.h"
+#include "game/Obstacles/TriggerPlayerController.h"
+
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -23,6 +24,7 @@ class AbstractLevel;
 
 namespace DefaultNamespace
 {
+class HumanPlayerController;
 struct Settings;
 namespace Game::Scripts
 {
@@ -43,7 +45,7 @@ namespace DefaultNamespace::Throwable
 // released (simulated; back on "Default" two seconds later, unless it broke
 // first) → broken (this object destroyed, the shards left in the level).
 // A release without a throw is a drop: it lands without breaking.
-class ThrowableController final : public Engine::Component, public Engine::IPhysicsListener
+class ThrowableController final : public TriggerPlayerController
 {
     VL_COMPONENT(ThrowableController)
 
@@ -68,7 +70,8 @@ public:
     void TryDetach();
     void Destruct();
 
-    void OnTriggerEnter(Engine::Collider& other) override;
+    void OnEnter(HumanPlayerController& player) override;
+    void OnExit(HumanPlayerController&) override {}
     void OnCollisionEnter(const Engine::Collision& collision) override;
 
 private:

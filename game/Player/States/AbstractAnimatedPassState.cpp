@@ -1,7 +1,7 @@
 #include "game/Player/States/AbstractAnimatedPassState.h"
 
-#include "game/Player/HumanPlayerController.h"
 #include "game/Obstacles/AbstractAnimatedPassController.h"
+#include "game/Player/HumanPlayerController.h"
 #include "game/Session/Settings.h"
 
 #include "engine/animation/Animator.h"
@@ -59,7 +59,8 @@ void AbstractAnimatedPassState::Start()
     if (controller == nullptr || point == nullptr || !body.IsValid())
     {
         // Nothing to ride: the next late step hands back to movement.
-        Engine::Log::ErrorFrom("AbstractAnimatedPassState", "a pass started without an obstacle or its Point");
+        Engine::Log::ErrorFrom("AbstractAnimatedPassState",
+                               "a pass started without an obstacle or its Point");
         isPlaying = true;
         launch = std::make_shared<Launch>();
         launch->finished = true;
@@ -78,15 +79,14 @@ void AbstractAnimatedPassState::Start()
         glm::vec3 forward = carrier.Forward();
         forward.y = 0.0f;
         if (glm::length(forward) > 1e-4f)
-            Engine::TweenRigidbodyRotate(*tweens, *body,
-                                         Engine::Math::LookRotation(glm::normalize(forward)),
+            Engine::TweenRigidbodyRotate(*tweens, *body, Engine::Math::LookRotation(glm::normalize(forward)),
                                          cDrawOnDuration);
         const bool flags[3] = {LerpX(), LerpY(), LerpZ()};
         for (int axis = 0; axis < 3; ++axis)
             if (flags[axis])
                 tweens
-                    ->To<float>([this, axis] { return pos[axis]; }, [this, axis](const float& v) { pos[axis] = v; },
-                                0.0f, cDrawOnDuration)
+                    ->To<float>([this, axis] { return pos[axis]; },
+                                [this, axis](const float& v) { pos[axis] = v; }, 0.0f, cDrawOnDuration)
                     .SetLink(link);
     }
 
@@ -99,8 +99,7 @@ void AbstractAnimatedPassState::Start()
     launch->player = humanPlayerController;
     launch->point = point;
     launch->endVelocity = EndVelocity();
-    launch->connection = controller->Finish.Subscribe([keep = launch]
-                                                      { OnFinish(keep); });
+    launch->connection = controller->Finish.Subscribe([keep = launch] { OnFinish(keep); });
     controller->Play();
 }
 

@@ -1,7 +1,7 @@
 #include "game/Player/States/ClimbLadderState.h"
 
-#include "game/Player/HumanPlayerController.h"
 #include "game/Obstacles/LadderView.h"
+#include "game/Player/HumanPlayerController.h"
 #include "game/Player/States/DefaultMoveState.h"
 #include "game/Session/Settings.h"
 #include "library/FloatingJoystick/IJoystickController.h"

@@ -1,7 +1,7 @@
 #include "game/Player/States/ZiplineState.h"
 
-#include "game/Player/HumanPlayerController.h"
 #include "game/Obstacles/ZiplineController.h"
+#include "game/Player/HumanPlayerController.h"
 #include "game/Session/Settings.h"
 
 #include "engine/animation/Animator.h"
@@ -27,6 +27,13 @@ void ZiplineState::Start()
     if (zipline != nullptr && HumanPlayerController() != nullptr)
         zipline->WindSplineToPoint(HumanPlayerController()->GetTransform().Position());
     AbstractAnimatedPassState::Start();
+}
+
+void ZiplineState::Tick()
+{
+    AbstractAnimatedPassState::Tick();
+    if (DefaultNamespace::HumanPlayerController* player = HumanPlayerController())
+        player->TryStartMeleeStateIfNeccessary();
 }
 
 void ZiplineState::Stop()

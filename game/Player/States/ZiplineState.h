@@ -19,6 +19,8 @@ public:
     void PlayPlayerAnimation() override;
 
     void Start() override;
+    // An opponent within reach is kicked in passing; the ride goes on.
+    void Tick() override;
     void Stop() override;
 };
 

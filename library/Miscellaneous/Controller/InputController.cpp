@@ -42,8 +42,11 @@ glm::vec2 InputController::GetTouchPosition() const
 
 bool InputController::TouchActive()
 {
+    // The second sticks stand in for a thumb on the stick: desktop and
+    // controller play steer the same way a touch does.
     if (!GetTouch())
-        return false;
+        return input &&
+               (input->KeyboardStick() != glm::vec2(0.0f) || input->GamepadStick() != glm::vec2(0.0f));
     if (!inputFilterController && container != nullptr)
     {
         using Filters = std::vector<Engine::Ref<InputFilterController>>;

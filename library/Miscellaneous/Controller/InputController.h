@@ -24,7 +24,8 @@ namespace LibraryOrlix::Miscellaneous::Controller
 {
 
 // The one-finger touch state of the game: whether the player is touching
-// (a device touch that at least one input filter holds), start and end
+// (a device touch that at least one input filter holds, or, with no finger
+// down, the arrows/WASD or a game controller's stick pushed), start and end
 // events, the finger's movement per frame, and one-shot calls at the next
 // touch. Many may exist (one per move state); all read the same device and
 // the same filters.

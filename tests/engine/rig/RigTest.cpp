@@ -152,7 +152,8 @@ TEST_F(RigTest, HumanoidHasItsBonesNodesAndOneActiveSkin)
         EXPECT_NE(rig->nodes.end(), std::find_if(rig->nodes.begin(), rig->nodes.end(),
                                                  [&](const Engine::RigNode& n) { return n.name == node; }))
             << node;
-    // One skin per character of the career's catalogue, in its order.
+    // One skin per character of the career's catalogue, in its order, then
+    // the opponents' look, which no player can select.
     std::string error;
     const auto catalogue = resources.Text("Career/CharactersData", ".xml", error);
     ASSERT_TRUE(catalogue) << error;
@@ -160,8 +161,9 @@ TEST_F(RigTest, HumanoidHasItsBonesNodesAndOneActiveSkin)
     for (std::size_t at = catalogue->find("<Character "); at != std::string::npos;
          at = catalogue->find("<Character ", at + 1))
         ++characters;
-    ASSERT_EQ(instance.skins.size(), characters);
     ASSERT_EQ(characters, 4u);
+    ASSERT_EQ(instance.skins.size(), characters + 1);
+    EXPECT_EQ(instance.skins.back()->Owner().Name(), "Skin Guard");
     // Every material of every skin carries the emission the hit flashes tween.
     const Engine::PropertyId emission = Engine::Material::EmissionColorId();
     for (const auto& skin : instance.skins)
@@ -530,7 +532,7 @@ TEST_F(RigTest, CharacterVisualBuildsTheNamedSkinWithItsRagdoll)
     EXPECT_TRUE(a->Parts().skins[1]->Owner().ActiveSelf());
     EXPECT_FALSE(a->Parts().skins[3]->Owner().ActiveSelf());
     a->SetSkin(99); // clamped to the last
-    EXPECT_EQ(a->ActiveSkin(), 3);
+    EXPECT_EQ(a->ActiveSkin(), a->SkinCount() - 1);
     std::filesystem::remove_all(root);
 }
 

@@ -3,6 +3,7 @@
 
 #include "library/Miscellaneous/Controller/FeedbackTypes.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -163,6 +164,37 @@ TEST_F(FinishControllerTest, TheChestOpensOnce)
     finish->PlayOpen();
     finish->PlayOpen();
     EXPECT_TRUE(finish->IsOpen());
+}
+
+TEST_F(FinishControllerTest, TheShippedChestOpensBurstsAndWinsForThePlayer)
+{
+    Engine::LoadErrors errors;
+    Engine::Ref<Engine::GameObject> original = resources->Template("Templates/Finish", errors);
+    ASSERT_TRUE(original.IsValid()) << (errors.empty() ? "" : errors.front().Text());
+    Engine::GameObject* copy =
+        context.Instantiate(*original, {0, 0, 30}, glm::quat(1, 0, 0, 0), &level->GetTransform());
+    ASSERT_NE(copy, nullptr);
+    auto* chest = copy->GetComponent<FinishController>();
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(chest->TriggerSphere(), nullptr);
+    EXPECT_TRUE(chest->TriggerSphere()->IsTrigger());
+    auto* animator = copy->GetComponent<Engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    Frames(2);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Closed"));
+
+    chest->PlayOpen();
+    Seconds(0.8f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Open Idle")) << "opened and resting open";
+
+    Engine::Promise<> burst = chest->SpawnCurrency(settings->finishDefaultGemReward);
+    Seconds(2.0f);
+    ASSERT_TRUE(burst.IsResolved());
+    EXPECT_EQ(Earned(), settings->finishDefaultGemReward);
+
+    PlacePlayer({0, 0, 30});
+    Frames(2);
+    EXPECT_TRUE(chest->IsFinished());
 }
 
 } // namespace

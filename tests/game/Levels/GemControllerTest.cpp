@@ -168,7 +168,8 @@ TEST_F(GemControllerTest, ABrokenGemTemplateIsReportedWithItsFileAtValidationAnd
     const Engine::LoadErrors errors = Engine::AssetValidator::Validate(root, {});
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].file.find("GemWithoutBody.json"), std::string::npos) << errors[0].Text();
-    EXPECT_NE(errors[0].Text().find("\"Collider\" has a GemController but no Rigidbody"), std::string::npos)
+    EXPECT_NE(errors[0].Text().find("\"Collider\""), std::string::npos) << errors[0].Text();
+    EXPECT_NE(errors[0].Text().find("GemController: no Rigidbody on the same object"), std::string::npos)
         << errors[0].Text();
 
     // The running game names the template when the level first makes a gem,

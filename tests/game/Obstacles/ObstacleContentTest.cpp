@@ -25,11 +25,11 @@ protected:
     ObstacleContentTest()
     {
         std::string error;
-        EXPECT_TRUE(Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", error))
+        EXPECT_TRUE(
+            Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", error))
             << error;
-        root = fs::temp_directory_path() /
-               ("vl-obstacle-content-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("vl-obstacle-content-" + std::to_string(getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "Templates");
         fs::create_directories(root / "Broken");
@@ -93,9 +93,9 @@ json Controller(const char* trigger, const char* passClip)
 
 TEST_F(ObstacleContentTest, TheShippedObstaclesPass)
 {
-    for (const char* resource :
-         {"Templates/Obstacles/Vault Wall", "Templates/Obstacles/Slide Bar Wide", "Templates/Obstacles/Swing Bar",
-          "Templates/Obstacles/Zipline Long", "Templates/Obstacles/Ledge", "Templates/Obstacles/Ladder"})
+    for (const char* resource : {"Templates/Obstacles/Vault Wall", "Templates/Obstacles/Slide Bar Wide",
+                                 "Templates/Obstacles/Swing Bar", "Templates/Obstacles/Zipline Long",
+                                 "Templates/Obstacles/Ledge", "Templates/Obstacles/Ladder"})
     {
         Write("Templates/Shipped", Shipped(resource));
         EXPECT_EQ(Validate("Templates/Shipped"), "") << resource;
@@ -194,7 +194,8 @@ TEST_F(ObstacleContentTest, ALedgePlacedAskewInASceneIsNamed)
         {"instance": "Templates/Obstacles/Ledge", "name": "Askew Ledge", "position": [10, 0, 0], "rotation": [0, 45, 0]}]})");
     Write("Broken/Level", scene);
     const std::string report = Validate("Broken/Level");
-    EXPECT_NE(report.find("\"Askew Ledge\": EdgeHangController: is not along world x"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"Askew Ledge\": EdgeHangController: is not along world x"), std::string::npos)
+        << report;
     EXPECT_EQ(report.find("Straight Ledge"), std::string::npos) << report;
 }
 

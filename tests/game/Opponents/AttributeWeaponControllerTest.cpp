@@ -1,6 +1,7 @@
 #include "tests/game/Opponents/WeaponFixture.h"
 
 #include "engine/content/AssetValidator.h"
+#include "engine/math/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -54,6 +55,9 @@ TEST_F(AttributeWeaponControllerTest, AFreshGunFiresAtOnceAndThenWaitsItsInterva
     ASSERT_NE(gun.LastBullet(), nullptr);
     EXPECT_FALSE(gun.CanShoot());
     EXPECT_FLOAT_EQ(gun.ReloadTime(), -AbstractWeaponController::ReloadDelay);
+    EXPECT_TRUE(gun.muzzleParticles->IsPlaying()) << "the muzzle flashes";
+    Frames(1);
+    EXPECT_GT(gun.muzzleParticles->ParticleCount(), 0u);
 
     // shootInterval 1 s + 0.5 s at 60 frames a second: 90 frames.
     Frames(88);
@@ -111,8 +115,13 @@ TEST_F(AttributeWeaponControllerTest, TheLineTurnsTheColourOfEachStageAndOnlyAct
         Frames(12);
         ExpectColor(gun.Laser()->startColor, stage.color, "start");
         ExpectColor(gun.Laser()->endColor, stage.color, "end");
+        ExpectColor(gun.laserGlow->startColor,
+                    {stage.color.r, stage.color.g, stage.color.b,
+                     stage.color.a * AttributeWeaponController::cGlowAlpha},
+                    "the glow, fainter");
         EXPECT_EQ(gun.LaserPointer()->Settings().emissionEnabled, stage.pointer);
         EXPECT_EQ(gun.LineType(), stage.type);
+        EXPECT_EQ(gun.LaserPointer()->IsEmitting(), stage.pointer) << "the glow itself";
     }
 
     gun.SetLineType(LineTypes::Inactive);
@@ -147,6 +156,27 @@ TEST_F(AttributeWeaponControllerTest, TheLineAndPointerShowOnlyWhileWantedAndNev
     gun.ToggleLaserEnabled(true);
     EXPECT_FALSE(gun.Laser()->Owner().ActiveSelf()) << "a thrown gun shows no line";
     EXPECT_FALSE(gun.LaserPointer()->Settings().emissionEnabled);
+}
+
+TEST_F(AttributeWeaponControllerTest, TheAimShownEndsTheLineThereAndTheGlowJustInFrontOfIt)
+{
+    AttributeWeaponController& gun = Gun();
+    gun.GetTransform().SetPositionAndRotation({2, 1, 0}, Engine::Math::AngleAxis(90, {0, 1, 0}));
+    Frames(1);
+    const glm::vec3 muzzle = gun.BulletPosition()->GetTransform().Position();
+    const glm::vec3 aim = muzzle + glm::vec3(6, 0, 0);
+    gun.ShowAimAt(aim);
+    const Engine::Transform& line = gun.Laser()->GetTransform();
+    EXPECT_LT(glm::distance(line.TransformPoint(gun.Laser()->GetPosition(1)), aim), 1e-4f)
+        << "in the line's space";
+    const glm::vec3 glow = gun.LaserPointer()->GetTransform().Position();
+    EXPECT_NEAR(glm::distance(glow, aim), AttributeWeaponController::cPointerPullBack, 1e-4f);
+    EXPECT_LT(glm::distance(glow, muzzle), glm::distance(aim, muzzle)) << "on the shooter's side";
+    Frames(1);
+    EXPECT_EQ(gun.laserGlow->GetPosition(1), gun.Laser()->GetPosition(1)) << "the glow follows the line";
+    gun.ShowAimAt(muzzle);
+    EXPECT_LT(glm::distance(gun.LaserPointer()->GetTransform().Position(), muzzle), 1e-4f)
+        << "nothing to pull back along";
 }
 
 TEST_F(AttributeWeaponControllerTest, ItsOwnersDeathTossesTheGunFreeAndGreysItOnce)

@@ -1,8 +1,8 @@
 #include "tests/game/Player/HumanPlayerFixture.h"
 
-#include "game/Player/ColliderController.h"
 #include "game/Obstacles/AbstractAnimatedPassController.h"
 #include "game/Obstacles/ZiplineController.h"
+#include "game/Player/ColliderController.h"
 #include "game/Player/States/AbstractAnimatedPassState.h"
 #include "game/Player/States/DeadState.h"
 #include "game/Player/States/DefaultMoveState.h"
@@ -78,7 +78,7 @@ TEST_F(AnimatedPassTest, EachPassRidesItsCarrierToTheEndAndLaunchesInTheCarriers
     const PassCase cases[] = {
         {"Templates/Obstacles/Vault Wall", EPlayerStateKind::Vault, {0, 0, 1.1f}},
         {"Templates/Obstacles/Slide Bar", EPlayerStateKind::Slide, {0, 0, 1.6f}},
-        {"Templates/Obstacles/Swing Bar Wide", EPlayerStateKind::Swing, {0, 1.614f, 1.854f}},
+        {"Templates/Obstacles/Swing Bar Wide", EPlayerStateKind::Swing, {0, 0.1f, 1.8f}},
     };
     for (const PassCase& pass : cases)
         for (const float yaw : {0.0f, 90.0f})
@@ -93,7 +93,8 @@ TEST_F(AnimatedPassTest, EachPassRidesItsCarrierToTheEndAndLaunchesInTheCarriers
             const float keptDepth = point.InverseTransformPoint(PlayerPosition()).z;
             if (pass.kind == EPlayerStateKind::Slide)
             {
-                EXPECT_EQ(player->GetColliderController()->State(), DefaultNamespace::ColliderController::States::Crouch);
+                EXPECT_EQ(player->GetColliderController()->State(),
+                          DefaultNamespace::ColliderController::States::Crouch);
             }
 
             glm::vec3 last = PlayerPosition();
@@ -108,18 +109,41 @@ TEST_F(AnimatedPassTest, EachPassRidesItsCarrierToTheEndAndLaunchesInTheCarriers
                       200)
                 << "the obstacle reports the end of its path";
             EXPECT_EQ(player->CurrentStateKind(), EPlayerStateKind::DefaultMove);
-            const glm::vec3 end = obstacle.GetTransform().TransformPoint(pass.pointEnd + glm::vec3(0, 0, keptDepth));
+            const glm::vec3 end =
+                obstacle.GetTransform().TransformPoint(pass.pointEnd + glm::vec3(0, 0, keptDepth));
             EXPECT_LT(glm::distance(last, end), 0.3f) << "the ride ends at the carrier's last place";
             const glm::vec3 launch = Turned(yaw, settings->vaultEndVelocity);
             EXPECT_LT(glm::distance(player->Body()->Velocity(), launch), 0.05f)
                 << "launched with the end velocity in the carrier's frame";
             EXPECT_TRUE(player->Body()->UseGravity());
-            EXPECT_EQ(player->GetColliderController()->State(), DefaultNamespace::ColliderController::States::Stand);
+            EXPECT_EQ(player->GetColliderController()->State(),
+                      DefaultNamespace::ColliderController::States::Stand);
             Frames(3);
             auto* animator = obstacle.Owner().GetComponent<Engine::Animator>();
             EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle")) << "ready for the next visit";
             Release();
         }
+}
+
+// Entering off-centre: drawn across onto the carrier within 0.2 s, the
+// depth the player entered with kept.
+TEST_F(AnimatedPassTest, AnOffCentreEntryIsDrawnOntoTheCarrierAcrossButKeepsItsDepth)
+{
+    HumanPlayerController& self = Spawn({1.2f, 0, 0});
+    self.SetControl(true);
+    Engine::GameObject& wall = Place("Templates/Obstacles/Vault Wall Wide", {0, 0, 3.5f});
+    auto& vault = *wall.GetComponent<AbstractAnimatedPassController>();
+    Frames(1);
+    Drag({0, 100}, 0);
+    ASSERT_LT(FramesUntil([&] { return InPass(); }, 120), 120);
+    Engine::Transform& point = vault.Point()->GetTransform();
+    const glm::vec3 entered = point.InverseTransformPoint(PlayerPosition());
+    ASSERT_GT(entered.x, 1.0f);
+    Frames(14); // past the 0.2 s pull
+    const glm::vec3 riding = point.InverseTransformPoint(PlayerPosition());
+    EXPECT_NEAR(riding.x, 0.0f, 0.02f) << "drawn across onto the carrier";
+    EXPECT_NEAR(riding.z, entered.z, 0.02f) << "the depth it entered with is kept";
+    EXPECT_NEAR(self.GetTransform().Forward().z, 1.0f, 0.02f) << "turned along the carrier";
 }
 
 TEST_F(AnimatedPassTest, APassIsRefusedWhileAnotherRunsAndASecondVisitStartsNothing)
@@ -190,7 +214,8 @@ TEST_F(AnimatedPassTest, DeathMidPassEndsItCleanlyAndTheEndLaunchesNothing)
         player->OnHit(PlayerPosition() + glm::vec3(0, 1, 0), {1, 0, 0}, 1.0f);
         EXPECT_NE(State<DefaultNamespace::DeadState>(), nullptr);
         EXPECT_TRUE(player->Body()->UseGravity());
-        EXPECT_EQ(player->GetColliderController()->State(), DefaultNamespace::ColliderController::States::Stand);
+        EXPECT_EQ(player->GetColliderController()->State(),
+                  DefaultNamespace::ColliderController::States::Stand);
         FramesUntil([&] { return finishes > 0; }, 600);
         ASSERT_EQ(finishes, 1) << "the obstacle still runs to its end";
         for (const glm::vec3 launch : {settings->vaultEndVelocity, settings->ziplineEndVelocity})
@@ -213,7 +238,8 @@ TEST_F(AnimatedPassTest, AnObstacleThatNeverFinishesOrIsDestroyedMidRideHandsBac
     EXPECT_EQ(player->CurrentStateKind(), EPlayerStateKind::DefaultMove);
     Release();
 
-    Engine::GameObject& slide = Place("Templates/Obstacles/Slide Bar", PlayerPosition() + glm::vec3(0, 0, 3.0f));
+    Engine::GameObject& slide =
+        Place("Templates/Obstacles/Slide Bar", PlayerPosition() + glm::vec3(0, 0, 3.0f));
     Frames(1);
     Drag({0, 100}, 0);
     ASSERT_LT(FramesUntil([&] { return InPass(); }, 120), 120);

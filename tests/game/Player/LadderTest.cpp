@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "library/Miscellaneous/Controller/FeedbackTypes.h"
 
 #include <glm/trigonometric.hpp>
 
@@ -122,7 +123,8 @@ TEST_F(LadderTest, TheClimbEndsAtTheTopAtTheBottomAndWhenTheFingerLifts)
     // At the top: out of the trigger and on, onto the wall's top.
     AtTheFoot();
     ASSERT_TRUE(HoldUntil(cUp, 40, [&] { return Climbing(); }));
-    ASSERT_TRUE(HoldUntil(cUp, 240, [&] { return !Climbing(); })) << "the climb leaves the trigger at the top";
+    ASSERT_TRUE(HoldUntil(cUp, 240, [&] { return !Climbing(); }))
+        << "the climb leaves the trigger at the top";
     EXPECT_EQ(Kind(), EPlayerStateKind::DefaultMove);
     EXPECT_FALSE(player->GetAnimator()->GetBool("ladder"));
     Hold(cUp, 6);
@@ -154,6 +156,20 @@ TEST_F(LadderTest, TheClimbEndsAtTheTopAtTheBottomAndWhenTheFingerLifts)
     EXPECT_EQ(Kind(), EPlayerStateKind::DefaultMove);
     Frames(90);
     EXPECT_LT(Position().y, 0.25f) << "normal physics takes over: the player drops to the ground";
+}
+
+// Each grab of a ladder is felt, and so is every pull up it (the climb
+// clip's steps).
+TEST_F(LadderTest, GrabbingAndClimbingTheLadderAreFelt)
+{
+    using LibraryOrlix::Miscellaneous::Controller::FeedbackTypes;
+    AtTheFoot();
+    const int before = feedback->Count(FeedbackTypes::Footstep);
+    ASSERT_TRUE(HoldUntil(cUp, 40, [&] { return Climbing(); }));
+    const int grabbed = feedback->Count(FeedbackTypes::Footstep);
+    EXPECT_GE(grabbed, before + 1) << "the grab";
+    Hold(cUp, 60);
+    EXPECT_GE(feedback->Count(FeedbackTypes::Footstep), grabbed + 1) << "the pulls up the rungs";
 }
 
 TEST_F(LadderTest, DeathOnTheLadderEndsTheClimbCleanly)

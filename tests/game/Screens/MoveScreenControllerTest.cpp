@@ -15,6 +15,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -137,6 +138,60 @@ TEST_F(MoveScreenControllerTest, ShowingResetsTheStickAndTheGraphicHidesAtOnceOr
     EXPECT_LT(whole->Alpha(), 1.0f) << "fading over 0.4 s";
     Frames(30);
     EXPECT_EQ(whole->Alpha(), 1.0f);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MoveScreenControllerTest, ArrowsAndAGamepadStickSteerThroughTheSameStickAsAThumb)
+{
+    Build(false);
+    struct Case
+    {
+        const char* name;
+        std::function<void(Engine::InputState&, bool)> push;
+        glm::vec2 direction;
+        float magnitude;
+    };
+    const Case cases[] = {
+        {"the right arrow",
+         [](Engine::InputState& d, bool on) { d.SetKey(Engine::EKey::Right, on); },
+         {1, 0},
+         1.0f},
+        {"W and D together",
+         [](Engine::InputState& d, bool on)
+         {
+             d.SetKey(Engine::EKey::W, on);
+             d.SetKey(Engine::EKey::D, on);
+         },
+         glm::normalize(glm::vec2(1, 1)), 1.0f},
+        {"half a pad stick down",
+         [](Engine::InputState& d, bool on)
+         { d.SetGamepadStick(on ? glm::vec2(0, -0.5f) : glm::vec2(0.0f)); },
+         {0, -1},
+         0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        c.push(*device, true);
+        Frames(2);
+        EXPECT_TRUE(input->IsTouching()) << c.name;
+        EXPECT_NEAR(glm::distance(glm::normalize(stickOf->Direction()), c.direction), 0.0f, 0.02f) << c.name;
+        EXPECT_NEAR(stickOf->Magnitude(), c.magnitude, 0.05f) << c.name;
+        c.push(*device, false);
+        Frames(2);
+        EXPECT_FALSE(input->IsTouching()) << c.name;
+        EXPECT_EQ(stickOf->Magnitude(), 0.0f) << c.name;
+    }
+    // A thumb on the stick wins over a held key.
+    device->SetKey(Engine::EKey::Left, true);
+    device->PointerDown(1, {270, 150});
+    Frames(1);
+    device->PointerMove(1, {270, 260});
+    Frames(2);
+    EXPECT_GT(stickOf->Direction().y, 0.95f);
 }
 
 } // namespace

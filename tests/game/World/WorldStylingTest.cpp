@@ -1,8 +1,10 @@
 #include "game/Persistence/DataModel.h"
 #include "game/Session/Settings.h"
 #include "game/Session/Signals/ApplyWorldSignal.h"
+#include "game/World/DefaultCombinableMesh.h"
 #include "game/World/PropView.h"
 #include "game/World/SkyboxView.h"
+#include "game/World/SplineWorldMaterialView.h"
 #include "game/World/WorldController.h"
 #include "game/World/WorldMaterialView.h"
 #include "game/World/WorldStylingController.h"
@@ -10,18 +12,23 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/container/Container.h"
+#include "engine/content/AssetValidator.h"
 #include "engine/host/AppEvents.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/PrefsTestFolder.h"
 #include "engine/render/Image.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/spline/SplineMesh.h"
+#include "engine/spline/SplinePath.h"
 #include "engine/tween/TweenManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -143,6 +150,39 @@ TEST_F(WorldStylingTest, EmptyOrZeroWorldSettingsFallBackWithAMessageNamingTheSe
     EXPECT_NE(all.find("below 1"), std::string::npos) << all;
 }
 
+TEST_F(WorldStylingTest, ValidationNamesTheSettingsFileAndTheKeyOfEachWorldSlip)
+{
+    const Engine::LoadErrors errors =
+        Engine::AssetValidator::Validate(VL_SOURCE_DIR "/tests/game/World/fixtures/BrokenWorlds", {});
+    struct Expected
+    {
+        const char* path;
+        const char* words;
+    };
+    for (const Expected& e :
+         {Expected{"$.fields.settings.worlds", "no world styles"},
+          Expected{"$.fields.settings.levelsPerWorld[1]", "at least 1 won level, not 0"},
+          Expected{"$.fields.settings.worldMaterialModel.worldMaterials[0].material", "no material"},
+          Expected{"$.fields.settings.worldMaterialModel.worldMaterials", "no Accent material"}})
+    {
+        const bool found = std::any_of(errors.begin(), errors.end(),
+                                       [&](const Engine::LoadError& error)
+                                       {
+                                           return error.path == e.path &&
+                                                  error.message.find(e.words) != std::string::npos &&
+                                                  error.file.find("Settings.json") != std::string::npos;
+                                       });
+        EXPECT_TRUE(found) << e.path;
+    }
+    for (const Engine::LoadError& error : errors)
+        EXPECT_EQ(error.path.find("levelsPerWorld[0]"), std::string::npos) << "5 is a fine count";
+
+    Engine::LoadErrors shipped;
+    Settings fine = *settings;
+    WorldController::CheckSettings(fine, "Settings.json", shipped);
+    EXPECT_TRUE(shipped.empty()) << shipped.front().Text();
+}
+
 TEST_F(WorldStylingTest, ALevelStylesItsOwnCopiesOfTheMaterialsAndGeometryFollowsARestyle)
 {
     dataModel->SetWorldIndex(1);
@@ -256,6 +296,78 @@ TEST_F(WorldStylingTest, APropIsReplacedOnARestyleNeverDoubled)
     styler.Apply(settings->worlds[1]);
     Frames(1);
     EXPECT_EQ(live(), 0) << "a world without props clears the spot";
+}
+
+TEST_F(WorldStylingTest, SplineGeometryTakesTheLevelsMaterialsAgainAfterEachRebuild)
+{
+    WorldStylingController& styler = MakeStyling();
+    Engine::GameObject& rail = world.CreateObject("Rail");
+    rail.SetActive(false);
+    rail.AddComponent<Engine::SplinePath>()->SetPoints({{0, 0, 0}, {0, 1, 4}, {0, 0, 8}});
+    auto* generator = rail.AddComponent<Engine::SplineMesh>();
+    rail.AddComponent<Engine::MeshFilter>();
+    auto* renderer = rail.AddComponent<Engine::MeshRenderer>(std::make_shared<Engine::Material>("authored"));
+    auto* view = rail.AddComponent<SplineWorldMaterialView>();
+    view->materialTypes = {WorldMaterialTypes::Accent};
+    level.InjectComponent(*view);
+    rail.SetActive(true);
+    Frames(1);
+    const Engine::MaterialPtr accent = styler.GetSharedMaterialArray({WorldMaterialTypes::Accent})[0];
+    EXPECT_EQ(renderer->SharedMaterial(), accent);
+    renderer->SetSharedMaterial(std::make_shared<Engine::Material>("rebuilt by someone"));
+    generator->Refresh();
+    EXPECT_EQ(renderer->SharedMaterial(), accent);
+}
+
+TEST_F(WorldStylingTest, AfterAMergeStaticSourcesGoAndTheRestStays)
+{
+    struct Case
+    {
+        const char* name;
+        bool isStatic;
+        bool extraComponent;
+        bool objectGoes;
+        bool viewGoes;
+    };
+    for (const Case& c :
+         {Case{"only meshes", true, false, true, true}, Case{"with behaviour", true, true, false, true},
+          Case{"moving", false, false, false, false}})
+    {
+        Engine::GameObject& object = world.CreateObject(c.name);
+        object.AddComponent<Engine::MeshFilter>();
+        object.AddComponent<Engine::MeshRenderer>();
+        if (c.extraComponent)
+            object.AddComponent<PropView>();
+        auto* view = object.AddComponent<WorldMaterialView>();
+        view->isStatic = c.isStatic;
+        EXPECT_EQ(view->IsCombinable(), c.isStatic);
+        EXPECT_TRUE(view->CombinableMeshes().empty());
+        const Engine::Ref<Engine::GameObject> objectRef = object.GetRef();
+        const Engine::Ref<WorldMaterialView> viewRef(view);
+        view->OnPostCombine();
+        Frames(1);
+        EXPECT_EQ(!objectRef.IsValid(), c.objectGoes) << c.name;
+        EXPECT_EQ(!viewRef.IsValid(), c.viewGoes) << c.name;
+    }
+
+    Engine::GameObject& crate = world.CreateObject("Crate");
+    auto* filter = crate.AddComponent<Engine::MeshFilter>();
+    crate.AddComponent<Engine::MeshRenderer>()->SetSharedMaterials(
+        {std::make_shared<Engine::Material>("Wood"), std::make_shared<Engine::Material>("Metal")});
+    auto* marker = crate.AddComponent<DefaultCombinableMesh>();
+    const std::vector<CombinableMeshModel> meshes = marker->CombinableMeshes();
+    ASSERT_EQ(meshes.size(), 2u);
+    EXPECT_EQ(meshes[1].Id, "Metal");
+    EXPECT_EQ(meshes[1].SubMeshIndex, 1);
+    EXPECT_EQ(meshes[1].MeshFilter.Get(), filter);
+    const Engine::Ref<Engine::GameObject> crateRef = crate.GetRef();
+    marker->OnPostCombine();
+    Frames(1);
+    EXPECT_TRUE(crateRef.IsValid()) << "kept unless asked";
+    marker->destroyObjectAfterCombine = true;
+    marker->OnPostCombine();
+    Frames(1);
+    EXPECT_FALSE(crateRef.IsValid());
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/Opponents/States/AbstractComputerState.h"
+
+#include "engine/scene/Ref.h"
+
+namespace DefaultNamespace
+{
+
+class ComputerPlayerController;
+
+// A state that aims: it counts and fires only while the aiming loop
+// ("Stand") plays, not while the opponent is still getting up, and it lets
+// the aim tilt down to the player exactly then.
+class AbstractComputerAimState : public AbstractComputerState
+{
+public:
+    static constexpr const char* cStandAnimation = "Stand";
+
+    void Inject(Engine::Injection& injection) override;
+    void Tick() override;
+
+    bool IsStanding() const { return isStanding; }
+
+protected:
+    ComputerPlayerController* Opponent() const { return playerController.Get(); }
+
+private:
+    Engine::Ref<ComputerPlayerController> playerController;
+    bool isStanding = false;
+};
+
+} // namespace DefaultNamespace

@@ -1,0 +1,158 @@
+#include "game/Autopilot/AutopilotRoute.h"
+#include "game/Autopilot/AutopilotRunner.h"
+
+#include "engine/app/Application.h"
+#include "engine/content/SceneManager.h"
+#include "engine/scene/LayerTable.h"
+#include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using DefaultNamespace::Autopilot;
+using DefaultNamespace::AutopilotStep;
+using DefaultNamespace::EAutopilotStep;
+
+AutopilotStep Step(EAutopilotStep kind, float seconds = 0.0f, std::string state = {})
+{
+    AutopilotStep step;
+    step.kind = kind;
+    step.seconds = seconds;
+    step.state = std::move(state);
+    return step;
+}
+
+AutopilotStep Waypoint(float x, float z, float radius = 1.0f)
+{
+    AutopilotStep step;
+    step.position = {x, 0.0f, z};
+    step.radius = radius;
+    return step;
+}
+
+AutopilotStep Hold(glm::vec2 direction, float seconds)
+{
+    AutopilotStep step = Step(EAutopilotStep::Hold, seconds);
+    step.direction = direction;
+    return step;
+}
+
+// Level 01 headless, with a route of the case's own added to it, flown to
+// its end: how each way a run can end is reported.
+class AutopilotTest : public testing::Test
+{
+protected:
+    std::unique_ptr<Autopilot> Fly(std::vector<AutopilotStep> steps, float timeout)
+    {
+        std::string error;
+        EXPECT_TRUE(
+            Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", error));
+        Engine::ApplicationSettings settings;
+        settings.headless = true;
+        settings.assetRoot = VL_SOURCE_DIR "/assets";
+        app = std::make_unique<Engine::Application>(settings);
+        app->GetRuntime().GetTime().SetFixedFrameDelta(1.0f / 60.0f);
+        auto load = app->Scenes().LoadScene("Scenes/Levels/Level 01", Engine::ELoadMode::Additive);
+        for (int i = 0; i < 10 && !load->IsDone(); ++i)
+            app->GetRuntime().RunFrame(0.0f);
+        EXPECT_TRUE(load->IsDone() && !load->Failed());
+        auto* route =
+            app->GetWorld().CreateObject("Test Route").AddComponent<DefaultNamespace::AutopilotRoute>();
+        route->routeName = "test";
+        route->steps = std::move(steps);
+        route->timeout = timeout;
+        std::unique_ptr<Autopilot> pilot =
+            DefaultNamespace::AutopilotRunner::Run(*app, load->Scene(), "test", 0, error);
+        EXPECT_TRUE(pilot) << error;
+        return pilot;
+    }
+
+    void TearDown() override { app.reset(); }
+
+    std::unique_ptr<Engine::Application> app;
+};
+
+TEST_F(AutopilotTest, EveryWayARunEndsIsReportedWithItsExitStatus)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<AutopilotStep> steps;
+        float timeout;
+        Autopilot::EResult result;
+        int exitCode;
+        const char* failure;
+    };
+    const std::vector<Case> cases = {
+        {"an expectation that never comes",
+         {Step(EAutopilotStep::ExpectState, 0.5f, "dead")},
+         10.0f,
+         Autopilot::EResult::Failed,
+         4,
+         "expected the state \"dead\" within 0.5 s"},
+        {"a death the route did not plan for",
+         // Past the end of the start's side rail, then off the side.
+         {Waypoint(0.0f, 8.0f), Waypoint(2.0f, 13.6f, 0.5f), Hold({1, 0}, 4.0f)},
+         20.0f,
+         Autopilot::EResult::Lost,
+         1,
+         ""},
+        {"the route's time running out",
+         {Step(EAutopilotStep::Wait, 5.0f)},
+         1.0f,
+         Autopilot::EResult::Timeout,
+         3,
+         "did not end within 1 s"},
+        {"a revive granted to the living",
+         {Step(EAutopilotStep::Tap, 0.1f), Step(EAutopilotStep::Revive)},
+         10.0f,
+         Autopilot::EResult::Failed,
+         4,
+         "the player is alive"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Autopilot> pilot = Fly(c.steps, c.timeout);
+        ASSERT_TRUE(pilot) << c.name;
+        const Autopilot::Report& report = pilot->GetReport();
+        EXPECT_EQ(report.result, c.result) << c.name << "\n" << pilot->ReportText();
+        EXPECT_EQ(pilot->ExitCode(), c.exitCode) << c.name;
+        EXPECT_NE(report.failure.find(c.failure), std::string::npos) << c.name << ": " << report.failure;
+        EXPECT_NE(pilot->ReportText().find(std::string("result: ") + Autopilot::ResultName(c.result)),
+                  std::string::npos)
+            << c.name;
+        if (c.result == Autopilot::EResult::Lost)
+        {
+            EXPECT_EQ(report.deaths, 1) << c.name;
+        }
+        app.reset();
+    }
+}
+
+TEST(AutopilotFingerTest, TheStickPointsTheWayTheWorldDoesFromTheCamerasView)
+{
+    const glm::ivec2 screen{540, 960};
+    const float full = Autopilot::cFullReach * 540.0f;
+    struct Case
+    {
+        glm::vec2 world;
+        float magnitude;
+        glm::vec2 offset;
+    };
+    for (const Case& c :
+         {Case{{0, 10}, 1.0f, {0, full}}, Case{{-3, 0}, 1.0f, {-full, 0}},
+          Case{{0, -1}, 0.5f, {0, -0.5f * full}}, Case{{0, 0}, 1.0f, {0, 0}}, Case{{1, 0}, 7.0f, {full, 0}}})
+    {
+        const glm::vec2 offset = Autopilot::FingerOffset(c.world, c.magnitude, screen);
+        EXPECT_NEAR(offset.x, c.offset.x, 1e-3f);
+        EXPECT_NEAR(offset.y, c.offset.y, 1e-3f);
+    }
+}
+
+} // namespace

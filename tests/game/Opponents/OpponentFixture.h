@@ -1,0 +1,119 @@
+#pragma once
+
+#include "game/Opponents/ComputerPlayerController.h"
+#include "game/Opponents/IGemDrop.h"
+#include "game/Session/Signals/ComputerDieSignal.h"
+#include "game/Session/Signals/ReviveSignal.h"
+#include "tests/engine/prefs/PrefsTestFolder.h"
+#include "tests/game/Opponents/WeaponFixture.h"
+
+#include "engine/container/SignalBus.h"
+#include "engine/math/Math.h"
+#include "engine/prefs/Preferences.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace OpponentTests
+{
+
+// The level's gem factory as an opponent sees it: records each drop.
+class GemDropRecorder final : public DefaultNamespace::IGemDrop
+{
+public:
+    struct Drop
+    {
+        glm::vec3 position;
+        int amount;
+    };
+    std::vector<Drop> drops;
+    void Create(const glm::vec3& position, int amount) override { drops.push_back({position, amount}); }
+    int Total() const
+    {
+        int total = 0;
+        for (const Drop& drop : drops)
+            total += drop.amount;
+        return total;
+    }
+};
+
+// The combat level (WeaponFixture) with what opponents need of a level: the
+// player bound for them to look for, the gem factory, the level's signals,
+// the preferences. The sight distance is shortened to fit the course: an
+// opponent at the start of the platform sees the far end of it. Opponents
+// face +z unless a case turns them.
+class OpponentFixture : public WeaponTests::WeaponFixture
+{
+protected:
+    using ComputerPlayerController = DefaultNamespace::ComputerPlayerController;
+    using ExtraType = DefaultNamespace::ExtraType;
+
+    static constexpr float cSightDistance = 8.0f;
+
+    OpponentFixture()
+    {
+        settings->computerSightDistance = cSightDistance;
+        context.InstallSignalBus();
+        bus = context.Bus();
+        bus->DeclareSignal<DefaultNamespace::ComputerDieSignal>().OptionalSubscriber();
+        bus->DeclareSignal<DefaultNamespace::ReviveSignal>().OptionalSubscriber();
+        deaths = bus->Subscribe<DefaultNamespace::ComputerDieSignal>(
+            [this](const DefaultNamespace::ComputerDieSignal& signal)
+            { died.push_back(signal.ComputerPlayerController().Get()); });
+        extras = ComputerPlayerController::ComputerPlayerExtra.Subscribe([this](ExtraType type)
+                                                                         { announced.push_back(type); });
+        context.BindInstance<DefaultNamespace::IGemDrop>(gems);
+        context.BindInstance(preferences);
+    }
+
+    // The player, bound in the level for the opponents made after it.
+    DefaultNamespace::HumanPlayerController& Player(glm::vec3 at = {0, 0, 3})
+    {
+        Spawn(at);
+        context.Bind<DefaultNamespace::HumanPlayerController>().FromInstance(*player);
+        return *player;
+    }
+
+    // Puts the player (its feet) at `at`, at rest, and lets physics see it.
+    void MovePlayer(const glm::vec3& at)
+    {
+        player->GetTransform().SetPosition(at);
+        player->Body()->SetPosition(at);
+        player->Body()->SetVelocity({0, 0, 0});
+        Frames(2);
+    }
+
+    ComputerPlayerController& Opponent(glm::vec3 at = {0, 0, -4}, float yawDegrees = 0.0f,
+                                       const std::string& kind = "Guard")
+    {
+        Engine::LoadErrors errors;
+        Engine::Ref<Engine::GameObject> original = resources->Template("Templates/Opponents/" + kind, errors);
+        EXPECT_TRUE(errors.empty()) << errors.front().Text();
+        Engine::GameObject* copy = context.Instantiate(*original);
+        copy->GetTransform().SetPositionAndRotation(at,
+                                                    Engine::Math::AngleAxis(yawDegrees, Engine::Math::cUp));
+        Frames(2);
+        auto* opponent = copy->GetComponentInChildren<ComputerPlayerController>(true);
+        EXPECT_NE(opponent, nullptr);
+        return *opponent;
+    }
+
+    glm::vec3 Eye(const ComputerPlayerController& opponent) const
+    {
+        return opponent.EyePosition()->GetTransform().Position();
+    }
+
+    int Layer(const char* name) const { return Engine::LayerTable::Project().FindLayer(name); }
+
+    PrefsTest::Folder folder;
+    std::shared_ptr<Engine::Preferences> preferences = std::make_shared<Engine::Preferences>(folder.File());
+    std::shared_ptr<GemDropRecorder> gems = std::make_shared<GemDropRecorder>();
+    Engine::SignalBus* bus = nullptr;
+    std::vector<ComputerPlayerController*> died;
+    std::vector<ExtraType> announced;
+    Engine::ScopedConnection deaths;
+    Engine::ScopedConnection extras;
+};
+
+} // namespace OpponentTests
