@@ -15,6 +15,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/RectTransformUtility.h"
+#include "game/Autopilot/AutopilotRunner.h"
 #include "game/Levels/LevelController.h"
 #include "game/Loader/LoadNextSceneController.h"
 #include "game/Persistence/DataModel.h"
@@ -69,7 +70,11 @@ protected:
         app->GetRuntime().GetTime().SetFixedFrameDelta(1.0f / 60.0f);
         app->Scenes().SetBuildList({"Scenes/Loader", "Scenes/Main Scene", "Scenes/Levels/Level 01",
                                     "Scenes/Levels/Level 02", "Scenes/Levels/Level 03"});
-        // Scripted touches reach the game the way a finger's do.
+        InstallFeed();
+    }
+    // Scripted touches reach the game the way a finger's do.
+    void InstallFeed()
+    {
         app->Input()->SetFeed(
             [this](Engine::InputState& state)
             {
@@ -85,6 +90,18 @@ protected:
                 pressAt.reset();
                 releaseAt.reset();
             });
+    }
+    // The level's own route flown by the autopilot's thumb through the
+    // stick; then the taps of this test again.
+    std::string Fly(DefaultNamespace::LevelController& level, const std::string& route)
+    {
+        std::string error;
+        std::unique_ptr<DefaultNamespace::Autopilot> pilot =
+            DefaultNamespace::AutopilotRunner::Run(*app, level.Owner().Scene(), route, 6000, error);
+        InstallFeed();
+        if (!pilot)
+            return "not flown: " + error;
+        return DefaultNamespace::Autopilot::ResultName(pilot->GetReport().result);
     }
     // `readiness` is the simulated channel's rule for this run ("never": no
     // interstitial, no revive video).
@@ -227,8 +244,7 @@ TEST_F(SessionFlowTest, ALossWithNoVideoOffersTheRetryAndRetryReloadsTheLevelUnd
     Tap(menu->playButton->Owner());
     ASSERT_TRUE(RunUntil([&] { return first->IsActivated(); }));
 
-    // The player falls (what its death state reports).
-    first->FinishLevel(false);
+    ASSERT_EQ(Fly(*first, "fall"), "lost") << "the thumb steers off the side into the kill zone";
     auto* retry = Find<DefaultNamespace::RetryScreenController>();
     ASSERT_TRUE(RunUntil([&] { return retry->IsShowing() && !retry->IsAnimating(); }))
         << "no kill: no revive offer";
@@ -259,7 +275,7 @@ TEST_F(SessionFlowTest, AWonLevelShowsTheWinScreenAndContinueStartsTheNextLevel)
                 ++progressShows;
         });
 
-    first.FinishLevel(true);
+    ASSERT_EQ(Fly(first, "finish"), "won") << "the thumb runs the level to its finish";
     auto* win = Find<DefaultNamespace::LevelWinScreenController>();
     ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(win); }));
     EXPECT_EQ(first.CurrencyAwarded(), 10) << "the default chest reward";
@@ -301,7 +317,7 @@ TEST_F(SessionFlowTest, WinningTheLastLevelOfAWorldShowsTheWorldWinAndSkipsThePr
                 ++progressShows;
         });
 
-    first.FinishLevel(true);
+    ASSERT_EQ(Fly(first, "finish"), "won");
     auto* worldWin = Find<DefaultNamespace::WorldWinScreenController>();
     ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(worldWin); }));
     EXPECT_EQ(worldWin->ShownWorld(), 0) << "the world just completed, not the next";
@@ -335,7 +351,7 @@ TEST_F(SessionFlowTest, ALossAfterAKillOffersTheReviveAndAVideoClosedEarlyLeadsT
         DefaultNamespace::ComputerDieSignal(Engine::Ref<DefaultNamespace::ComputerPlayerController>()));
     EXPECT_EQ(level.EnemiesKilled(), 1);
 
-    level.FinishLevel(false);
+    ASSERT_EQ(Fly(level, "fall"), "lost");
     EXPECT_TRUE(RunUntil([&] { return TimeScale() < 0.06f; })) << "slow motion to 0.05";
     auto* revive = Find<DefaultNamespace::ReviveScreenController>();
     ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(revive); }))
@@ -390,7 +406,8 @@ TEST_F(SessionFlowTest, AReviveVideoWatchedToTheEndRevivesThePlayerAndTheLevelCa
         DefaultNamespace::ComputerDieSignal(Engine::Ref<DefaultNamespace::ComputerPlayerController>()));
     ASSERT_NE(level.GetHumanPlayerController(), nullptr) << "the level holds its player";
 
-    level.FinishLevel(false);
+    ASSERT_EQ(Fly(level, "fall"), "lost") << "the thumb steers off the side into the kill zone";
+    EXPECT_TRUE(level.GetHumanPlayerController()->IsDead());
     auto* revive = Find<DefaultNamespace::ReviveScreenController>();
     ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(revive); }));
     Tap(revive->rvButton->Owner());
@@ -407,7 +424,8 @@ TEST_F(SessionFlowTest, AReviveVideoWatchedToTheEndRevivesThePlayerAndTheLevelCa
                                          Find<DefaultNamespace::RetryScreenController>()))
         << "one revive per level";
 
-    level.FinishLevel(true);
+    EXPECT_FALSE(level.GetHumanPlayerController()->IsDead()) << "revived at a safe place";
+    ASSERT_EQ(Fly(level, "after-revive"), "won");
     EXPECT_TRUE(RunUntil([&] { return ShownAndIdle(Find<DefaultNamespace::LevelWinScreenController>()); }));
 }
 
