@@ -17,6 +17,7 @@
 #include "game/Currency/CurrencyEarnView.h"
 #include "game/Levels/FinishController.h"
 #include "game/Levels/LevelContentRules.h"
+#include "game/Opponents/ComputerPlayerController.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/PlayerContentRules.h"
 #include "game/Screens/GameplayScreenController.h"
@@ -151,11 +152,12 @@ void LevelController::StartLevel()
             bus->Subscribe<ComputerDieSignal>([this](const ComputerDieSignal& s) { OnComputerDies(s); });
 }
 
-void LevelController::OnComputerDies(const ComputerDieSignal&)
+void LevelController::OnComputerDies(const ComputerDieSignal& signal)
 {
     *enemiesKilled += 1;
-    // A chain knock-down would score 2; the opponents report no chain yet.
-    *totalPointsAttained += 1;
+    // A knock-down in a chain is worth two.
+    const ComputerPlayerController* dead = signal.ComputerPlayerController().Get();
+    *totalPointsAttained += dead && dead->DeathInChain() > 1 ? 2 : 1;
     if (GameplayScreenController* hud = gameplayScreenController.Get())
         hud->OnFeverChanged(PointsFraction());
 }

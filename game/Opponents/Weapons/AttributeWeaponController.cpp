@@ -184,7 +184,7 @@ void AttributeWeaponController::OnFire(const Hit& hit)
 
 void AttributeWeaponController::ShowAimAt(const glm::vec3& aimPoint)
 {
-    if (laser.IsValid())
+    if (laser.IsValid() && laser->PositionCount() > 1)
         laser->SetPosition(1, laser->GetTransform().InverseTransformPoint(aimPoint));
     if (!laserPointer.IsValid())
         return;

@@ -45,9 +45,9 @@ void AbstractMeleeState::Inject(Engine::Injection& injection)
     injection.Get(hitStop);
 }
 
-void AbstractMeleeState::SetComputerPlayerController(PlayerController* opponent)
+void AbstractMeleeState::SetComputerPlayerController(DefaultNamespace::ComputerPlayerController* opponent)
 {
-    computerPlayerController = Engine::Ref<PlayerController>(opponent);
+    computerPlayerController = Engine::Ref<DefaultNamespace::ComputerPlayerController>(opponent);
 }
 
 void AbstractMeleeState::Start()
@@ -67,7 +67,9 @@ void AbstractMeleeState::Start()
     if (hitStop)
         hitStop->Arm(player != nullptr ? player->power : 1.0f);
     attack = GetAttack();
-    if (Engine::Animator* animator = GetAnimator())
+    // A controller without the trigger was reported when the player
+    // started; the attack then ends by its safety timeout.
+    if (Engine::Animator* animator = GetAnimator(); animator && animator->HasParameter(attack.trigger))
         animator->SetTrigger(attack.trigger);
 }
 
@@ -125,7 +127,8 @@ void AbstractMeleeState::PhysicsTick()
     Engine::Rigidbody* body = Body();
     Engine::Animator* animator = GetAnimator();
     const std::shared_ptr<Settings>& settings = GetSettings();
-    if (isStopped || body == nullptr || animator == nullptr || !settings)
+    if (isStopped || body == nullptr || animator == nullptr || !settings ||
+        !animator->HasParameter("kickVelocity"))
         return;
     const float length = glm::length(lookDirection);
     if (length <= 1e-6f)
@@ -171,19 +174,20 @@ float AbstractMeleeState::GetAnimatorSpeed(const glm::vec3& flatVelocity) const
 
 void AbstractMeleeState::IgnoreOpponent(bool ignore)
 {
-    if (!physics || !computerPlayerController.IsValid() || !humanPlayerController.IsValid())
+    if (!computerPlayerController.IsValid() || !humanPlayerController.IsValid())
+        return;
+    // A level going away stops the attack while its bodies leave the
+    // physics world: there is no pair left to restore.
+    if (computerPlayerController->Owner().IsDestroyPending() ||
+        humanPlayerController->Owner().IsDestroyPending())
         return;
     ColliderController* capsuleController = humanPlayerController->GetColliderController();
     if (capsuleController == nullptr)
         return;
-    auto* capsule = capsuleController->Owner().GetComponent<Engine::Collider>();
-    if (capsule == nullptr)
-        return;
-    // The capsule and every limb: a dying opponent turns into its limbs
-    // while the lunge goes on.
-    for (Engine::Collider* collider :
-         computerPlayerController->Owner().GetComponentsInChildren<Engine::Collider>(true))
-        physics->IgnoreCollision(*capsule, *collider, ignore);
+    // The opponent's capsule and every limb: a dying opponent turns into its
+    // limbs while the lunge goes on.
+    if (auto* capsule = capsuleController->Owner().GetComponent<Engine::Collider>())
+        computerPlayerController->IgnoreCollisions(*capsule, ignore);
 }
 
 } // namespace DefaultNamespace

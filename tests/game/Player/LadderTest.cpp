@@ -185,4 +185,29 @@ TEST_F(LadderTest, DeathOnTheLadderEndsTheClimbCleanly)
     EXPECT_NE(State<DefaultNamespace::DeadState>(), nullptr) << "nothing on the ladder restarts a state";
 }
 
+// A broken reading (a touch at NaN or infinity reads as an undefined
+// deflection or direction) holds the climber still instead of reaching the
+// body's velocity; a sound reading climbs again.
+TEST_F(LadderTest, ABrokenStickReadingHoldsTheClimberStill)
+{
+    for (const float broken : {NAN, INFINITY})
+    {
+        SCOPED_TRACE("touch at " + std::to_string(broken));
+        Restart();
+        AtTheFoot();
+        ASSERT_TRUE(HoldUntil(cUp, 40, [&] { return Climbing(); }));
+        Hold(cUp, 10);
+        const float height = Position().y;
+        Hold({broken, broken}, 10);
+        EXPECT_TRUE(Climbing());
+        const glm::vec3 velocity = player->Body()->Velocity();
+        EXPECT_TRUE(std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z));
+        EXPECT_TRUE(std::isfinite(Position().y));
+        EXPECT_NEAR(Position().y, height, 0.05f);
+        EXPECT_TRUE(std::isfinite(player->GetAnimator()->GetFloat("speed")));
+        Hold(cUp, 10);
+        EXPECT_GT(Position().y, height + 0.1f) << "a sound reading climbs on";
+    }
+}
+
 } // namespace
