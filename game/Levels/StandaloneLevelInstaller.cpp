@@ -1,7 +1,7 @@
 #include "game/Levels/StandaloneLevelInstaller.h"
 
 #include "game/Camera/CameraController.h"
-#include "game/Levels/PlaceholderLevel.h"
+#include "game/Levels/LevelController.h"
 #include "game/Levels/StandaloneLevelController.h"
 #include "game/Player/PlayerTrack.h"
 #include "game/Screens/MoveScreenController.h"
@@ -115,10 +115,12 @@ void StandaloneLevelInstaller::InstallBindings(Engine::Container& container)
             [](MoveScreenController& screen)
             { return screen.Container()->Resolve<Engine::Ref<InputFilterController>>(); })
         .AsSingle();
-    container.Bind<LibraryOrlix::LevelManagement::Model::AbstractLevel>()
-        .FromResolveGetter<PlaceholderLevel>([](PlaceholderLevel& level)
-                                             { return Engine::Ref<PlaceholderLevel>(level); })
-        .AsSingle();
+    // The level's own installer binds its root for the level's objects.
+    if (!container.CanResolve<Engine::Ref<LibraryOrlix::LevelManagement::Model::AbstractLevel>>())
+        container.Bind<LibraryOrlix::LevelManagement::Model::AbstractLevel>()
+            .FromResolveGetter<LevelController>([](LevelController& level)
+                                                { return Engine::Ref<LevelController>(level); })
+            .AsSingle();
     container.Bind<StandaloneLevelController>()
         .FromNewComponentOnNewObject<StandaloneLevelController>("Default Controllers")
         .AsSingle()
