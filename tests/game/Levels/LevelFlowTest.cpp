@@ -5,7 +5,8 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/PrefsTestFolder.h"
 #include "engine/scene/LayerTable.h"
-#include "game/Levels/PlaceholderLevel.h"
+#include "game/Levels/LevelController.h"
+#include "game/Session/Settings.h"
 #include "library/LevelManagement/Context/LevelManagementInstaller.h"
 #include "library/LevelManagement/Controller/DefaultLevelManagementController.h"
 #include "library/LevelManagement/Model/LevelManagementSettings.h"
@@ -20,7 +21,7 @@
 namespace
 {
 
-using DefaultNamespace::PlaceholderLevel;
+using PlaceholderLevel = DefaultNamespace::LevelController;
 using LibraryOrlix::LevelManagement::Controller::AbstractLevelManagementController;
 using LibraryOrlix::LevelManagement::Controller::DefaultLevelManagementController;
 using LibraryOrlix::LevelManagement::Signals::LevelFinishedSignal;
@@ -44,6 +45,11 @@ protected:
     }
     ~LevelFlowTest() override
     {
+        // A level's context (and its bus) goes before the main one it hangs from.
+        for (Engine::SceneId scene : scenes.LoadedScenes())
+            scenes.UnloadScene(scene);
+        for (int i = 0; i < 3; ++i)
+            runtime.RunFrame(0.0f);
         main.reset();
         runtime.GetWorld().DestroyAllImmediately();
         runtime.SetScenes(nullptr);
@@ -60,6 +66,7 @@ protected:
         main->BindInstance<LibraryOrlix::Publisher::IPublisherServices>(
             std::make_shared<LibraryOrlix::Publisher::LocalPublisherServices>(EventLog()));
         main->InstallSignalBus();
+        main->BindInstance(std::make_shared<DefaultNamespace::Settings>());
         main->Install(*catalogue);
         main->Bind<AbstractLevelManagementController, DefaultLevelManagementController>()
             .FromNewComponentOnNewObject<DefaultLevelManagementController>("Default Controllers")

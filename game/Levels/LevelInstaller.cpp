@@ -1,0 +1,26 @@
+#include "game/Levels/LevelInstaller.h"
+
+#include "engine/container/Container.h"
+#include "engine/container/SignalBus.h"
+#include "engine/content/InstallerRegistry.h"
+#include "game/Session/Signals/ComputerDieSignal.h"
+#include "library/LevelManagement/Signals/LevelResetSignal.h"
+#include "library/LevelManagement/Signals/LevelStartSignal.h"
+
+namespace DefaultNamespace
+{
+
+void LevelInstaller::InstallBindings(Engine::Container& container)
+{
+    // A bus of its own, so the level's signals leave with the level and
+    // main-context subscriptions made through it end when it goes.
+    container.InstallSignalBus();
+    Engine::SignalBus& bus = *container.Bus();
+    bus.DeclareSignal<LibraryOrlix::LevelManagement::Signals::LevelStartSignal>().OptionalSubscriber();
+    bus.DeclareSignal<LibraryOrlix::LevelManagement::Signals::LevelResetSignal>().OptionalSubscriber();
+    bus.DeclareSignal<ComputerDieSignal>();
+}
+
+} // namespace DefaultNamespace
+
+VL_REGISTER_INSTALLER(DefaultNamespace::LevelInstaller);

@@ -1,0 +1,128 @@
+#include "game/Session/DefaultInstaller.h"
+
+#include "engine/app/ApplicationSwitches.h"
+#include "engine/container/Container.h"
+#include "engine/container/SignalBus.h"
+#include "engine/content/InstallerRegistry.h"
+#include "engine/host/Platform.h"
+#include "game/Camera/CameraController.h"
+#include "game/Levels/LevelController.h"
+#include "game/Levels/UpgradeController.h"
+#include "game/Persistence/DataModel.h"
+#include "game/Presentation/AndroidFeedbackFilter.h"
+#include "game/Screens/DynamicJoystickController.h"
+#include "game/Screens/MainSceneScreens.h"
+#include "game/Screens/UIQuitGame.h"
+#include "game/Services/IQuitDialog.h"
+#include "game/Session/GameController.h"
+#include "game/Session/GameControllerInstaller.h"
+#include "game/Session/Signals/ContinueSignal.h"
+#include "game/Session/Signals/CurrencyAwardedSignal.h"
+#include "game/Session/Signals/PlaySignal.h"
+#include "game/Session/Signals/RetrySignal.h"
+#include "game/Session/Signals/ReviveSignal.h"
+#include "game/Session/UnhandledRejectionLog.h"
+#include "game/World/WorldController.h"
+#include "library/Camera/AbstractCameraController.h"
+#include "library/FloatingJoystick/IJoystickController.h"
+#include "library/LevelManagement/Controller/DefaultLevelManagementController.h"
+#include "library/LevelManagement/Signals/LevelFinishedSignal.h"
+#include "library/Miscellaneous/Controller/FeedbackController.h"
+#include "library/Miscellaneous/Controller/IFeedbackController.h"
+#include "library/Miscellaneous/Controller/IFeedbackFilter.h"
+#include "library/Miscellaneous/Controller/InputController.h"
+#include "library/Miscellaneous/Controller/Timer.h"
+
+namespace DefaultNamespace
+{
+
+using LibraryOrlix::LevelManagement::Controller::AbstractLevelManagementController;
+using LibraryOrlix::LevelManagement::Controller::DefaultLevelManagementController;
+using LibraryOrlix::Miscellaneous::Controller::FeedbackController;
+
+void DefaultInstaller::InstallBindings(Engine::Container& container)
+{
+    container.BindInstance(std::make_shared<UnhandledRejectionLog>());
+
+    if (container.CanResolve<std::shared_ptr<Engine::ApplicationSwitches>>())
+    {
+        auto switches = container.Resolve<std::shared_ptr<Engine::ApplicationSwitches>>();
+        switches->SetVSyncCount(0);
+        switches->SetTargetFrameRate(60);
+        // Development hosts keep their log; a shipped game writes nothing
+        // but the engine's forced failures.
+        if (!Engine::Platform::IsDevelopmentHost())
+            switches->SetLoggerEnabled(false);
+    }
+
+    container.InstallSignalBus();
+
+    container.Bind<LibraryOrlix::Miscellaneous::Controller::IFeedbackFilter>()
+        .FromNew<Game::Scripts::AndroidFeedbackFilter>()
+        .AsSingle();
+    container.Bind<LevelController>()
+        .FromResolveGetter<GameController>([](GameController& game)
+                                           { return Engine::Ref<LevelController>(game.CurrentLevel()); })
+        .AsTransient();
+    container.Bind<Game::Scripts::UpgradeController>()
+        .FromNewComponentOnNewObject(DefaultControllersGroup)
+        .AsSingle();
+    // The move screen's joystick, placed in the scene and bound by its type.
+    container.Bind<LibraryOrlix::FloatingJoystick::IJoystickController>()
+        .FromResolveGetter<DynamicJoystickController>(
+            [](DynamicJoystickController& joystick)
+            { return Engine::Ref<LibraryOrlix::FloatingJoystick::IJoystickController>(&joystick); })
+        .AsSingle();
+    container.Bind<LibraryOrlix::Miscellaneous::Controller::Timer>()
+        .FromNewComponentOnNewObject()
+        .AsTransient()
+        .CopyIntoAllSubContainers();
+    container.Bind<WorldController>().FromNewComponentOnNewObject(DefaultControllersGroup).AsSingle();
+    container.Bind<GameController>()
+        .FromSubContainerResolve(
+            [](Engine::Container& sub) { GameControllerInstaller().InstallBindings(sub); }, "Game Controller")
+        .AsSingle()
+        .NonLazy();
+    container.Bind<LibraryOrlix::Miscellaneous::Controller::InputController>()
+        .FromNewComponentOnNewObject(DefaultControllersGroup)
+        .AsSingle()
+        .NonLazy();
+    container.Bind<AbstractLevelManagementController, DefaultLevelManagementController>()
+        .FromNewComponentOnNewObject<DefaultLevelManagementController>(DefaultControllersGroup)
+        .AsSingle()
+        .NonLazy();
+    container.Bind<FeedbackController, LibraryOrlix::Miscellaneous::Controller::IFeedbackController>()
+        .FromNewComponentOnNewObject<FeedbackController>(DefaultControllersGroup)
+        .AsSingle()
+        .NonLazy();
+    container.Bind<LibraryOrlix::Camera::AbstractCameraController>()
+        .FromResolveGetter<CameraController>(
+            [](CameraController& camera)
+            { return Engine::Ref<LibraryOrlix::Camera::AbstractCameraController>(&camera); })
+        .AsSingle();
+
+    Engine::SignalBus& bus = *container.Bus();
+    bus.DeclareSignal<RetrySignal>();
+    bus.DeclareSignal<LibraryOrlix::LevelManagement::Signals::LevelFinishedSignal>().OptionalSubscriber();
+    bus.DeclareSignal<ContinueSignal>();
+    bus.DeclareSignal<PlaySignal>();
+    bus.DeclareSignal<ReviveSignal>();
+    bus.DeclareSignal<CurrencyAwardedSignal>().OptionalSubscriber();
+
+    container.Bind<DataModel>().FromNewComponentOnNewObject().AsSingle().NonLazy();
+    using Screen = LibraryOrlix::Screens::Controller::ScreenController;
+    container.Bind<Screen>("FadeScreen")
+        .FromResolveGetter<MainSceneScreens>([](MainSceneScreens& screens) { return screens.fadeScreen; })
+        .AsSingle();
+    container.Bind<Screen>("CurrencyScreen")
+        .FromResolveGetter<MainSceneScreens>([](MainSceneScreens& screens) { return screens.currencyScreen; })
+        .AsSingle();
+    // The back key's dialog, placed in the scene.
+    container.Bind<IQuitDialog>()
+        .FromResolveGetter<UIQuitGame>([](UIQuitGame& dialog) { return Engine::Ref<IQuitDialog>(&dialog); })
+        .AsSingle();
+}
+
+} // namespace DefaultNamespace
+
+VL_REGISTER_INSTALLER(DefaultNamespace::DefaultInstaller);
