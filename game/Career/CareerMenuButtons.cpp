@@ -18,7 +18,7 @@ namespace DefaultNamespace
 CareerMenuButtons::CareerMenuButtons(const CareerMenuButtons& other)
     : Component(other), careerButton(other.careerButton), shopButton(other.shopButton),
       careerRedDot(other.careerRedDot), shopRedDot(other.shopRedDot), careerScreen(other.careerScreen),
-      skinShop(other.skinShop)
+      skinShop(other.skinShop), pushItems(other.pushItems), skinPreview(other.skinPreview)
 {
 }
 
@@ -30,6 +30,8 @@ void CareerMenuButtons::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "shopRedDot", shopRedDot);
     Engine::Field(visitor, "careerScreen", careerScreen);
     Engine::Field(visitor, "skinShop", skinShop);
+    Engine::Field(visitor, "pushItems", pushItems);
+    Engine::Field(visitor, "skinPreview", skinPreview);
 }
 
 void CareerMenuButtons::Inject(Engine::Injection& injection)
@@ -80,12 +82,24 @@ void CareerMenuButtons::OnEnable()
     if (careerScreen)
     {
         mClaimed = careerScreen->Claimed.Subscribe([this] { RefreshDots(); });
-        mCareerClosed = careerScreen->Closed.Subscribe([this] { RefreshDots(); });
+        mCareerClosed = careerScreen->Closed.Subscribe(
+            [this]
+            {
+                ShowPushItem(true);
+                RefreshDots();
+            });
     }
     if (skinShop)
     {
         mBought = skinShop->BuySuccess.Subscribe([this](const GameItem&) { RefreshDots(); });
-        mShopClosed = skinShop->FinishChoose.Subscribe([this] { RefreshDots(); });
+        mShopClosed = skinShop->FinishChoose.Subscribe(
+            [this]
+            {
+                if (skinPreview)
+                    skinPreview->SetActive(false);
+                ShowPushItem(true);
+                RefreshDots();
+            });
     }
     RefreshDots();
 }
@@ -112,16 +126,31 @@ void CareerMenuButtons::RefreshDots()
                               UIChangeSkin::CanBuyAny(*career, mDataModel->Currency()));
 }
 
+void CareerMenuButtons::ShowPushItem(bool show)
+{
+    for (const auto& item : pushItems)
+        if (item)
+            item->SetActive(show);
+}
+
 void CareerMenuButtons::OpenCareer()
 {
-    if (careerScreen)
-        careerScreen->Owner().SetActive(true);
+    if (!careerScreen)
+        return;
+    ShowPushItem(false);
+    careerScreen->Owner().SetActive(true);
 }
 
 void CareerMenuButtons::OpenShop()
 {
-    if (skinShop)
-        skinShop->Owner().SetActive(true);
+    if (!skinShop)
+        return;
+    ShowPushItem(false);
+    // The preview wakes first so that it hears the shop choose the
+    // selected character as it opens.
+    if (skinPreview)
+        skinPreview->SetActive(true);
+    skinShop->Owner().SetActive(true);
 }
 
 } // namespace DefaultNamespace

@@ -5,6 +5,7 @@
 #include "engine/scene/Ref.h"
 
 #include <memory>
+#include <vector>
 
 namespace Engine
 {
@@ -46,6 +47,11 @@ public:
     Engine::Ref<Engine::GameObject> shopRedDot;
     Engine::Ref<CareerScreen> careerScreen;
     Engine::Ref<UIChangeSkin> skinShop;
+    // The menu's own labels, put away while a panel is open (they would sit
+    // over the shop's character).
+    std::vector<Engine::Ref<Engine::GameObject>> pushItems;
+    // The character the shop shows its looks on, in front of the camera.
+    Engine::Ref<Engine::GameObject> skinPreview;
 
     void Reflect(Engine::FieldVisitor& visitor) override;
     void Inject(Engine::Injection& injection) override;
@@ -53,6 +59,7 @@ public:
     void OpenCareer();
     void OpenShop();
     void RefreshDots();
+    void ShowPushItem(bool show);
 
     static bool AnyClaimable(const GameDataManager& career);
 

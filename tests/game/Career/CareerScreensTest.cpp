@@ -259,6 +259,15 @@ TEST_F(CareerScreensTest, TheShopHighlightsTheSelectedCharacterAndBuysOnlyWhatTh
     EXPECT_FALSE(shop.light->ActiveSelf());
     EXPECT_EQ(shop.buyCount->GetText(), "300");
     EXPECT_EQ(WornSkin(), 1) << "previewed on the player";
+    ASSERT_TRUE(Menu().skinPreview->ActiveSelf()) << "the shop's own character is up";
+    EXPECT_EQ(Menu()
+                  .skinPreview->GetTransform()
+                  .GetChild(0)
+                  ->Owner()
+                  .GetComponent<Engine::CharacterVisual>()
+                  ->ActiveSkin(),
+              1);
+    EXPECT_FALSE(Menu().pushItems.front()->ActiveSelf()) << "the menu's title is put away";
     Tap(shop.BuyBtn->Owner());
     EXPECT_EQ(shop.floatText->txt->GetText(), "钻石不足!");
     EXPECT_EQ(Wallet().Currency(), 250);
@@ -288,6 +297,8 @@ TEST_F(CareerScreensTest, TheShopHighlightsTheSelectedCharacterAndBuysOnlyWhatTh
     Tap(shop.closeButton->Owner());
     EXPECT_FALSE(shop.Owner().IsActiveInHierarchy());
     EXPECT_EQ(WornSkin(), 1) << "closing puts the selected character on the player";
+    EXPECT_FALSE(Menu().skinPreview->ActiveSelf());
+    EXPECT_TRUE(Menu().pushItems.front()->ActiveSelf());
 
     Quit();
     standIn = {};

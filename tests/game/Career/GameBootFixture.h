@@ -57,7 +57,7 @@ protected:
     void Boot(const std::string& readiness = "never")
     {
         Engine::ApplicationSettings settings;
-        settings.headless = true;
+        settings.headless = !windowed;
         settings.assetRoot = VL_SOURCE_DIR "/assets";
         app = std::make_unique<Engine::Application>(settings);
         app->GetRuntime().GetTime().SetFixedFrameDelta(1.0f / 60.0f);
@@ -122,6 +122,8 @@ protected:
         Frames(2);
     }
 
+    // A real (hidden, offscreen) window: the screenshot tests.
+    bool windowed = false;
     std::filesystem::path folder;
     TestSupport::LogCapture log;
     std::unique_ptr<Engine::Application> app;
