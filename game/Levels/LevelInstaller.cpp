@@ -3,6 +3,7 @@
 #include "engine/container/Container.h"
 #include "engine/container/SignalBus.h"
 #include "engine/content/InstallerRegistry.h"
+#include "game/Levels/LevelController.h"
 #include "game/Session/Signals/ComputerDieSignal.h"
 #include "library/LevelManagement/Signals/LevelResetSignal.h"
 #include "library/LevelManagement/Signals/LevelStartSignal.h"
@@ -19,6 +20,14 @@ void LevelInstaller::InstallBindings(Engine::Container& container)
     bus.DeclareSignal<LibraryOrlix::LevelManagement::Signals::LevelStartSignal>().OptionalSubscriber();
     bus.DeclareSignal<LibraryOrlix::LevelManagement::Signals::LevelResetSignal>().OptionalSubscriber();
     bus.DeclareSignal<ComputerDieSignal>();
+
+    // The level's objects (its player, its death state) ask for their own
+    // level: the root this scene binds, never the main context's current one.
+    container.Bind<LibraryOrlix::LevelManagement::Model::AbstractLevel>()
+        .FromResolveGetter<LevelController>(
+            [](LevelController& level)
+            { return Engine::Ref<LibraryOrlix::LevelManagement::Model::AbstractLevel>(&level); })
+        .AsSingle();
 }
 
 } // namespace DefaultNamespace

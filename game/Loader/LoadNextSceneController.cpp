@@ -83,7 +83,9 @@ Engine::Routine LoadNextSceneController::Load()
         {
             *currentProgress += 1;
             Show(*currentProgress);
-            co_await Engine::WaitEndOfFrame();
+            // The next frame, not this frame's end: resuming at the end of
+            // the frame the count started in would show two steps at once.
+            co_await Engine::WaitNextFrame();
         }
         if (*targetProgress >= 100)
             break;

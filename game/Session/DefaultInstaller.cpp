@@ -4,7 +4,9 @@
 #include "engine/container/Container.h"
 #include "engine/container/SignalBus.h"
 #include "engine/content/InstallerRegistry.h"
+#include "engine/content/Resources.h"
 #include "engine/host/Platform.h"
+#include "engine/log/Log.h"
 #include "game/Camera/CameraController.h"
 #include "game/Levels/LevelController.h"
 #include "game/Levels/UpgradeController.h"
@@ -40,9 +42,37 @@ using LibraryOrlix::LevelManagement::Controller::AbstractLevelManagementControll
 using LibraryOrlix::LevelManagement::Controller::DefaultLevelManagementController;
 using LibraryOrlix::Miscellaneous::Controller::FeedbackController;
 
+void DefaultInstaller::InstallAsset(Engine::Container& container, Engine::Resources* resources,
+                                    const char* asset, const char* type)
+{
+    Engine::LoadErrors errors;
+    std::unique_ptr<Engine::Installer> installer =
+        resources ? resources->InstallerAsset(asset, errors) : nullptr;
+    if (!installer)
+    {
+        std::string why =
+            errors.empty() ? std::string("no resources to read it from") : errors.front().Text();
+        Engine::Log::Forced(Engine::Log::ELevel::Error, std::string("[DefaultInstaller] The setting asset ") +
+                                                            asset + " could not be read (" + why +
+                                                            "); the game starts with its defaults");
+        if (const Engine::InstallerRegistry::Entry* entry = Engine::InstallerRegistry::Global().Find(type))
+            installer = entry->create();
+    }
+    if (installer)
+        installer->InstallBindings(container);
+}
+
 void DefaultInstaller::InstallBindings(Engine::Container& container)
 {
     container.BindInstance(std::make_shared<UnhandledRejectionLog>());
+
+    Engine::Resources* resources = container.CanResolve<std::shared_ptr<Engine::Resources>>()
+                                       ? container.Resolve<std::shared_ptr<Engine::Resources>>().get()
+                                       : nullptr;
+    InstallAsset(container, resources, "Settings/Settings", "SettingsInstaller");
+    InstallAsset(container, resources, "Settings/LevelManagementInstaller", "LevelManagementInstaller");
+    InstallAsset(container, resources, "Settings/CurrencyInstaller", "CurrencyInstaller");
+    InstallAsset(container, resources, "Settings/ServicesInstaller", "ServicesInstaller");
 
     if (container.CanResolve<std::shared_ptr<Engine::ApplicationSwitches>>())
     {

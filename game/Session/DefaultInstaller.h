@@ -3,6 +3,11 @@
 #include "engine/container/Installer.h"
 #include "engine/container/TypeName.h"
 
+namespace Engine
+{
+class Resources;
+}
+
 namespace DefaultNamespace
 {
 
@@ -19,6 +24,13 @@ public:
     static constexpr const char* DefaultControllersGroup = "Default Controllers";
 
     void InstallBindings(Engine::Container& container) override;
+
+    // Installs a setting asset the game cannot do without; when it is
+    // missing or broken the game says which file and why (whatever the
+    // logger switch) and installs the installer `type` with its defaults, so
+    // the game still starts.
+    static void InstallAsset(Engine::Container& container, Engine::Resources* resources, const char* asset,
+                             const char* type);
 };
 
 } // namespace DefaultNamespace

@@ -58,31 +58,36 @@ namespace
 {
 constexpr const char* cSender = "GameController";
 constexpr float cLossTimeScale = 0.05f;
+// A flow overtaken by the end of the main scene (a quit, the clear-all
+// reload) stops with this instead of waiting on a dying controller.
+constexpr const char* cSessionEnded = "The session ended while a flow was waiting";
 } // namespace
 
 using LibraryOrlix::LevelManagement::Signals::LevelFinishedSignal;
 
 void GameController::Inject(Engine::Injection& injection)
 {
-    injection.Get(reviveScreenController);
-    injection.Get(gameplayScreenController);
-    injection.Get(moveScreenController);
+    // Screens are optional so that a main scene missing one still starts:
+    // the flows that need it stop with a message naming it (see Start).
+    injection.Optional(reviveScreenController);
+    injection.Optional(gameplayScreenController);
+    injection.Optional(moveScreenController);
     injection.Get(levelManagementController);
     injection.Get(bus);
-    injection.Get(levelWinScreenController);
+    injection.Optional(levelWinScreenController);
     injection.Optional(cameraController);
     injection.Get(settings);
-    injection.Get(fadeScreenController, "FadeScreen");
-    injection.Get(mainScreenController);
-    injection.Get(currencyScreenController, "CurrencyScreen");
+    injection.Optional(fadeScreenController, "FadeScreen");
+    injection.Optional(mainScreenController);
+    injection.Optional(currencyScreenController, "CurrencyScreen");
     injection.Optional(currencyView);
     injection.Get(dataModel);
     injection.Get(worldController);
-    injection.Get(worldProgressScreen);
-    injection.Get(worldWinScreenController);
-    injection.Get(retryScreenController);
+    injection.Optional(worldProgressScreen);
+    injection.Optional(worldWinScreenController);
+    injection.Optional(retryScreenController);
     injection.Optional(feedbackController);
-    injection.Get(bonusEarnScreenController);
+    injection.Optional(bonusEarnScreenController);
     injection.Optional(currencyEarnView);
     injection.Optional(bonusCoinTarget);
     injection.Get(timeScale);
@@ -93,10 +98,32 @@ void GameController::Inject(Engine::Injection& injection)
     injection.Optional(debugOptions);
 }
 
+void GameController::ReportMissingScreens() const
+{
+    const std::pair<const char*, bool> screens[] = {
+        {"MainScreenController", mainScreenController.IsValid()},
+        {"GameplayScreenController", gameplayScreenController.IsValid()},
+        {"MoveScreenController", moveScreenController.IsValid()},
+        {"LevelWinScreenController", levelWinScreenController.IsValid()},
+        {"WorldWinScreenController", worldWinScreenController.IsValid()},
+        {"BonusEarnScreenController", bonusEarnScreenController.IsValid()},
+        {"WorldProgressScreen", worldProgressScreen.IsValid()},
+        {"RetryScreenController", retryScreenController.IsValid()},
+        {"ReviveScreenController", reviveScreenController.IsValid()},
+        {"the fade screen (FadeScreen)", fadeScreenController.IsValid()},
+        {"the currency screen (CurrencyScreen)", currencyScreenController.IsValid()},
+    };
+    for (const auto& [name, present] : screens)
+        if (!present)
+            Engine::Log::Forced(Engine::Log::ELevel::Error,
+                                std::string("[GameController] The main scene has no ") + name +
+                                    "; the flows that show it stop there");
+}
+
 Engine::Promise<> GameController::Toggle(Screen* screen, bool show, bool instantly)
 {
     if (!screen)
-        return Engine::Rejected("A screen the session needs is missing");
+        return Engine::Rejected("A screen the session needs is missing from the main scene");
     return screen->Toggle(show, instantly, 1.0f);
 }
 
@@ -108,6 +135,7 @@ std::string GameController::Progression(int offset) const
 void GameController::Start()
 {
     AbstractGameController::Start();
+    ReportMissingScreens();
     AddDebugPage();
     mSignals.emplace_back(
         bus->Subscribe<LevelFinishedSignal>([this](const LevelFinishedSignal& s) { OnLevelFinished(s); }));
@@ -131,14 +159,18 @@ void GameController::Start()
                 // sees why nothing can be played.
                 Engine::Log::Error("[GameController] No level could be loaded: {}", error.Message());
             })
-        .Then([self] { return self ? PromiseTools::WaitFrame(*self) : Engine::Resolved(); })
+        .Then(
+            [self]
+            {
+                if (!self)
+                    throw Engine::PromiseError(cSessionEnded);
+                return self->WaitFrames(1);
+            })
         .Then([self]
               { return self ? self->Toggle(self->fadeScreenController.Get(), false) : Engine::Resolved(); })
         .Then(
             [self]
             {
-                if (!self)
-                    return Engine::Resolved();
                 self->Toggle(self->currencyScreenController.Get(), true).Done(cSender);
                 return self->TryStartGame();
             })
@@ -154,6 +186,12 @@ void GameController::OnDestroy()
     mDebugClear->Disconnect();
     mSignals.clear();
     mTimeScaleTween->Kill();
+}
+
+void GameController::SetJoystickGraphicEnabled(bool enabled, bool instantly)
+{
+    if (MoveScreenController* move = moveScreenController.Get())
+        move->SetJoystickGraphicEnabled(enabled, instantly);
 }
 
 void GameController::AddDebugPage()
@@ -199,7 +237,11 @@ Engine::Promise<GameController::LevelRef> GameController::LoadCurrentLevelSkippi
     return levelManagementController->LoadCurrentLevel<LevelController>().Catch(
         [self, attemptsLeft](const Engine::PromiseError& error) -> Engine::Promise<LevelRef>
         {
-            if (!self || attemptsLeft <= 1)
+            // A load cancelled because the game is closing (or the main
+            // scene reloading) is no broken level: skipping it would store
+            // a later level as the player's.
+            const bool cancelled = error.Message().find("cancelled") != std::string::npos;
+            if (!self || self->IsDestroyPending() || cancelled || attemptsLeft <= 1)
                 return Engine::Rejected<LevelRef>(error);
             auto& levels = *self->levelManagementController;
             Engine::Log::Error("[GameController] Skipping the level at index {}: {}", levels.LevelIndex(),
@@ -223,7 +265,7 @@ Engine::Promise<> GameController::LoadLevelInstantly()
                     current && !current->IsDestroyPending())
                     loaded->transform().SetPosition(current->transform().Position());
                 self->currentLevel = loaded;
-                return PromiseTools::WaitFrame(*self);
+                return self->WaitFrames(1);
             })
         .Then(
             [self]
@@ -264,11 +306,11 @@ void GameController::OnPlayClicked()
 Engine::Promise<> GameController::Play()
 {
     Engine::Ref<GameController> self(this);
-    moveScreenController->SetJoystickGraphicEnabled(false, true);
+    SetJoystickGraphicEnabled(false, true);
     return Toggle(moveScreenController.Get(), true, true)
         .Then([self] { return self->Toggle(self->mainScreenController.Get(), false); })
         .Then([self] { return self->Toggle(self->gameplayScreenController.Get(), true); })
-        .Then([self] { self->moveScreenController->SetJoystickGraphicEnabled(true, false); })
+        .Then([self] { self->SetJoystickGraphicEnabled(true, false); })
         .Then(
             [self]
             {
@@ -279,11 +321,20 @@ Engine::Promise<> GameController::Play()
             });
 }
 
+Engine::Promise<> GameController::WaitFrames(int frames)
+{
+    if (IsDestroyPending())
+        return Engine::Rejected(cSessionEnded);
+    return PromiseTools::WaitFrames(*this, frames);
+}
+
 Engine::Promise<> GameController::WaitUntilIdle(std::vector<Screen*> screens)
 {
     std::vector<Engine::Ref<Screen>> refs;
     for (Screen* screen : screens)
         refs.emplace_back(screen);
+    if (IsDestroyPending())
+        return Engine::Rejected(cSessionEnded);
     return PromiseTools::WaitUntil(*this,
                                    [refs]
                                    {
@@ -311,7 +362,7 @@ void GameController::OnLevelFinished(const LevelFinishedSignal& signal)
     if (signal.Success())
     {
         const bool worldCompleted = worldController->IsLastLevelOfWorld();
-        if (worldCompleted)
+        if (worldCompleted && worldWinScreenController)
             worldWinScreenController->SetToCurrent();
         levelManagementController->IncreaseLevel();
         worldController->IncreaseProgress();
@@ -361,16 +412,26 @@ Engine::Promise<> GameController::RewardStep(LevelRef level, bool worldCompleted
     return Engine::All(Toggle(moveScreenController.Get(), false),
                        Toggle(gameplayScreenController.Get(), false))
         .Then([level] { return level ? level->PlayFinishAnimation() : Engine::Resolved(); })
-        .Then([self] { return PromiseTools::Duration(*self, 1.5f, true); })
+        .Then(
+            [self]
+            {
+                return self->IsDestroyPending() ? Engine::Rejected(cSessionEnded)
+                                                : PromiseTools::Duration(*self, 1.5f, true);
+            })
         .Then(
             [self, level, worldCompleted]
             {
-                auto* counter = self->levelWinScreenController->currencyCounterScreenElementController.Get();
+                auto* counter =
+                    self->levelWinScreenController
+                        ? self->levelWinScreenController->currencyCounterScreenElementController.Get()
+                        : nullptr;
                 if (!level || !level->BonusSequenceWasPlayed())
                 {
                     if (counter)
                         counter->SetIsActive(false);
-                    return self->bonusEarnScreenController->AnimateCurrencyToMiddle();
+                    return self->bonusEarnScreenController
+                               ? self->bonusEarnScreenController->AnimateCurrencyToMiddle()
+                               : Engine::Resolved();
                 }
                 if (worldCompleted)
                 {
@@ -427,11 +488,14 @@ void GameController::TweenTimeScale(float to, float duration, std::function<void
 void GameController::OnRevive()
 {
     Engine::Ref<GameController> self(this);
-    moveScreenController->SetJoystickGraphicEnabled(false, true);
+    SetJoystickGraphicEnabled(false, true);
     Toggle(moveScreenController.Get(), true, true).Done(cSender);
     LevelRef level = currentLevel;
     Toggle(reviveScreenController.Get(), false)
         .Then([self] { self->TweenTimeScale(1.0f, 0.2f, nullptr); })
+        // The loss hid the HUD in slowed time; a quick revive can come back
+        // before that hide is over, and showing it then would be refused.
+        .Then([self] { return self->WaitUntilIdle({self->gameplayScreenController.Get()}); })
         .Then([self] { return self->Toggle(self->gameplayScreenController.Get(), true); })
         .Then(
             [level]
@@ -440,7 +504,7 @@ void GameController::OnRevive()
                     throw Engine::PromiseError("The level was unloaded before its player could be revived");
                 return level->RevivePlayer();
             })
-        .Then([self] { self->moveScreenController->SetJoystickGraphicEnabled(true, false); })
+        .Then([self] { self->SetJoystickGraphicEnabled(true, false); })
         .Done(cSender);
 }
 
@@ -449,7 +513,13 @@ void GameController::OnRetryClicked()
     Engine::Ref<GameController> self(this);
     Engine::Ref<RetryScreenController> retry = retryScreenController;
     Engine::Resolved()
-        .Then([retry] { retry->ToggleInteractable(false); })
+        .Then(
+            [retry]
+            {
+                if (!retry)
+                    throw Engine::PromiseError("A screen the session needs is missing from the main scene");
+                retry->ToggleInteractable(false);
+            })
         .Then([] { QZMgr::ShowAD("level_fail"); })
         // A tap can land while the screen still comes in; hiding it then
         // would be refused and leave it locked.
@@ -544,9 +614,15 @@ void GameController::OnContinueClicked()
     Engine::Ref<GameController> self(this);
     Engine::Ref<Screen> win(winScreen);
     auto next = std::make_shared<LevelRef>();
-    const bool rvUsed = levelWinScreenController->WasRvSuccesfullyUsed();
+    const bool rvUsed = levelWinScreenController && levelWinScreenController->WasRvSuccesfullyUsed();
     Engine::Resolved()
-        .Then([win] { win->ToggleInteractable(false); })
+        .Then(
+            [win]
+            {
+                if (!win)
+                    throw Engine::PromiseError("A screen the session needs is missing from the main scene");
+                win->ToggleInteractable(false);
+            })
         .Then(
             [worldCompleted, rvUsed]
             {
@@ -557,7 +633,7 @@ void GameController::OnContinueClicked()
             [self]
             {
                 self->Toggle(self->moveScreenController.Get(), true, true).Done(cSender);
-                self->moveScreenController->SetJoystickGraphicEnabled(false, true);
+                self->SetJoystickGraphicEnabled(false, true);
             })
         .Then(
             [self, old, worldCompleted, rvUsed]
@@ -576,7 +652,7 @@ void GameController::OnContinueClicked()
             {
                 *next = loaded;
                 self->PlaceNextLevel(*loaded);
-                return PromiseTools::WaitFrames(*self, 3);
+                return self->WaitFrames(3);
             })
         .Then(
             [self, next]
@@ -595,7 +671,7 @@ void GameController::OnContinueClicked()
               { return old ? self->levelManagementController->UnloadLevel(old) : Engine::Resolved(); })
         .Then([self, next] { self->currentLevel = *next; })
         .Then([self] { return self->Toggle(self->gameplayScreenController.Get(), true); })
-        .Then([self] { self->moveScreenController->SetJoystickGraphicEnabled(true, false); })
+        .Then([self] { self->SetJoystickGraphicEnabled(true, false); })
         .Then(
             [self]
             {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Levels/LevelController.h"
 #include "library/Miscellaneous/Controller/AbstractGameController.h"
 
 #include "engine/core/Event.h"
@@ -52,7 +53,6 @@ class DataModel;
 class DebugOptions;
 class GameplayScreenController;
 class IChannelStatistics;
-class LevelController;
 class LevelWinScreenController;
 class MainScreenController;
 class MoveScreenController;
@@ -115,6 +115,9 @@ private:
     Engine::Promise<> Toggle(Screen* screen, bool show, bool instantly = false);
     Engine::Promise<LevelRef> LoadCurrentLevelSkippingMissing(int attemptsLeft);
     Engine::Promise<> WaitUntilIdle(std::vector<Screen*> screens);
+    // Frame waits hosted by this controller; rejected once it is being
+    // destroyed (a routine cannot start on it any more).
+    Engine::Promise<> WaitFrames(int frames);
     Engine::Promise<> RewardStep(LevelRef level, bool worldCompleted);
     void ShowWinScreenAfterFailure(bool worldCompleted);
     void PlaceNextLevel(LevelController& next);
@@ -122,6 +125,8 @@ private:
     Engine::Promise<> MoveCamera(const glm::vec3& position, float duration);
     void ReleaseCamera();
     void AddDebugPage();
+    void ReportMissingScreens() const;
+    void SetJoystickGraphicEnabled(bool enabled, bool instantly);
     std::string Progression(int offset = 0) const;
 
     LevelRef currentLevel;

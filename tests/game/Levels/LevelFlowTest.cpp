@@ -1,3 +1,4 @@
+#include "engine/app/Application.h"
 #include "engine/app/Runtime.h"
 #include "engine/container/Container.h"
 #include "engine/content/Resources.h"
@@ -7,10 +8,14 @@
 #include "engine/scene/LayerTable.h"
 #include "game/Levels/LevelController.h"
 #include "game/Session/Settings.h"
+#include "library/FloatingJoystick/Controller/FloatingJoystickController.h"
+#include "library/FloatingJoystick/Controller/FloatingJoystickSettings.h"
+#include "library/FloatingJoystick/IJoystickController.h"
 #include "library/LevelManagement/Context/LevelManagementInstaller.h"
 #include "library/LevelManagement/Controller/DefaultLevelManagementController.h"
 #include "library/LevelManagement/Model/LevelManagementSettings.h"
 #include "library/LevelManagement/Signals/LevelFinishedSignal.h"
+#include "library/Miscellaneous/Controller/InputController.h"
 #include "library/Publisher/LocalPublisherServices.h"
 #include "support/LogCapture.h"
 
@@ -34,14 +39,24 @@ class LevelFlowTest : public testing::Test
 {
 protected:
     LevelFlowTest()
+        : app(MakeApplication()), runtime(app->GetRuntime()), resources(app->GetResources()),
+          scenes(app->Scenes())
     {
         runtime.GetTime().SetFixedFrameDelta(0.02f);
-        runtime.SetScenes(&scenes);
+    }
+    // The level scenes hold the player, whose character needs the engine's
+    // facilities (physics, tweens, animation) from the project context.
+    static std::unique_ptr<Engine::Application> MakeApplication()
+    {
         // Project configuration, as the application loads it at start.
         std::string error;
         EXPECT_TRUE(
             Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", error))
             << error;
+        Engine::ApplicationSettings settings;
+        settings.headless = true;
+        settings.assetRoot = VL_SOURCE_DIR "/assets";
+        return std::make_unique<Engine::Application>(settings);
     }
     ~LevelFlowTest() override
     {
@@ -51,8 +66,6 @@ protected:
         for (int i = 0; i < 3; ++i)
             runtime.RunFrame(0.0f);
         main.reset();
-        runtime.GetWorld().DestroyAllImmediately();
-        runtime.SetScenes(nullptr);
     }
 
     AbstractLevelManagementController& Open()
@@ -60,9 +73,19 @@ protected:
         Engine::LoadErrors errors;
         catalogue = resources.InstallerAsset("Settings/LevelManagementInstaller", errors);
         EXPECT_TRUE(errors.empty()) << errors.front().Text();
-        main = std::make_unique<Engine::Container>(runtime.GetWorld(), "Main Scene");
+        main = std::make_unique<Engine::Container>(app->ProjectContext(), "Main Scene");
         main->BindInstance(std::make_shared<Engine::Preferences>(folder.File()));
-        main->BindInstance(std::shared_ptr<Engine::SceneManager>(&scenes, [](Engine::SceneManager*) {}));
+        // What the player's movement reads: the touch input and a stick.
+        main->Bind<LibraryOrlix::Miscellaneous::Controller::InputController>()
+            .FromNewComponentOnNewObject()
+            .AsSingle();
+        main->Bind<LibraryOrlix::FloatingJoystick::Controller::FloatingJoystickController,
+                   LibraryOrlix::FloatingJoystick::IJoystickController>()
+            .FromNewComponentOnNewObject<
+                LibraryOrlix::FloatingJoystick::Controller::FloatingJoystickController>()
+            .AsSingle();
+        main->BindInstance(
+            std::make_shared<LibraryOrlix::FloatingJoystick::Controller::FloatingJoystickSettings>());
         main->BindInstance<LibraryOrlix::Publisher::IPublisherServices>(
             std::make_shared<LibraryOrlix::Publisher::LocalPublisherServices>(EventLog()));
         main->InstallSignalBus();
@@ -100,9 +123,10 @@ protected:
 
     PrefsTest::Folder folder;
     TestSupport::LogCapture log;
-    Engine::Runtime runtime;
-    Engine::Resources resources{runtime.GetWorld(), VL_SOURCE_DIR "/assets"};
-    Engine::SceneManager scenes{runtime.GetWorld(), resources};
+    std::unique_ptr<Engine::Application> app;
+    Engine::Runtime& runtime;
+    Engine::Resources& resources;
+    Engine::SceneManager& scenes;
     std::unique_ptr<Engine::Installer> catalogue;
     std::unique_ptr<Engine::Container> main;
     Engine::Ref<AbstractLevelManagementController> controller;
