@@ -4,12 +4,18 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/rig/CharacterVisual.h"
+#include "engine/rig/RigSkin.h"
 #include "engine/scene/GameObject.h"
 #include "game/Career/GameDataManager.h"
 #include "game/Career/UIChangeSkin.h"
 
 namespace DefaultNamespace
 {
+
+void PlayerSkinView::Reflect(Engine::FieldVisitor& visitor)
+{
+    Engine::Field(visitor, "followPreview", followPreview);
+}
 
 void PlayerSkinView::Inject(Engine::Injection& injection)
 {
@@ -22,7 +28,7 @@ void PlayerSkinView::Start()
     WearSelected();
     if (UIChangeSkin* shop = mShop.Get())
     {
-        mPreview = shop->PreviewChange.Subscribe([this](int id) { Wear(id); });
+        mPreview = shop->PreviewChange.Subscribe([this](int id) { OnPreview(id); });
         mFinish = shop->FinishChoose.Subscribe([this] { WearSelected(); });
     }
 }
@@ -31,6 +37,35 @@ void PlayerSkinView::OnDestroy()
 {
     mPreview.Disconnect();
     mFinish.Disconnect();
+}
+
+void PlayerSkinView::OnPreview(int id)
+{
+    if (followPreview)
+        Wear(id);
+    else
+        Hide();
+}
+
+void PlayerSkinView::Hide()
+{
+    Engine::CharacterVisual* visual = Owner().GetComponent<Engine::CharacterVisual>();
+    if (!visual || !visual->IsBuilt())
+        return;
+    for (const auto& skin : visual->Parts().skins)
+        if (skin)
+            skin->Owner().SetActive(false);
+}
+
+bool PlayerSkinView::IsShown() const
+{
+    Engine::CharacterVisual* visual = Owner().GetComponent<Engine::CharacterVisual>();
+    if (!visual || !visual->IsBuilt())
+        return false;
+    for (const auto& skin : visual->Parts().skins)
+        if (skin && skin->Owner().ActiveSelf())
+            return true;
+    return false;
 }
 
 void PlayerSkinView::WearSelected()

@@ -72,40 +72,31 @@ protected:
     {
         return shop.ContentParent->GetTransform().GetChild(index)->Owner();
     }
-    // The player's look: the level's player when the level has one, else a
-    // stand-in character of the same rig with the same view, made in the
-    // main context the way a level's player is injected from it.
+    // The level's player and its look.
     Engine::CharacterVisual* Character()
     {
-        if (auto* player = Find<DefaultNamespace::HumanPlayerController>())
-            return player->Owner().GetComponent<Engine::CharacterVisual>();
-        if (!standIn.IsValid())
-        {
-            Engine::LoadErrors errors;
-            Engine::Ref<Engine::GameObject> player = app->GetResources().Template("Templates/Player", errors);
-            EXPECT_TRUE(player.IsValid());
-            if (!player.IsValid())
-                return nullptr;
-            Engine::GameObject& original = app->GetWorld().CreateObject("Stand-in");
-            original.SetActive(false);
-            original.AddComponent<Engine::CharacterVisual>()->rig =
-                player->GetComponent<Engine::CharacterVisual>()->rig;
-            original.AddComponent<DefaultNamespace::PlayerSkinView>();
-            Engine::Container* main = app->Scenes().ContextOf(app->Scenes().FindScene("Main Scene"));
-            Engine::GameObject* copy = main->Instantiate(original);
-            copy->SetActive(true);
-            standIn = Engine::Ref<Engine::GameObject>(copy);
-            Frames(1);
-        }
-        return standIn->GetComponent<Engine::CharacterVisual>();
+        auto* player = Find<DefaultNamespace::HumanPlayerController>();
+        return player ? player->Owner().GetComponent<Engine::CharacterVisual>() : nullptr;
+    }
+    DefaultNamespace::PlayerSkinView* PlayerView()
+    {
+        auto* player = Find<DefaultNamespace::HumanPlayerController>();
+        return player ? player->Owner().GetComponent<DefaultNamespace::PlayerSkinView>() : nullptr;
     }
     int WornSkin()
     {
         Engine::CharacterVisual* visual = Character();
         return visual ? visual->ActiveSkin() : -1;
     }
-
-    Engine::Ref<Engine::GameObject> standIn;
+    int PreviewSkin()
+    {
+        return Menu()
+            .skinPreview->GetTransform()
+            .GetChild(0)
+            ->Owner()
+            .GetComponent<Engine::CharacterVisual>()
+            ->ActiveSkin();
+    }
 };
 
 TEST_F(CareerScreensTest, ThePanelListsEveryGoalInCatalogueOrderWithItsProgress)
@@ -258,15 +249,9 @@ TEST_F(CareerScreensTest, TheShopHighlightsTheSelectedCharacterAndBuysOnlyWhatTh
     EXPECT_TRUE(shop.gray->ActiveSelf());
     EXPECT_FALSE(shop.light->ActiveSelf());
     EXPECT_EQ(shop.buyCount->GetText(), "300");
-    EXPECT_EQ(WornSkin(), 1) << "previewed on the player";
     ASSERT_TRUE(Menu().skinPreview->ActiveSelf()) << "the shop's own character is up";
-    EXPECT_EQ(Menu()
-                  .skinPreview->GetTransform()
-                  .GetChild(0)
-                  ->Owner()
-                  .GetComponent<Engine::CharacterVisual>()
-                  ->ActiveSkin(),
-              1);
+    EXPECT_EQ(PreviewSkin(), 1) << "previewed";
+    EXPECT_FALSE(PlayerView()->IsShown()) << "the level's player steps aside";
     EXPECT_FALSE(Menu().pushItems.front()->ActiveSelf()) << "the menu's title is put away";
     Tap(shop.BuyBtn->Owner());
     EXPECT_EQ(shop.floatText->txt->GetText(), "钻石不足!");
@@ -293,15 +278,15 @@ TEST_F(CareerScreensTest, TheShopHighlightsTheSelectedCharacterAndBuysOnlyWhatTh
     Tap(Icon(shop, 1));
     Tap(Icon(shop, 2)); // not owned: previewed, selection kept
     EXPECT_EQ(Career().GetCurrentSelectedCharacter(), 1);
-    EXPECT_EQ(WornSkin(), 2);
+    EXPECT_EQ(PreviewSkin(), 2);
     Tap(shop.closeButton->Owner());
     EXPECT_FALSE(shop.Owner().IsActiveInHierarchy());
     EXPECT_EQ(WornSkin(), 1) << "closing puts the selected character on the player";
+    EXPECT_TRUE(PlayerView()->IsShown());
     EXPECT_FALSE(Menu().skinPreview->ActiveSelf());
     EXPECT_TRUE(Menu().pushItems.front()->ActiveSelf());
 
     Quit();
-    standIn = {};
     Boot();
     EXPECT_EQ(Career().GetCurrentSelectedCharacter(), 1) << "the selection is in the career file";
     EXPECT_TRUE(Career().GetPlayerCharacterData().UnlockDict.at(1));
@@ -337,8 +322,7 @@ TEST_F(CareerScreensTest, AWatchedVideoPaysItsGiftOnceAndAClosedOneNothing)
 TEST_F(CareerScreensTest, BadContentShowsAFallbackAndSaysWhy)
 {
     Boot();
-    ASSERT_NE(Character(), nullptr);
-    auto* view = Find<DefaultNamespace::PlayerSkinView>();
+    auto* view = PlayerView();
     ASSERT_NE(view, nullptr);
     log.Clear();
     EXPECT_FALSE(view->Wear(9));

@@ -8,6 +8,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/rig/CharacterVisual.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/RectTransformUtility.h"
@@ -20,6 +21,7 @@
 #include "game/Career/GameDataManager.h"
 #include "game/Career/UIChangeSkin.h"
 #include "game/Persistence/DataModel.h"
+#include "game/Player/HumanPlayerController.h"
 #include "tests/game/Career/GameBootFixture.h"
 
 #include <cstdio>
@@ -123,6 +125,23 @@ TEST_P(CareerScreenshotTest, ShopWithEveryCharacter)
             EXPECT_GT(buy.g, buy.r) << "the affordable look";
         }
     }
+}
+
+TEST_P(CareerScreenshotTest, PlayInABoughtCharacter)
+{
+    Find<DefaultNamespace::DataModel>()->SetCurrency(1000);
+    Tap(Menu().shopButton->Owner());
+    auto* shop = Find<DefaultNamespace::UIChangeSkin>();
+    Tap(shop->ContentParent->GetTransform().GetChild(3)->Owner());
+    Tap(shop->BuyBtn->Owner());
+    Tap(shop->closeButton->Owner());
+    auto* menu = Find<DefaultNamespace::MainScreenController>();
+    Tap(menu->playButton->Owner());
+    Frames(90);
+    auto* player = Find<DefaultNamespace::HumanPlayerController>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Owner().GetComponent<Engine::CharacterVisual>()->ActiveSkin(), 3);
+    Shot("play-knight");
 }
 
 TEST_P(CareerScreenshotTest, DebugPage)
