@@ -18,6 +18,7 @@
 #include "game/Currency/CurrencyCounterScreenElementController.h"
 #include "game/Currency/CurrencyEarnView.h"
 #include "game/Currency/CurrencyView.h"
+#include "game/Debug/DebugOptions.h"
 #include "game/Levels/LevelController.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Player/HumanPlayerController.h"
@@ -94,6 +95,7 @@ void GameController::Inject(Engine::Injection& injection)
     injection.Get(tweens);
     injection.Optional(scenes);
     injection.Optional(console);
+    injection.Optional(debugOptions);
 }
 
 void GameController::ReportMissingScreens() const
@@ -181,6 +183,7 @@ void GameController::OnDestroy()
     if (console && *mDebugPage)
         console->RemovePage(**mDebugPage);
     mDebugPage->reset();
+    mDebugClear->Disconnect();
     mSignals.clear();
     mTimeScaleTween->Kill();
 }
@@ -193,6 +196,19 @@ void GameController::SetJoystickGraphicEnabled(bool enabled, bool instantly)
 
 void GameController::AddDebugPage()
 {
+    // The developer options page carries the clear-all of this build; the
+    // session's own page stands in where the scene has none.
+    if (debugOptions)
+    {
+        Engine::Ref<GameController> self(this);
+        *mDebugClear = debugOptions->Clear.Subscribe(
+            [self]
+            {
+                if (self)
+                    self->ClearAll();
+            });
+        return;
+    }
     if (!Engine::Platform::IsDevelopmentHost() || !console)
         return;
     *mDebugPage = std::make_shared<Engine::DebugPage>("Session");

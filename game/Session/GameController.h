@@ -51,6 +51,7 @@ class CameraController;
 class CurrencyEarnView;
 class CurrencyView;
 class DataModel;
+class DebugOptions;
 class GameplayScreenController;
 class IChannelStatistics;
 class LevelWinScreenController;
@@ -157,10 +158,12 @@ private:
     std::shared_ptr<Engine::TweenManager> tweens;
     std::shared_ptr<Engine::SceneManager> scenes;
     std::shared_ptr<Engine::DebugConsole> console;
+    Engine::Ref<DebugOptions> debugOptions;
 
     Engine::RuntimeOnly<Engine::Tween> mTimeScaleTween;
     Engine::RuntimeOnly<std::shared_ptr<Engine::DebugPage>> mDebugPage;
     std::vector<Engine::ScopedConnection> mSignals;
+    Engine::RuntimeOnly<Engine::ScopedConnection> mDebugClear;
 };
 
 } // namespace DefaultNamespace

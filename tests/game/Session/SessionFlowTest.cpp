@@ -548,9 +548,9 @@ TEST_F(SessionFlowTest, ClearAllForgetsTheProgressAndRebuildsTheGameFromItsLoade
         Levels().SetLevelIndex(2);
         std::vector<Engine::DebugPage*> pages;
         for (const auto& page : app->Console().Pages())
-            if (page->Title() == "Session")
+            if (page->Title() == "Debug Options") // the developer page carries the clear-all
                 pages.push_back(page.get());
-        ASSERT_EQ(pages.size(), 1u) << "one page, of the live session";
+        ASSERT_EQ(pages.size(), 1u) << "one page, of the live scene";
         ASSERT_TRUE(pages.front()->Invoke("ClearAllData"));
         ASSERT_TRUE(RunUntil(
             [&]
