@@ -320,8 +320,16 @@ bool Autopilot::Steer(Engine::InputState& input, HumanPlayerController& pilot, A
             return false;
         }
         levelEnd = EResult::Running;
+        // A context that does not take the revive leaves the player dead:
+        // counting it would blame whatever the route expects next.
+        if (!bus.TryFire(ReviveSignal{}))
+        {
+            Finish(EResult::Failed, fmt::format("step {} grants a revive, but the level's context does not "
+                                                "take one (ReviveSignal)",
+                                                stepIndex));
+            return false;
+        }
         ++report.revives;
-        bus.TryFire(ReviveSignal{});
         NextStep();
         return false;
     }
