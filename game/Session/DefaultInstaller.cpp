@@ -12,6 +12,8 @@
 #include "game/Levels/LevelController.h"
 #include "game/Levels/UpgradeController.h"
 #include "game/Persistence/DataModel.h"
+#include "game/Player/HumanPlayerController.h"
+#include "game/Player/IPlayerCheer.h"
 #include "game/Presentation/AndroidFeedbackFilter.h"
 #include "game/Screens/MainSceneScreens.h"
 #include "game/Screens/MoveScreenController.h"
@@ -95,6 +97,18 @@ void DefaultInstaller::InstallBindings(Engine::Container& container)
     container.Bind<LevelController>()
         .FromResolveGetter<GameController>([](GameController& game)
                                            { return Engine::Ref<LevelController>(game.CurrentLevel()); })
+        .AsTransient();
+    // What the upgrade button cheers: the current level's player, read at
+    // every resolve, since levels come and go under one main context (the
+    // player's own context binds it only for the player's objects).
+    container.Bind<IPlayerCheer>()
+        .FromResolveGetter<GameController>(
+            [](GameController& game)
+            {
+                LevelController* level = game.CurrentLevel();
+                HumanPlayerController* player = level ? level->GetHumanPlayerController() : nullptr;
+                return Engine::Ref<IPlayerCheer>(player);
+            })
         .AsTransient();
     container.Bind<Game::Scripts::UpgradeController>()
         .FromNewComponentOnNewObject(DefaultControllersGroup)

@@ -19,6 +19,8 @@
 #include "game/Levels/LevelController.h"
 #include "game/Loader/LoadNextSceneController.h"
 #include "game/Persistence/DataModel.h"
+#include "game/Player/HumanPlayerController.h"
+#include "game/Player/IPlayerCheer.h"
 #include "game/Screens/GameplayScreenController.h"
 #include "game/Screens/LevelWinScreenController.h"
 #include "game/Screens/MainScreenController.h"
@@ -465,6 +467,11 @@ TEST_F(SessionFlowTest, TheMainContextHandsOutTheCurrentLevelAFreshTimerEachTime
     ASSERT_NE(main, nullptr);
     GameController* game = Find<GameController>();
     EXPECT_EQ(main->Resolve<Engine::Ref<DefaultNamespace::LevelController>>().Get(), game->CurrentLevel());
+    // The upgrade button's cheer reaches the player of the level shown.
+    DefaultNamespace::HumanPlayerController* player = game->CurrentLevel()->GetHumanPlayerController();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(main->Resolve<Engine::Ref<DefaultNamespace::IPlayerCheer>>().Get(),
+              static_cast<DefaultNamespace::IPlayerCheer*>(player));
     auto first = main->Resolve<Engine::Ref<LibraryOrlix::Miscellaneous::Controller::Timer>>();
     auto second = main->Resolve<Engine::Ref<LibraryOrlix::Miscellaneous::Controller::Timer>>();
     EXPECT_TRUE(first.IsValid() && second.IsValid());
