@@ -1,6 +1,7 @@
 #include "game/Autopilot/Autopilot.h"
 
 #include "game/Autopilot/AutopilotRoute.h"
+#include "game/Player/EPlayerStateKind.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Session/Signals/ReviveSignal.h"
 #include "library/LevelManagement/Signals/LevelFinishedSignal.h"
@@ -14,6 +15,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <utility>
 
 namespace DefaultNamespace
 {
@@ -158,6 +160,16 @@ bool Autopilot::StateHolds(const std::string& state) const
         return levelEnd == EResult::Won;
     if (state == "lost")
         return levelEnd == EResult::Lost;
+    // A gesture that should put the player into a state (take cover, let go
+    // of a wall) is proven by the state its machine reports.
+    static constexpr std::pair<const char*, EPlayerStateKind> cStateKinds[] = {
+        {"DefaultMove", EPlayerStateKind::DefaultMove}, {"CoverMove", EPlayerStateKind::CoverMove},
+        {"EdgeHang", EPlayerStateKind::EdgeHang},       {"Balance", EPlayerStateKind::Balance},
+        {"ClimbLadder", EPlayerStateKind::ClimbLadder},
+    };
+    for (const auto& [name, kind] : cStateKinds)
+        if (state == name)
+            return !pilot->IsDead() && pilot->CurrentStateKind() == kind;
     return false;
 }
 

@@ -40,7 +40,8 @@ struct AutopilotStep
     // Stick deflection, 0..1.
     float magnitude = 1.0f;
     float seconds = 0.0f;
-    // For ExpectState: "dead", "alive", "ragdoll", "grounded", "won", "lost".
+    // For ExpectState: "dead", "alive", "ragdoll", "grounded", "won", "lost", or a
+    // state of the player's machine ("DefaultMove", "CoverMove", ...).
     std::string state;
 
     void Reflect(Engine::FieldVisitor& visitor);
