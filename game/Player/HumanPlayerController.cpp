@@ -1,12 +1,7 @@
 #include "game/Player/HumanPlayerController.h"
 
 #include "game/Career/GameDataManager.h"
-#include "game/Opponents/Items/ShieldItemController.h"
 #include "game/Levels/UpgradeController.h"
-#include "game/Opponents/ComputerPlayerController.h"
-#include "game/Player/States/AirMeleeState.h"
-#include "game/Player/States/MeleeState.h"
-#include "game/Player/States/ThrowState.h"
 #include "game/Obstacles/BalanceController.h"
 #include "game/Obstacles/CoverController.h"
 #include "game/Obstacles/EdgeHangController.h"
@@ -15,8 +10,11 @@
 #include "game/Obstacles/SwingController.h"
 #include "game/Obstacles/VaultController.h"
 #include "game/Obstacles/ZiplineController.h"
+#include "game/Opponents/ComputerPlayerController.h"
+#include "game/Opponents/Items/ShieldItemController.h"
 #include "game/Player/PlayerAnimatorRelay.h"
 #include "game/Player/PlayerTrack.h"
+#include "game/Player/States/AirMeleeState.h"
 #include "game/Player/States/BalanceState.h"
 #include "game/Player/States/ClimbLadderState.h"
 #include "game/Player/States/CoverMoveState.h"
@@ -24,8 +22,10 @@
 #include "game/Player/States/DefaultMoveState.h"
 #include "game/Player/States/EdgeHangState.h"
 #include "game/Player/States/IdleState.h"
+#include "game/Player/States/MeleeState.h"
 #include "game/Player/States/SlideState.h"
 #include "game/Player/States/SwingState.h"
+#include "game/Player/States/ThrowState.h"
 #include "game/Player/States/VaultState.h"
 #include "game/Player/States/WarmUpState.h"
 #include "game/Player/States/ZiplineState.h"
@@ -71,11 +71,34 @@ enum EParameterType
 const std::vector<std::pair<const char*, int>>& HumanPlayerController::RequiredAnimatorParameters()
 {
     static const std::vector<std::pair<const char*, int>> parameters = {
-        {"speed", cFloat},         {"jump", cBool},      {"warm_up", cBool},   {"revive", cTrigger},
-        {"simplePunch", cTrigger}, {"pet0", cTrigger},   {"pet1", cTrigger},   {"cheer", cTrigger},
-        {"cheer2", cTrigger},      {"cheer3", cTrigger}, {"cheer4", cTrigger},
-        {"kickVelocity", cFloat},  {"melee1", cTrigger}, {"melee2", cTrigger}, {"melee3", cTrigger},
-        {"shoulderthrow", cTrigger}, {"throw", cTrigger},
+        {"speed", cFloat},
+        {"jump", cBool},
+        {"warm_up", cBool},
+        {"revive", cTrigger},
+        {"simplePunch", cTrigger},
+        {"pet0", cTrigger},
+        {"pet1", cTrigger},
+        {"cheer", cTrigger},
+        {"cheer2", cTrigger},
+        {"cheer3", cTrigger},
+        {"cheer4", cTrigger},
+        {"kickVelocity", cFloat},
+        {"melee1", cTrigger},
+        {"melee2", cTrigger},
+        {"melee3", cTrigger},
+        {"shoulderthrow", cTrigger},
+        {"throw", cTrigger},
+        // The traversal states'.
+        {"cover", cBool},
+        {"coverDirection", cFloat},
+        {"coverPushSpeed", cFloat},
+        {"balance", cBool},
+        {"hang", cBool},
+        {"ladder", cBool},
+        {"zipline", cBool},
+        {"vault", cTrigger},
+        {"slide", cTrigger},
+        {"swing", cTrigger},
     };
     return parameters;
 }
@@ -437,10 +460,12 @@ glm::vec3 HumanPlayerController::GetAndPopRevivePosition()
                 continue;
             Engine::Ref<ComputerPlayerController> handle(opponent);
             opponents.push_back({opponent->GetTransform().Position(), opponent->IsDead(),
-                                 opponent->IsLookingForPlayer(), [handle](const glm::vec3& point)
-                                 { return handle.IsValid() && handle->IsPointInViewArea(point); }});
+                                 opponent->IsLookingForPlayer(), [handle](const glm::vec3& point) {
+                                     return handle.IsValid() && handle->IsPointInViewArea(point);
+                                 }});
         }
-        if (std::optional<glm::vec3> place = playerTrack->GetRespawnPosition(opponents, sightDistance, minDistance))
+        if (std::optional<glm::vec3> place =
+                playerTrack->GetRespawnPosition(opponents, sightDistance, minDistance))
             return *place;
     }
     return lastGroundedPosition;
@@ -538,7 +563,8 @@ bool HumanPlayerController::TryStartMeleeState(ComputerPlayerController& opponen
 
 bool HumanPlayerController::TryStartThrowState(Throwable::ThrowableController& throwable)
 {
-    if (!stateMachineController.IsValid() || IsRequestRefused(EPlayerRequest::Throw, CurrentStateKind(), IsDead()))
+    if (!stateMachineController.IsValid() ||
+        IsRequestRefused(EPlayerRequest::Throw, CurrentStateKind(), IsDead()))
         return false;
     coverController = {};
     Engine::Ref<Throwable::ThrowableController> held(&throwable);
@@ -557,7 +583,8 @@ std::vector<ComputerPlayerController*> HumanPlayerController::ComputerPlayerCont
 }
 
 std::pair<glm::vec3, ComputerPlayerController*> HumanPlayerController::GetAimAssistDirectionInternal(
-    const glm::vec3& lookDirection, const std::function<bool(const ComputerPlayerController&)>& predicate) const
+    const glm::vec3& lookDirection,
+    const std::function<bool(const ComputerPlayerController&)>& predicate) const
 {
     const glm::vec3 flatLook{lookDirection.x, 0.0f, lookDirection.z};
     const std::shared_ptr<Settings>& settings = GetSettings();
@@ -592,8 +619,8 @@ std::pair<glm::vec3, ComputerPlayerController*> HumanPlayerController::GetAimAss
 glm::vec3 HumanPlayerController::GetAimAssistDirection(const ComputerPlayerController& target) const
 {
     const glm::vec3 toTarget = target.GetTransform().Position() - GetTransform().Position();
-    return GetAimAssistDirectionInternal(toTarget,
-                                         [&target](const ComputerPlayerController& other) { return &other != &target; })
+    return GetAimAssistDirectionInternal(toTarget, [&target](const ComputerPlayerController& other)
+                                         { return &other != &target; })
         .first;
 }
 
