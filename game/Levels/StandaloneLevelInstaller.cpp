@@ -1,11 +1,20 @@
 #include "game/Levels/StandaloneLevelInstaller.h"
 
 #include "game/Camera/CameraController.h"
+#include "game/Currency/CurrencyController.h"
+#include "game/Levels/GemController.h"
+#include "game/Levels/LevelGemDrop.h"
 #include "game/Levels/PlaceholderLevel.h"
 #include "game/Levels/StandaloneLevelController.h"
+#include "game/Opponents/IGemDrop.h"
+#include "game/Opponents/Weapons/BulletControllerFactory.h"
+#include "game/Persistence/DataModel.h"
+#include "game/Player/HumanPlayerController.h"
 #include "game/Player/PlayerTrack.h"
 #include "game/Screens/MoveScreenController.h"
 #include "game/Session/Settings.h"
+#include "game/Session/Signals/ComputerDieSignal.h"
+#include "game/Session/Signals/CurrencyAwardedSignal.h"
 #include "game/Session/Signals/PlaySignal.h"
 #include "game/Session/Signals/ReviveSignal.h"
 #include "library/Camera/AbstractCameraController.h"
@@ -123,6 +132,25 @@ void StandaloneLevelInstaller::InstallBindings(Engine::Container& container)
         .FromNewComponentOnNewObject<StandaloneLevelController>("Default Controllers")
         .AsSingle()
         .NonLazy();
+
+    // A combat level: its opponents look for the player and shoot bullets,
+    // the fallen and the chest drop gems that count into the balance.
+    Declare<ComputerDieSignal>(bus);
+    Declare<CurrencyAwardedSignal>(bus);
+    container.Bind<HumanPlayerController>()
+        .FromResolveGetter<PlaceholderLevel>([](PlaceholderLevel& level)
+                                             { return level.humanPlayerController; })
+        .AsSingle();
+    container.Bind<BulletController::Factory>().FromNew<BulletController::Factory>().AsSingle();
+    if (!container.CanResolve<Engine::Ref<DataModel>>())
+        container.Bind<DataModel>().FromNewComponentOnNewObject().AsSingle();
+    container.Bind<Game::Scripts::CurrencyController>()
+        .FromNew<Game::Scripts::CurrencyController>()
+        .AsSingle();
+    container.Bind<Game::Scripts::GemController::Factory>()
+        .FromNew<Game::Scripts::GemController::Factory>()
+        .AsSingle();
+    container.Bind<IGemDrop, LevelGemDrop>().FromNew<LevelGemDrop>().AsSingle();
 }
 
 } // namespace DefaultNamespace

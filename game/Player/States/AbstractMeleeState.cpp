@@ -180,10 +180,12 @@ void AbstractMeleeState::IgnoreOpponent(bool ignore)
     if (capsule == nullptr)
         return;
     // The capsule and every limb: a dying opponent turns into its limbs
-    // while the lunge goes on.
+    // while the lunge goes on. A collider on an object that never woke (a
+    // switched-off part of the rig) has no body to ignore.
     for (Engine::Collider* collider :
          computerPlayerController->Owner().GetComponentsInChildren<Engine::Collider>(true))
-        physics->IgnoreCollision(*capsule, *collider, ignore);
+        if (!collider->ColliderHandle().IsNull())
+            physics->IgnoreCollision(*capsule, *collider, ignore);
 }
 
 } // namespace DefaultNamespace
