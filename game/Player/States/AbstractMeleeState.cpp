@@ -177,11 +177,12 @@ void AbstractMeleeState::IgnoreOpponent(bool ignore)
     if (capsuleController == nullptr)
         return;
     auto* capsule = capsuleController->Owner().GetComponent<Engine::Collider>();
-    if (capsule == nullptr)
+    // A level torn down mid-attack stops the state after the capsule's body went.
+    if (capsule == nullptr || capsule->ColliderHandle().IsNull())
         return;
     // The capsule and every limb: a dying opponent turns into its limbs
-    // while the lunge goes on. A collider on an object that never woke (a
-    // switched-off part of the rig) has no body to ignore.
+    // while the lunge goes on. A collider without a body (never woken, or
+    // already gone) has nothing to ignore.
     for (Engine::Collider* collider :
          computerPlayerController->Owner().GetComponentsInChildren<Engine::Collider>(true))
         if (!collider->ColliderHandle().IsNull())
