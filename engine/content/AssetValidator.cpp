@@ -24,22 +24,24 @@ std::map<std::string, AssetValidator::Check>& Kinds()
     return kinds;
 }
 
-std::vector<AssetValidator::ContentCheck>& ContentChecks()
+struct RegisteredContentCheck
 {
-    static std::vector<AssetValidator::ContentCheck> checks;
+    AssetValidator::EContentScope scope;
+    AssetValidator::ContentCheck check;
+};
+
+std::map<std::string, RegisteredContentCheck>& ContentChecks()
+{
+    static std::map<std::string, RegisteredContentCheck> checks;
     return checks;
 }
 
-void RunContentChecks(Resources& resources, GameObject& root, const std::string& file, LoadErrors& errors)
+void RunContentChecks(AssetValidator::EContentScope scope, Resources& resources, GameObject& root,
+                      const std::string& file, LoadErrors& errors)
 {
-    for (const AssetValidator::ContentCheck& check : ContentChecks())
-        check(resources, root, file, errors);
-}
-
-std::map<std::string, AssetValidator::TemplateCheck>& TemplateChecks()
-{
-    static std::map<std::string, AssetValidator::TemplateCheck> checks;
-    return checks;
+    for (const auto& [name, registered] : ContentChecks())
+        if ((static_cast<int>(registered.scope) & static_cast<int>(scope)) != 0)
+            registered.check(resources, root, file, errors);
 }
 
 std::map<std::string, AssetValidator::InstallerCheck>& InstallerChecks()
@@ -52,12 +54,6 @@ std::map<std::string, AssetValidator::Check>& FileTypes()
 {
     static std::map<std::string, AssetValidator::Check> types;
     return types;
-}
-
-std::vector<AssetValidator::SceneCheck>& SceneChecks()
-{
-    static std::vector<AssetValidator::SceneCheck> checks;
-    return checks;
 }
 
 void CheckScene(Resources& resources, const std::string& resource, LoadErrors& errors)
@@ -73,10 +69,8 @@ void CheckScene(Resources& resources, const std::string& resource, LoadErrors& e
     if (builder.BuildScene(*document, &holder.GetTransform(), description))
     {
         GameObjectContext::CheckBindings(holder, document->file, errors);
-        for (const AssetValidator::SceneCheck& check : SceneChecks())
-            check(holder, document->file, errors);
         RunAuthoredChecks(holder, document->file, errors);
-        RunContentChecks(resources, holder, document->file, errors);
+        RunContentChecks(AssetValidator::EContentScope::Scenes, resources, holder, document->file, errors);
     }
     for (const SceneDescription::InstallerSpec& spec : description.installers)
     {
@@ -96,9 +90,9 @@ void CheckTemplate(Resources& resources, const std::string& resource, LoadErrors
     if (original && document)
     {
         GameObjectContext::CheckBindings(*original, document->file, errors);
-        AssetValidator::CheckTemplateContent(*original, document->file, errors);
         RunAuthoredChecks(*original, document->file, errors);
-        RunContentChecks(resources, *original, document->file, errors);
+        RunContentChecks(AssetValidator::EContentScope::Templates, resources, *original, document->file,
+                         errors);
     }
 }
 
@@ -123,15 +117,9 @@ void AssetValidator::RegisterInstallerCheck(std::string name, InstallerCheck che
     InstallerChecks()[std::move(name)] = std::move(check);
 }
 
-void AssetValidator::RegisterTemplateCheck(std::string name, TemplateCheck check)
+void AssetValidator::RegisterContentCheck(std::string name, EContentScope scope, ContentCheck check)
 {
-    TemplateChecks()[std::move(name)] = std::move(check);
-}
-
-void AssetValidator::CheckTemplateContent(GameObject& root, const std::string& file, LoadErrors& errors)
-{
-    for (const auto& [name, check] : TemplateChecks())
-        check(root, file, errors);
+    ContentChecks()[std::move(name)] = {scope, std::move(check)};
 }
 
 namespace
@@ -160,15 +148,6 @@ void CheckFile(Resources& resources, const std::filesystem::path& file, const st
              kind.empty() ? "every asset file names its \"kind\"" : "unknown kind \"" + kind + "\""});
 }
 } // namespace
-void AssetValidator::RegisterContentCheck(ContentCheck check)
-{
-    ContentChecks().push_back(std::move(check));
-}
-
-void AssetValidator::RegisterSceneCheck(SceneCheck check)
-{
-    SceneChecks().push_back(std::move(check));
-}
 
 void AssetValidator::RegisterFileType(std::string extension, Check check)
 {

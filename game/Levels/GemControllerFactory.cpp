@@ -11,8 +11,18 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 
+#include <cmath>
+
 namespace DefaultNamespace::Game::Scripts
 {
+
+namespace
+{
+bool IsFinite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+} // namespace
 
 void GemController::Factory::Inject(Engine::Injection& injection)
 {
@@ -50,6 +60,16 @@ Engine::Ref<GemController> GemController::Factory::Create(const glm::vec3& posit
                            !original ? "Settings.gemPrefab is not set" : "the level is gone");
         return {};
     }
+    // A drop from a body flung out of reach (its place no number) would
+    // put a gem into the physics world that no step can move and that
+    // poisons the broadphase; a launch that is no number leaves the gem
+    // stuck in the air, never landing or counting.
+    if (!IsFinite(position))
+    {
+        Engine::Log::Error("[GemController.Factory] No gem made: its place ({}, {}, {}) is not a number.",
+                           position.x, position.y, position.z);
+        return {};
+    }
     CheckTemplateOnce(*original);
     Engine::GameObject* copy = container->Instantiate(
         *original, position, original->GetTransform().Rotation(), &level->RuntimeGeneratedRootTransform());
@@ -57,7 +77,7 @@ Engine::Ref<GemController> GemController::Factory::Create(const glm::vec3& posit
     if (!gem)
         return {};
     if (Engine::Rigidbody* body = gem->Rigidbody())
-        body->SetVelocity(velocity);
+        body->SetVelocity(IsFinite(velocity) ? velocity : glm::vec3(0.0f));
     return Engine::Ref<GemController>(gem);
 }
 

@@ -42,6 +42,7 @@ namespace
 const bool gRegistered = []
 {
     Engine::AssetValidator::RegisterContentCheck(
+        "levels", Engine::AssetValidator::EContentScope::ScenesAndTemplates,
         [](Engine::Resources&, Engine::GameObject& root, const std::string& file, Engine::LoadErrors& errors)
         {
             if (LevelContentRules::IsLevelScene(file))

@@ -3,10 +3,8 @@
 #include "game/Camera/CameraController.h"
 #include "game/Currency/CurrencyController.h"
 #include "game/Levels/GemController.h"
-#include "game/Levels/LevelGemDrop.h"
 #include "game/Levels/PlaceholderLevel.h"
 #include "game/Levels/StandaloneLevelController.h"
-#include "game/Opponents/IGemDrop.h"
 #include "game/Opponents/Weapons/BulletControllerFactory.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Player/HumanPlayerController.h"
@@ -150,7 +148,6 @@ void StandaloneLevelInstaller::InstallBindings(Engine::Container& container)
     container.Bind<Game::Scripts::GemController::Factory>()
         .FromNew<Game::Scripts::GemController::Factory>()
         .AsSingle();
-    container.Bind<IGemDrop, LevelGemDrop>().FromNew<LevelGemDrop>().AsSingle();
 }
 
 } // namespace DefaultNamespace

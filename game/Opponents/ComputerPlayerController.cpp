@@ -1,7 +1,6 @@
 #include "game/Opponents/ComputerPlayerController.h"
 
 #include "game/Career/GameDataManager.h"
-#include "game/Opponents/IGemDrop.h"
 #include "game/Opponents/States/ComputerDieState.h"
 #include "game/Opponents/States/ComputerIdleState.h"
 #include "game/Opponents/States/ComputerLookAroundState.h"
@@ -293,10 +292,9 @@ void ComputerPlayerController::UpdateAimPointAndLaser()
         glm::length(ray.direction) > 1e-6f ? glm::normalize(ray.direction) : GetTransform().Forward();
     aimRayPoint =
         weapon->TryGetHit(ray, hit) ? hit.point : ray.origin + direction * settings->computerSightDistance;
-    if (Engine::LineRenderer* laser = weapon->Laser(); laser && laser->PositionCount() > 1)
-        laser->SetPosition(1, laser->GetTransform().InverseTransformPoint(aimRayPoint));
-    if (Engine::ParticleSystem* pointer = weapon->LaserPointer())
-        pointer->GetTransform().SetPosition(aimRayPoint);
+    // The gun ends its line there and rests the glow just in front of the
+    // surface, where it is not buried in what the ray struck.
+    weapon->ShowAimAt(aimRayPoint);
 }
 
 void ComputerPlayerController::OnHit(const glm::vec3& worldHitPoint, const glm::vec3& direction,
@@ -351,13 +349,16 @@ void ComputerPlayerController::OnCollisionEnter(const Engine::Collision& collisi
 
 void ComputerPlayerController::IgnoreCollisions(Engine::Collider& collider, bool enabled)
 {
-    if (!physics)
+    // A collider without a body (never woken, or gone with a level torn
+    // down) has nothing to ignore.
+    if (!physics || collider.ColliderHandle().IsNull())
         return;
     if (ColliderController* capsule = GetColliderController())
-        if (Engine::Collider* own = capsule->Owner().GetComponent<Engine::Collider>())
+        if (Engine::Collider* own = capsule->Owner().GetComponent<Engine::Collider>();
+            own != nullptr && !own->ColliderHandle().IsNull())
             physics->IgnoreCollision(collider, *own, enabled);
     for (const BodyPartModel& part : BodyParts())
-        if (part.collider.IsValid())
+        if (part.collider.IsValid() && !part.collider->ColliderHandle().IsNull())
             physics->IgnoreCollision(collider, *part.collider, enabled);
 }
 

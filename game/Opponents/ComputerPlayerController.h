@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/rig/RigSkin.h"
+#include "game/Levels/GemController.h"
 #include "game/Opponents/ExtraType.h"
 #include "game/Player/PlayerController.h"
 #include "library/Miscellaneous/Feedback/IFeedbackObject.h"
@@ -9,8 +10,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/physics/IPhysicsListener.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Ref.h"
 
 #include <glm/vec3.hpp>
@@ -46,7 +47,6 @@ class AttributeWeaponController;
 class AudioManager;
 class GameDataManager;
 class HumanPlayerController;
-class IGemDrop;
 
 // An armed opponent. Besides the character base it owns what makes it an
 // opponent: the sight test against the player (distance, angle, a clear
@@ -146,7 +146,8 @@ public:
     void UpdateAimPointAndLaser();
 
     void OnHit(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier) override;
-    void OnHitByBmob(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier) override;
+    void OnHitByBmob(const glm::vec3& worldHitPoint, const glm::vec3& direction,
+                     float powerMultiplier) override;
     void OnHitByComputerPlayer(const glm::vec3& worldHitPoint, ComputerPlayerController& hitByPlayer);
     void IgnoreCollisions(Engine::Collider& collider, bool enabled);
     void Die() override;
@@ -195,7 +196,7 @@ private:
     Engine::Ref<HumanPlayerController> humanPlayerController;
     std::shared_ptr<Engine::SignalBus> signalBus;
     Engine::Ref<LibraryOrlix::Miscellaneous::Controller::IFeedbackController> feedbackController;
-    std::shared_ptr<IGemDrop> gemControllerFactory;
+    std::shared_ptr<Game::Scripts::GemController::Factory> gemControllerFactory;
     Engine::Ref<Engine::SplineFollower> splineController;
     Engine::Ref<LibraryOrlix::LevelManagement::Controller::AbstractLevelManagementController>
         levelManagementController;

@@ -44,9 +44,9 @@ void CheckOpponent(ComputerPlayerController& opponent, const std::string& file, 
 
 const bool cRegistered = []
 {
-    Engine::AssetValidator::RegisterTemplateCheck(
-        "opponents",
-        [](Engine::GameObject& root, const std::string& file, Engine::LoadErrors& errors)
+    Engine::AssetValidator::RegisterContentCheck(
+        "opponents", Engine::AssetValidator::EContentScope::Templates,
+        [](Engine::Resources&, Engine::GameObject& root, const std::string& file, Engine::LoadErrors& errors)
         {
             for (ComputerPlayerController* opponent :
                  root.GetComponentsInChildren<ComputerPlayerController>(true))

@@ -3,6 +3,7 @@
 #include "game/Career/GameDataManager.h"
 #include "game/Opponents/Items/ShieldItemController.h"
 #include "game/Levels/UpgradeController.h"
+#include "game/Opponents/ComputerPlayerController.h"
 #include "game/Player/States/AirMeleeState.h"
 #include "game/Player/States/MeleeState.h"
 #include "game/Player/States/ThrowState.h"
@@ -425,9 +426,21 @@ glm::vec3 HumanPlayerController::GetAndPopRevivePosition()
     {
         playerTrack->SetFallback(lastGroundedPosition);
         const float minDistance = GetSettings() ? GetSettings()->playerTrackMinDistanceToEnemy : 0.0f;
-        // Opponents join the choice when they exist; until then every
-        // recorded place is safe.
-        if (std::optional<glm::vec3> place = playerTrack->GetRespawnPosition({}, 0.0f, minDistance))
+        const float sightDistance = GetSettings() ? GetSettings()->computerSightDistance : 0.0f;
+        // Every opponent of the level has its say: no place it sees, stands
+        // next to, or while it is still searching.
+        std::vector<TrackOpponent> opponents;
+        for (PlayerController* character : ComputerPlayerControllers())
+        {
+            auto* opponent = dynamic_cast<ComputerPlayerController*>(character);
+            if (opponent == nullptr)
+                continue;
+            Engine::Ref<ComputerPlayerController> handle(opponent);
+            opponents.push_back({opponent->GetTransform().Position(), opponent->IsDead(),
+                                 opponent->IsLookingForPlayer(), [handle](const glm::vec3& point)
+                                 { return handle.IsValid() && handle->IsPointInViewArea(point); }});
+        }
+        if (std::optional<glm::vec3> place = playerTrack->GetRespawnPosition(opponents, sightDistance, minDistance))
             return *place;
     }
     return lastGroundedPosition;
@@ -481,21 +494,21 @@ void HumanPlayerController::RequestFeedback(Engine::EHapticKind kind, int id)
 
 bool HumanPlayerController::CanAttackPlayer(const PlayerController* character) const
 {
-    return character != nullptr && character != this &&
-           dynamic_cast<const HumanPlayerController*>(character) == nullptr && !character->IsDead();
+    const auto* opponent = dynamic_cast<const ComputerPlayerController*>(character);
+    return opponent != nullptr && !opponent->IsDead();
 }
 
 void HumanPlayerController::TryStartMeleeStateIfNeccessary()
 {
     auto firstAttackable = [this](LibraryOrlix::Miscellaneous::Controller::OverlapSphereController& probe)
-        -> PlayerController*
+        -> ComputerPlayerController*
     {
         for (Engine::Collider* collider : probe.Check())
             if (PlayerController* character = GetFromCollider(collider); CanAttackPlayer(character))
-                return character;
+                return static_cast<ComputerPlayerController*>(character);
         return nullptr;
     };
-    PlayerController* target = nullptr;
+    ComputerPlayerController* target = nullptr;
     if (dropOverlapSphereController.IsValid())
         target = firstAttackable(*dropOverlapSphereController);
     for (std::size_t i = 0; target == nullptr && i < meleeOverlapSphereControllers.size(); ++i)
@@ -505,7 +518,7 @@ void HumanPlayerController::TryStartMeleeStateIfNeccessary()
         TryStartMeleeState(*target);
 }
 
-bool HumanPlayerController::TryStartMeleeState(PlayerController& opponent)
+bool HumanPlayerController::TryStartMeleeState(ComputerPlayerController& opponent)
 {
     if (!stateMachineController.IsValid() ||
         IsRequestRefused(EPlayerRequest::Melee, CurrentStateKind(), IsDead()))
@@ -515,7 +528,7 @@ bool HumanPlayerController::TryStartMeleeState(PlayerController& opponent)
         opponent.OnHit(GetTransform().Position(), GetTransform().Forward(), CurrentPowerMultiplier());
         return true;
     }
-    Engine::Ref<PlayerController> target(&opponent);
+    Engine::Ref<ComputerPlayerController> target(&opponent);
     if (IsGrounded())
         return TryStartRequested<MeleeState>(EPlayerRequest::Melee, [target](MeleeState& state)
                                              { state.SetComputerPlayerController(target.Get()); });
@@ -533,22 +546,18 @@ bool HumanPlayerController::TryStartThrowState(Throwable::ThrowableController& t
                                          { state.SetThrowableController(held.Get()); });
 }
 
-std::vector<PlayerController*> HumanPlayerController::ComputerPlayerControllers() const
+std::vector<ComputerPlayerController*> HumanPlayerController::ComputerPlayerControllers() const
 {
-    // Every character under the level root but the player, in hierarchy
-    // order: the level's own list of opponents, which is fixed when the
-    // level is made.
-    std::vector<PlayerController*> opponents;
+    // Every opponent under the level root, inactive ones included, in
+    // hierarchy order: the level's own list, which is fixed when the level
+    // is made.
     if (!levelController.IsValid())
-        return opponents;
-    for (PlayerController* character : levelController->Owner().GetComponentsInChildren<PlayerController>(true))
-        if (character != this && dynamic_cast<HumanPlayerController*>(character) == nullptr)
-            opponents.push_back(character);
-    return opponents;
+        return {};
+    return levelController->Owner().GetComponentsInChildren<ComputerPlayerController>(true);
 }
 
-std::pair<glm::vec3, PlayerController*> HumanPlayerController::GetAimAssistDirectionInternal(
-    const glm::vec3& lookDirection, const std::function<bool(const PlayerController&)>& predicate) const
+std::pair<glm::vec3, ComputerPlayerController*> HumanPlayerController::GetAimAssistDirectionInternal(
+    const glm::vec3& lookDirection, const std::function<bool(const ComputerPlayerController&)>& predicate) const
 {
     const glm::vec3 flatLook{lookDirection.x, 0.0f, lookDirection.z};
     const std::shared_ptr<Settings>& settings = GetSettings();
@@ -556,7 +565,7 @@ std::pair<glm::vec3, PlayerController*> HumanPlayerController::GetAimAssistDirec
         return {flatLook, nullptr};
     const glm::vec3 position = GetTransform().Position();
     const glm::dvec3 look = glm::normalize(glm::dvec3(flatLook));
-    for (PlayerController* opponent : ComputerPlayerControllers())
+    for (ComputerPlayerController* opponent : ComputerPlayerControllers())
     {
         if (predicate && !predicate(*opponent))
             continue;
@@ -575,16 +584,16 @@ std::pair<glm::vec3, PlayerController*> HumanPlayerController::GetAimAssistDirec
     return {flatLook, nullptr};
 }
 
-std::pair<glm::vec3, PlayerController*> HumanPlayerController::GetAimAssist() const
+std::pair<glm::vec3, ComputerPlayerController*> HumanPlayerController::GetAimAssist() const
 {
     return GetAimAssistDirectionInternal(GetTransform().Forward(), {});
 }
 
-glm::vec3 HumanPlayerController::GetAimAssistDirection(const PlayerController& target) const
+glm::vec3 HumanPlayerController::GetAimAssistDirection(const ComputerPlayerController& target) const
 {
     const glm::vec3 toTarget = target.GetTransform().Position() - GetTransform().Position();
     return GetAimAssistDirectionInternal(toTarget,
-                                         [&target](const PlayerController& other) { return &other != &target; })
+                                         [&target](const ComputerPlayerController& other) { return &other != &target; })
         .first;
 }
 

@@ -55,6 +55,7 @@ namespace Throwable
 {
 class ThrowableController;
 }
+class ComputerPlayerController;
 
 // The player's character, and the one place that decides which state its
 // machine enters: obstacles, pick-ups and the level ask through the Try…
@@ -187,27 +188,25 @@ public:
     // states and the zipline run the search every frame, and an opponent
     // inside a reach probe is attacked at once — the drop probe (below and
     // ahead, for landing on someone) first, then the melee probes in order.
-    // An opponent is any living character of the level that is not the
-    // player.
     bool CanAttackPlayer(const PlayerController* character) const;
     void TryStartMeleeStateIfNeccessary();
     // On a zipline a kick in passing (no change of state), on the ground a
     // punch or a run-up kick, in the air the air attack; refused when dead
     // or hanging from a ledge.
-    bool TryStartMeleeState(PlayerController& opponent);
+    bool TryStartMeleeState(ComputerPlayerController& opponent);
     bool TryStartThrowState(Throwable::ThrowableController& throwable);
     // The level's opponents in the level's order, dead ones included.
-    std::vector<PlayerController*> ComputerPlayerControllers() const;
+    std::vector<ComputerPlayerController*> ComputerPlayerControllers() const;
     // The first opponent of the level (in its order, not the nearest) within
     // aimAssistMaxDistance and aimAssistMaxAngle of the flattened
     // `lookDirection`, with the flat offset to it (not normalised); the
     // flattened `lookDirection` and null when none qualifies.
-    std::pair<glm::vec3, PlayerController*> GetAimAssistDirectionInternal(
-        const glm::vec3& lookDirection, const std::function<bool(const PlayerController&)>& predicate) const;
-    std::pair<glm::vec3, PlayerController*> GetAimAssist() const;
+    std::pair<glm::vec3, ComputerPlayerController*> GetAimAssistDirectionInternal(
+        const glm::vec3& lookDirection, const std::function<bool(const ComputerPlayerController&)>& predicate) const;
+    std::pair<glm::vec3, ComputerPlayerController*> GetAimAssist() const;
     // Toward another opponent standing in the cone around the line to
     // `target`, else flat toward `target`: the direction of an attack.
-    glm::vec3 GetAimAssistDirection(const PlayerController& target) const;
+    glm::vec3 GetAimAssistDirection(const ComputerPlayerController& target) const;
     // The punch power of the bought upgrades (1 without an upgrade service).
     float CurrentPowerMultiplier() const;
     // Cover and beams. The wall the player is attached to (or returns to

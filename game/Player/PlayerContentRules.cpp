@@ -98,6 +98,7 @@ namespace
 const bool gRegistered = []
 {
     Engine::AssetValidator::RegisterContentCheck(
+        "player", Engine::AssetValidator::EContentScope::ScenesAndTemplates,
         [](Engine::Resources& resources, Engine::GameObject& root, const std::string& file,
            Engine::LoadErrors& errors) { PlayerContentRules::Check(&resources, root, file, errors); });
     return true;

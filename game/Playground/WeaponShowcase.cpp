@@ -18,6 +18,8 @@ void WeaponShowcase::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "guns", guns);
     Engine::Field(visitor, "lineTypes", lineTypes);
     Engine::Field(visitor, "firstShotDelay", firstShotDelay);
+    Engine::Field(visitor, "thrownGuns", thrownGuns);
+    Engine::Field(visitor, "throwAfter", throwAfter);
 }
 
 AttributeWeaponController::LineTypes WeaponShowcase::TypeOf(std::size_t gun) const
@@ -42,6 +44,13 @@ void WeaponShowcase::Start()
 void WeaponShowcase::Update()
 {
     *elapsed += GetWorld().GetTime().DeltaTime();
+    if (!*thrown && *elapsed >= throwAfter)
+    {
+        *thrown = true;
+        for (const auto& gun : thrownGuns)
+            if (gun.IsValid())
+                gun->ThrowUp();
+    }
     for (std::size_t i = 0; i < guns.size(); ++i)
     {
         AttributeWeaponController* gun = guns[i].Get();

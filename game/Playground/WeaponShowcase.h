@@ -14,7 +14,7 @@ namespace Playground
 // the way an opponent drives its own: each gun shows the line stage given
 // for it, its laser ends (and its pointer glows) where its aim ray along the
 // gun's forward axis meets something, and the guns at the Active stage fire
-// whenever they may.
+// whenever they may; the thrown guns fall as an owner's death drops them.
 class WeaponShowcase final : public Engine::Component
 {
     VL_COMPONENT(WeaponShowcase)
@@ -30,6 +30,9 @@ public:
     // Seconds before the first shot, so a screenshot can catch a bullet
     // half way.
     float firstShotDelay = 0.0f;
+    // Guns thrown down as if their owners died, `throwAfter` seconds in.
+    std::vector<Engine::Ref<DefaultNamespace::AttributeWeaponController>> thrownGuns;
+    float throwAfter = 1.0f;
 
 protected:
     void Start() override;
@@ -39,6 +42,7 @@ private:
     DefaultNamespace::AttributeWeaponController::LineTypes TypeOf(std::size_t gun) const;
 
     Engine::RuntimeOnly<float> elapsed;
+    Engine::RuntimeOnly<bool, false> thrown;
 };
 
 } // namespace Playground

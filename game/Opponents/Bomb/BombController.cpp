@@ -6,7 +6,7 @@
 #include "engine/rig/RigSkin.h"
 
 #include "game/Opponents/Bomb/RemoteController.h"
-#include "game/Player/HumanPlayerController.h"
+#include "game/Opponents/ComputerPlayerController.h"
 #include "game/Player/PlayerController.h"
 #include "game/Presentation/AudioManager.h"
 
@@ -92,12 +92,13 @@ void BombController::BeginBoom(int id)
     {
         if (!collider.IsValid())
             continue;
-        PlayerController* character = PlayerController::GetFromCollider(collider.Get());
-        if (character == nullptr || dynamic_cast<HumanPlayerController*>(character) != nullptr)
+        auto* opponent =
+            dynamic_cast<ComputerPlayerController*>(PlayerController::GetFromCollider(collider.Get()));
+        if (opponent == nullptr)
             continue;
         glm::vec3 direction = collider->GetTransform().Position() - centre;
         direction = glm::length(direction) > 1e-6f ? glm::normalize(direction) : glm::vec3(0.0f, 1.0f, 0.0f);
-        character->OnHitByBmob(centre, direction, 1.0f);
+        opponent->OnHitByBmob(centre, direction, 1.0f);
     }
 }
 

@@ -65,8 +65,9 @@ namespace
 // `--validate` checks every scene's pads, reported against the scene's file.
 const bool cRegistered = []
 {
-    Engine::AssetValidator::RegisterSceneCheck(
-        [](Engine::GameObject& root, const std::string& file, Engine::LoadErrors& errors)
+    Engine::AssetValidator::RegisterContentCheck(
+        "detonators", Engine::AssetValidator::EContentScope::Scenes,
+        [](Engine::Resources&, Engine::GameObject& root, const std::string& file, Engine::LoadErrors& errors)
         {
             for (std::string& problem : DetonatorProblems(root))
                 errors.push_back({file, "$", std::move(problem)});

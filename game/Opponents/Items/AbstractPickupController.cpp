@@ -33,14 +33,24 @@ void AbstractPickupController::Inject(Engine::Injection& injection)
     injection.Optional(gemControllerFactory);
 }
 
-void AbstractPickupController::Awake()
+void AbstractPickupController::Start()
 {
+    // Where it lies once placed: a pick-up made at run time is moved into
+    // place after it woke.
     *restingHeight = GetTransform().LocalPosition().y;
+    StartBobbing();
 }
 
 void AbstractPickupController::OnEnable()
 {
     *collected = false;
+    if (HasStarted())
+        StartBobbing();
+}
+
+void AbstractPickupController::StartBobbing()
+{
+    tween->Kill();
     if (!tweens)
         return;
     // From the authored height, so that switching it off and on mid-bob

@@ -63,7 +63,7 @@ protected:
     }
     AbstractPickupController(const AbstractPickupController&) = default;
 
-    void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -76,6 +76,7 @@ protected:
 
 private:
     void Collect(HumanPlayerController& player);
+    void StartBobbing();
     int LevelProgression() const;
 
     std::shared_ptr<Engine::Preferences> preferences;

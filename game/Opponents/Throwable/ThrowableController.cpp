@@ -6,6 +6,7 @@
 #include "engine/rig/RigSkin.h"
 
 #include "game/Levels/UpgradeController.h"
+#include "game/Opponents/ComputerPlayerController.h"
 #include "game/Opponents/Throwable/ShardView.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/PlayerController.h"
@@ -100,15 +101,15 @@ void ThrowableController::OnCollisionEnter(const Engine::Collision& collision)
 {
     if (!isThrown || isDestructed)
         return;
-    PlayerController* character = PlayerController::GetFromCollider(collision.collider);
-    if (character != nullptr && !character->IsDead() &&
-        dynamic_cast<HumanPlayerController*>(character) == nullptr)
+    auto* opponent =
+        dynamic_cast<ComputerPlayerController*>(PlayerController::GetFromCollider(collision.collider));
+    if (opponent != nullptr && !opponent->IsDead())
     {
         const glm::vec3 point =
             collision.contacts.empty() ? GetTransform().Position() : collision.contacts.front().point;
         const glm::vec3 direction = rigidbody.IsValid() ? rigidbody->Velocity() : glm::vec3(0.0f);
-        character->OnHit(point, direction,
-                         upgradeController.IsValid() ? upgradeController->CurrentPowerMultiplier() : 1.0f);
+        opponent->OnHit(point, direction,
+                        upgradeController.IsValid() ? upgradeController->CurrentPowerMultiplier() : 1.0f);
     }
     Destruct();
 }

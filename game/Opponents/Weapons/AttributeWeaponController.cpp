@@ -41,6 +41,7 @@ void AttributeWeaponController::Reflect(Engine::FieldVisitor& visitor)
     AbstractWeaponController::Reflect(visitor);
     Engine::Field(visitor, "Laser", laser);
     Engine::Field(visitor, "LaserPointer", laserPointer);
+    Engine::Field(visitor, "LaserGlow", laserGlow);
     Engine::Field(visitor, "rigidbody", rigidbody);
     Engine::Field(visitor, "meshRenderers", meshRenderers);
 }
@@ -67,6 +68,18 @@ void AttributeWeaponController::Awake()
         rigidbody->SetDetectCollisions(false);
     }
     SetLineType(LineTypes::Inactive);
+}
+
+void AttributeWeaponController::LateUpdate()
+{
+    if (!laserGlow.IsValid() || !laser.IsValid() || !laser->Owner().IsActiveInHierarchy())
+        return;
+    laserGlow->SetPositions(laser->Positions());
+    Engine::Color start = laser->startColor;
+    Engine::Color end = laser->endColor;
+    start.a *= cGlowAlpha;
+    end.a *= cGlowAlpha;
+    laserGlow->SetColors(start, end);
 }
 
 void AttributeWeaponController::ReportMissingParts() const
@@ -171,7 +184,7 @@ void AttributeWeaponController::OnFire(const Hit& hit)
 
 void AttributeWeaponController::ShowAimAt(const glm::vec3& aimPoint)
 {
-    if (laser.IsValid())
+    if (laser.IsValid() && laser->PositionCount() > 1)
         laser->SetPosition(1, laser->GetTransform().InverseTransformPoint(aimPoint));
     if (!laserPointer.IsValid())
         return;

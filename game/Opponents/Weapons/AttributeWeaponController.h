@@ -33,6 +33,9 @@ class AttributeWeaponController final : public AbstractWeaponController
     VL_COMPONENT(AttributeWeaponController)
 
 public:
+    // The glow line follows the aim line after everything has moved it.
+    static constexpr Engine::ETick cTicks = Engine::ETick::Update | Engine::ETick::LateUpdate;
+
     enum class LineTypes
     {
         Active = 0,    // about to shoot or shooting: the aim rests on the player
@@ -42,6 +45,8 @@ public:
     // How long the line takes to change colour.
     static constexpr float cLineColorDuration = 0.3f;
     static constexpr float cPointerPullBack = 0.25f;
+    // How strong the glow around the aim line is against the line itself.
+    static constexpr float cGlowAlpha = 0.35f;
 
     void Reflect(Engine::FieldVisitor& visitor) override;
     void Inject(Engine::Injection& injection) override;
@@ -78,6 +83,9 @@ public:
 
     Engine::Ref<Engine::LineRenderer> laser;
     Engine::Ref<Engine::ParticleSystem> laserPointer;
+    // Optional: a wider, fainter line under the Laser's object that repeats
+    // its points and colours, the glow around the beam.
+    Engine::Ref<Engine::LineRenderer> laserGlow;
     Engine::Ref<Engine::Rigidbody> rigidbody;
     // The gun's visible parts; the first is the main body.
     std::vector<Engine::Ref<Engine::MeshRenderer>> meshRenderers;
@@ -86,6 +94,7 @@ public:
 protected:
     void Awake() override;
     void OnFire(const Hit& hit) override;
+    void LateUpdate() override;
 
 private:
     void ReportMissingParts() const;

@@ -44,9 +44,9 @@ void CheckBullet(BulletController& bullet, const std::string& file, Engine::Load
 
 const bool cRegistered = []
 {
-    Engine::AssetValidator::RegisterTemplateCheck(
-        "weapons",
-        [](Engine::GameObject& root, const std::string& file, Engine::LoadErrors& errors)
+    Engine::AssetValidator::RegisterContentCheck(
+        "weapons", Engine::AssetValidator::EContentScope::Templates,
+        [](Engine::Resources&, Engine::GameObject& root, const std::string& file, Engine::LoadErrors& errors)
         {
             for (AttributeWeaponController* gun :
                  root.GetComponentsInChildren<AttributeWeaponController>(true))

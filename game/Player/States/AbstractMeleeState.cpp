@@ -45,9 +45,9 @@ void AbstractMeleeState::Inject(Engine::Injection& injection)
     injection.Get(hitStop);
 }
 
-void AbstractMeleeState::SetComputerPlayerController(PlayerController* opponent)
+void AbstractMeleeState::SetComputerPlayerController(DefaultNamespace::ComputerPlayerController* opponent)
 {
-    computerPlayerController = Engine::Ref<PlayerController>(opponent);
+    computerPlayerController = Engine::Ref<DefaultNamespace::ComputerPlayerController>(opponent);
 }
 
 void AbstractMeleeState::Start()
@@ -67,7 +67,9 @@ void AbstractMeleeState::Start()
     if (hitStop)
         hitStop->Arm(player != nullptr ? player->power : 1.0f);
     attack = GetAttack();
-    if (Engine::Animator* animator = GetAnimator())
+    // A controller without the trigger was reported when the player
+    // started; the attack then ends by its safety timeout.
+    if (Engine::Animator* animator = GetAnimator(); animator && animator->HasParameter(attack.trigger))
         animator->SetTrigger(attack.trigger);
 }
 
@@ -125,7 +127,8 @@ void AbstractMeleeState::PhysicsTick()
     Engine::Rigidbody* body = Body();
     Engine::Animator* animator = GetAnimator();
     const std::shared_ptr<Settings>& settings = GetSettings();
-    if (isStopped || body == nullptr || animator == nullptr || !settings)
+    if (isStopped || body == nullptr || animator == nullptr || !settings ||
+        !animator->HasParameter("kickVelocity"))
         return;
     const float length = glm::length(lookDirection);
     if (length <= 1e-6f)
@@ -171,22 +174,22 @@ float AbstractMeleeState::GetAnimatorSpeed(const glm::vec3& flatVelocity) const
 
 void AbstractMeleeState::IgnoreOpponent(bool ignore)
 {
-    if (!physics || !computerPlayerController.IsValid() || !humanPlayerController.IsValid())
+    if (!computerPlayerController.IsValid() || !humanPlayerController.IsValid())
+        return;
+    // A level going away stops the attack while its bodies leave the
+    // physics world: there is no pair left to restore.
+    if (computerPlayerController->Owner().IsDestroyPending() ||
+        humanPlayerController->Owner().IsDestroyPending())
         return;
     ColliderController* capsuleController = humanPlayerController->GetColliderController();
     if (capsuleController == nullptr)
         return;
+    // The opponent's capsule and every limb: a dying opponent turns into its
+    // limbs while the lunge goes on. A level torn down mid-attack stops the
+    // state after the capsule's body went.
     auto* capsule = capsuleController->Owner().GetComponent<Engine::Collider>();
-    // A level torn down mid-attack stops the state after the capsule's body went.
-    if (capsule == nullptr || capsule->ColliderHandle().IsNull())
-        return;
-    // The capsule and every limb: a dying opponent turns into its limbs
-    // while the lunge goes on. A collider without a body (never woken, or
-    // already gone) has nothing to ignore.
-    for (Engine::Collider* collider :
-         computerPlayerController->Owner().GetComponentsInChildren<Engine::Collider>(true))
-        if (!collider->ColliderHandle().IsNull())
-            physics->IgnoreCollision(*capsule, *collider, ignore);
+    if (capsule != nullptr && !capsule->ColliderHandle().IsNull())
+        computerPlayerController->IgnoreCollisions(*capsule, ignore);
 }
 
 } // namespace DefaultNamespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Opponents/ComputerPlayerController.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/States/AbstractPlayerState.h"
 
@@ -57,8 +58,11 @@ public:
 
     void Inject(Engine::Injection& injection) override;
 
-    PlayerController* ComputerPlayerController() const { return computerPlayerController.Get(); }
-    void SetComputerPlayerController(PlayerController* opponent);
+    DefaultNamespace::ComputerPlayerController* ComputerPlayerController() const
+    {
+        return computerPlayerController.Get();
+    }
+    void SetComputerPlayerController(DefaultNamespace::ComputerPlayerController* opponent);
     DefaultNamespace::HumanPlayerController* HumanPlayerController() const
     {
         return humanPlayerController.Get();
@@ -87,7 +91,7 @@ private:
     void IgnoreOpponent(bool ignore);
     void OnMelee(const std::string& limb);
 
-    Engine::Ref<PlayerController> computerPlayerController;
+    Engine::Ref<DefaultNamespace::ComputerPlayerController> computerPlayerController;
     Engine::Ref<DefaultNamespace::HumanPlayerController> humanPlayerController;
     Engine::Ref<PlayerAnimatorRelay> playerAnimatorRelay;
     std::shared_ptr<Engine::Container> diContainer;

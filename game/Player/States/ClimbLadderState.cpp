@@ -19,6 +19,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 namespace DefaultNamespace
 {
 
@@ -82,7 +84,11 @@ float ClimbLadderState::StickVertical() const
 {
     if (!floatingJoystickController.IsValid())
         return 0.0f;
-    return floatingJoystickController->Direction().y * floatingJoystickController->Magnitude();
+    // A touch at NaN or infinity reads as an undefined deflection or
+    // direction; it must not become the body's velocity or the clip's speed.
+    const float vertical =
+        floatingJoystickController->Direction().y * floatingJoystickController->Magnitude();
+    return std::isfinite(vertical) ? vertical : 0.0f;
 }
 
 float ClimbLadderState::GetAnimatorSpeed(const glm::vec3&) const

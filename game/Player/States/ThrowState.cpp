@@ -49,14 +49,14 @@ void ThrowState::Start()
 {
     if (playerAnimatorRelay.IsValid())
         throwConnection = playerAnimatorRelay->Throw.Subscribe([this] { OnThrow(); });
-    if (animator.IsValid())
+    if (animator.IsValid() && animator->HasParameter("throw"))
         animator->SetTrigger("throw");
     HumanPlayerController* player = humanPlayerController.Get();
     if (player == nullptr)
         return;
-    target = Engine::Ref<PlayerController>(player->GetAimAssist().second);
+    target = Engine::Ref<ComputerPlayerController>(player->GetAimAssist().second);
     if (!target.IsValid())
-        target = Engine::Ref<PlayerController>(FallbackTarget());
+        target = Engine::Ref<ComputerPlayerController>(FallbackTarget());
 
     glm::vec3 aim = player->GetTransform().Forward();
     if (target.IsValid())
@@ -82,7 +82,7 @@ void ThrowState::Start()
         throwableController->AttachTo(throwableContainer->GetTransform());
 }
 
-PlayerController* ThrowState::FallbackTarget() const
+ComputerPlayerController* ThrowState::FallbackTarget() const
 {
     // Nobody in the aim cone: the nearest living opponent in range in front
     // of the player (behind it a throw would turn the player round).
@@ -91,9 +91,9 @@ PlayerController* ThrowState::FallbackTarget() const
         return nullptr;
     const glm::vec3 position = player->GetTransform().Position();
     const glm::vec3 forward = player->GetTransform().Forward();
-    PlayerController* best = nullptr;
+    ComputerPlayerController* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (PlayerController* opponent : player->ComputerPlayerControllers())
+    for (ComputerPlayerController* opponent : player->ComputerPlayerControllers())
     {
         if (opponent->IsDead())
             continue;

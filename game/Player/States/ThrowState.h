@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Opponents/ComputerPlayerController.h"
 #include "game/Opponents/Throwable/ThrowableController.h"
 #include "game/Player/EPlayerStateKind.h"
 #include "library/StateMachine/AbstractState.h"
@@ -58,14 +59,14 @@ public:
 
     Throwable::ThrowableController* ThrowableController() const { return throwableController.Get(); }
     void SetThrowableController(Throwable::ThrowableController* throwable);
-    PlayerController* Target() const { return target.Get(); }
+    ComputerPlayerController* Target() const { return target.Get(); }
 
     void Start() override;
     void Tick() override;
     void Stop() override;
 
 private:
-    PlayerController* FallbackTarget() const;
+    ComputerPlayerController* FallbackTarget() const;
     void OnThrow();
 
     Engine::Ref<Throwable::ThrowableController> throwableController;
@@ -78,7 +79,7 @@ private:
     std::shared_ptr<Engine::TweenManager> tweens;
     Engine::World* world = nullptr;
 
-    Engine::Ref<PlayerController> target;
+    Engine::Ref<ComputerPlayerController> target;
     Engine::Tween turn;
     Engine::ScopedConnection throwConnection;
     float elapsed = 0.0f;

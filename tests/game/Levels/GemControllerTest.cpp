@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -100,6 +101,37 @@ TEST_F(GemControllerTest, AGemDestroyedWhileItWaitsOnTheGroundCreditsNothing)
         EXPECT_EQ(Earned(), 0) << wholeLevel;
         EXPECT_EQ(awardedSignals, 0) << wholeLevel;
     }
+}
+
+// A drop whose place or launch is no number (a body flung out of reach)
+// must not reach the physics world: no gem at a place that is no number,
+// and a gem launched with no number falls, lands and counts like any other.
+TEST_F(GemControllerTest, ADropThatIsNoNumberNeverReachesThePhysicsWorld)
+{
+    PlacePlayer({0, 0, -4});
+    {
+        TestSupport::LogCapture log;
+        for (const glm::vec3 place : {glm::vec3(NAN, 1, 8), glm::vec3(0, INFINITY, 8)})
+            EXPECT_FALSE(factory->Create(place, glm::vec3(0.0f)).IsValid());
+        factory->Create({NAN, 1, 8}, glm::vec3(0, 1, 0), 3);
+        Seconds(0.5f);
+        EXPECT_TRUE(LiveGems().empty());
+        const std::vector<std::string> errors = log.Texts(Engine::Log::ELevel::Error);
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [](const std::string& e)
+                                { return e.find("is not a number") != std::string::npos; }));
+    }
+
+    for (const glm::vec3 launch : {glm::vec3(INFINITY, 0, 0), glm::vec3(0, NAN, 0)})
+    {
+        Engine::Ref<GemController> gem = factory->Create({0, 1, 8}, launch);
+        ASSERT_TRUE(gem.IsValid());
+        const glm::vec3 velocity = gem->Rigidbody()->Velocity();
+        EXPECT_TRUE(std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z));
+        Seconds(1.0f);
+        EXPECT_FALSE(gem.IsValid()) << "it fell onto the platform and counted";
+    }
+    EXPECT_EQ(Earned(), 2);
 }
 
 TEST_F(GemControllerTest, SeveralGemsAreSpacedInTimeAndScatteredSideways)

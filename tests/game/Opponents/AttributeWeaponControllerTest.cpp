@@ -115,6 +115,10 @@ TEST_F(AttributeWeaponControllerTest, TheLineTurnsTheColourOfEachStageAndOnlyAct
         Frames(12);
         ExpectColor(gun.Laser()->startColor, stage.color, "start");
         ExpectColor(gun.Laser()->endColor, stage.color, "end");
+        ExpectColor(gun.laserGlow->startColor,
+                    {stage.color.r, stage.color.g, stage.color.b,
+                     stage.color.a * AttributeWeaponController::cGlowAlpha},
+                    "the glow, fainter");
         EXPECT_EQ(gun.LaserPointer()->Settings().emissionEnabled, stage.pointer);
         EXPECT_EQ(gun.LineType(), stage.type);
         EXPECT_EQ(gun.LaserPointer()->IsEmitting(), stage.pointer) << "the glow itself";
@@ -168,6 +172,8 @@ TEST_F(AttributeWeaponControllerTest, TheAimShownEndsTheLineThereAndTheGlowJustI
     const glm::vec3 glow = gun.LaserPointer()->GetTransform().Position();
     EXPECT_NEAR(glm::distance(glow, aim), AttributeWeaponController::cPointerPullBack, 1e-4f);
     EXPECT_LT(glm::distance(glow, muzzle), glm::distance(aim, muzzle)) << "on the shooter's side";
+    Frames(1);
+    EXPECT_EQ(gun.laserGlow->GetPosition(1), gun.Laser()->GetPosition(1)) << "the glow follows the line";
     gun.ShowAimAt(muzzle);
     EXPECT_LT(glm::distance(gun.LaserPointer()->GetTransform().Position(), muzzle), 1e-4f)
         << "nothing to pull back along";

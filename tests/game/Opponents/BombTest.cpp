@@ -1,4 +1,5 @@
 #include "tests/game/Player/CombatFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include "game/Opponents/Bomb/BombController.h"
 #include "game/Opponents/Bomb/BombCountdownView.h"
@@ -11,11 +12,12 @@
 #include "engine/content/AssetValidator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/Preferences.h"
-#include "tests/engine/prefs/PrefsTestFolder.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/ui/canvas/UiImage.h"
 #include "engine/ui/text/Text.h"
+#include "tests/engine/prefs/PrefsTestFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,10 +31,10 @@ namespace
 using DefaultNamespace::AudioManager;
 using DefaultNamespace::BombController;
 using DefaultNamespace::BombCountdownView;
+using DefaultNamespace::ComputerPlayerController;
 using DefaultNamespace::HumanPlayerController;
 using DefaultNamespace::RemoteController;
 using PlayerTests::CombatFixture;
-using PlayerTests::StandInOpponent;
 
 // The silent output, remembering the clip of every sound started.
 class RecordingBackend final : public Engine::Detail::IAudioBackend
@@ -86,7 +88,6 @@ protected:
             std::make_shared<Engine::AudioService>(audioSettings, std::make_unique<RecordingBackend>(played));
         runtime.SetAudio(audio.get());
         context.BindInstance(audio);
-        context.BindInstance(std::make_shared<Engine::Preferences>(prefsFolder.File()));
         manager = context.NewComponentOnNewObject<AudioManager>("Audio Manager");
         context.Bind<AudioManager>().FromInstance(*manager);
 
@@ -139,7 +140,6 @@ protected:
 
     std::vector<std::string> played;
     std::shared_ptr<Engine::AudioService> audio;
-    PrefsTest::Folder prefsFolder;
     AudioManager* manager = nullptr;
     BombCountdownView* countdown = nullptr;
 };
@@ -149,9 +149,9 @@ TEST_F(BombTest, ABlastStrikesEveryOpponentInItsRadiusWallOrNotAndNobodyElse)
     HumanPlayerController& self = Spawn({0, 0, -3.0f});
     level->SetIsActivated(true);
     BombController& bomb = Bomb(7, {0, 0, 4});
-    StandInOpponent& near = Opponent({1.0f, 0, 4});
-    StandInOpponent& behindWall = Opponent({-2.0f, 0, 4.5f});
-    StandInOpponent& outside = Opponent({0, 0, 4 + bomb.radius + 0.6f});
+    ComputerPlayerController& near = Opponent({1.0f, 0, 4});
+    ComputerPlayerController& behindWall = Opponent({-2.0f, 0, 4.5f});
+    ComputerPlayerController& outside = Opponent({0, 0, 4 + bomb.radius + 0.6f});
     // A wall between the bomb and one of them shelters nobody.
     Engine::GameObject& wall = world.CreateObject("Wall");
     wall.GetTransform().SetPosition({-1.0f, 1.0f, 4});
@@ -161,28 +161,32 @@ TEST_F(BombTest, ABlastStrikesEveryOpponentInItsRadiusWallOrNotAndNobodyElse)
     RemoteController::boom.Invoke(3); // another bomb's ID
     Frames(1);
     EXPECT_FALSE(bomb.HasExploded());
-    EXPECT_TRUE(near.strikes.empty());
+    EXPECT_FALSE(near.IsDead());
 
     RemoteController::boom.Invoke(7);
     EXPECT_TRUE(bomb.HasExploded());
     EXPECT_FALSE(bomb.model->ActiveSelf()) << "the bomb is gone";
     EXPECT_TRUE(bomb.fx->IsPlaying()) << "the blast plays";
-    EXPECT_GE(near.strikes.size(), 1u);
     EXPECT_TRUE(near.IsDead());
-    ASSERT_GE(behindWall.strikes.size(), 1u);
     EXPECT_TRUE(behindWall.IsDead());
-    EXPECT_TRUE(behindWall.strikes[0].bomb) << "struck as by a bomb";
-    EXPECT_EQ(behindWall.strikes[0].point, bomb.GetTransform().Position());
-    EXPECT_LT(behindWall.strikes[0].direction.x, 0.0f) << "thrown away from the blast";
-    EXPECT_TRUE(outside.strikes.empty());
+    EXPECT_EQ(std::count(announced.begin(), announced.end(), ExtraType::boomKill), 2)
+        << "both are bomb kills";
+    bool flungAway = false;
+    for (const Impact& impact : Impacts())
+    {
+        EXPECT_EQ(impact.point, bomb.GetTransform().Position()) << "every strike comes from the bomb";
+        flungAway = flungAway || impact.facing.x < -0.5f;
+    }
+    EXPECT_TRUE(flungAway) << "the one behind the wall is struck away from the blast";
+    EXPECT_FALSE(outside.IsDead());
     EXPECT_FALSE(outside.IsDead());
     EXPECT_FALSE(self.IsDead()) << "the player is never hurt by a bomb";
     Frames(1);
     EXPECT_EQ(Count("boom"), 1);
 
-    const std::size_t struck = near.strikes.size();
+    const std::size_t impacts = Impacts().size();
     RemoteController::boom.Invoke(7);
-    EXPECT_EQ(near.strikes.size(), struck) << "a bomb goes off once";
+    EXPECT_EQ(Impacts().size(), impacts) << "a bomb goes off once";
     Frames(1);
     EXPECT_EQ(Count("boom"), 1);
 
@@ -213,7 +217,7 @@ TEST_F(BombTest, SteppingOnAPadCountsThreeTwoOneWithATickEachThenSetsOffItsBomb)
     self.SetControl(true);
     RemoteController& pad = Pad(4, {0, 0, 1.5f});
     BombController& bomb = Bomb(4, {0, 0, 8});
-    StandInOpponent& guard = Opponent({0.5f, 0, 8.5f});
+    ComputerPlayerController& guard = Opponent({0.5f, 0, 8.5f});
     Frames(2);
     Engine::GameObject* visible =
         pad.GetTransform().GetChild(0) ? &pad.GetTransform().GetChild(0)->Owner() : nullptr;
@@ -271,7 +275,9 @@ TEST_F(BombTest, SteppingOffThePadCallsTheBombOff)
 
 TEST_F(BombTest, APadWithoutItsBombOrSharingItsIdIsNamedWithItsFile)
 {
-    // In a level at run time: the level's root holds its pads and bombs.
+    // In a level at run time: the level's root holds its pads and bombs, and
+    // each pad names its own problem when it starts.
+    TestSupport::LogCapture log;
     RemoteController& lonely = Pad(9, {0, 0, 4});
     lonely.Owner().SetName("Lonely Pad");
     RemoteController& first = Pad(3, {2, 0, 4});
@@ -280,6 +286,11 @@ TEST_F(BombTest, APadWithoutItsBombOrSharingItsIdIsNamedWithItsFile)
     second.Owner().SetName("Pad B");
     Bomb(3, {0, 0, 9});
     const std::vector<std::string> problems = DefaultNamespace::DetonatorProblems(level->Owner());
+    Frames(1);
+    const std::vector<std::string> logged = log.Texts(Engine::Log::ELevel::Error);
+    ASSERT_EQ(logged.size(), 3u) << "the lonely pad, and each pad of the pair";
+    EXPECT_NE(logged[0].find("\"Lonely Pad\" has ID 9, which no bomb carries"), std::string::npos)
+        << logged[0];
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].find("\"Lonely Pad\" has ID 9, which no bomb carries"), std::string::npos)
         << problems[0];

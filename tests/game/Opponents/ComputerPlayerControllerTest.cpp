@@ -3,6 +3,7 @@
 #include "game/Opponents/States/ComputerDieState.h"
 #include "game/Opponents/States/ComputerIdleState.h"
 #include "game/Opponents/States/ComputerWalkState.h"
+#include "game/Player/PlayerTrack.h"
 #include "library/StateMachine/StateMachineController.h"
 
 #include "engine/content/AssetValidator.h"
@@ -29,6 +30,16 @@ using OpponentTests::OpponentFixture;
 class ComputerPlayerControllerTest : public OpponentFixture
 {
 protected:
+    // Effects under the level's runtime root whose name begins with `name`:
+    // a blow picks one of its impact variants ("Melee Impact", "Melee Impact
+    // Heavy") at random, so the count cannot depend on the pick.
+    int Effects(const std::string& name)
+    {
+        int count = 0;
+        for (Engine::Transform* child : level->RuntimeGeneratedRootTransform().Children())
+            count += child->Owner().Name().rfind(name, 0) == 0 && !child->Owner().IsDestroyPending() ? 1 : 0;
+        return count;
+    }
     // A wall on "Default", a layer the sight ray stops at.
     void Wall(const glm::vec3& centre, const glm::vec3& size)
     {
@@ -174,27 +185,29 @@ TEST_F(ComputerPlayerControllerTest, AStruckOpponentDiesOnceDropsItsGemsAndTells
     EXPECT_EQ(quiet.StateMachine()->CurrentState(), nullptr) << "the die state stops the machine";
     EXPECT_FALSE(quiet.GetAnimator()->IsEnabled()) << "a ragdoll";
     ASSERT_EQ(died, std::vector<ComputerPlayerController*>{&quiet});
+    EXPECT_EQ(died[0]->DeathInChain(), 3) << "what the level counts its points by";
     EXPECT_EQ(announced, std::vector<ExtraType>{ExtraType::quietkill});
-    ASSERT_EQ(gems->drops.size(), 2u);
-    EXPECT_EQ(gems->drops[0].amount, 2) << "the extra's gems, by the player";
-    EXPECT_NEAR(glm::distance(gems->drops[0].position,
+    // The first gem of each drop comes at once: the extra's by the player,
+    // then the death's at the spawn node.
+    const std::vector<OpponentTests::Gems::GemController*> first = LiveGems();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NEAR(glm::distance(first[0]->GetTransform().Position(),
                               player->GetTransform().Position() + ComputerPlayerController::cExtraGemOffset),
-                0.0f, 1e-4f);
-    EXPECT_EQ(gems->drops[1].amount, 3) << "DeathInChain gems";
-    EXPECT_NEAR(
-        glm::distance(gems->drops[1].position, quiet.CurrencySpawnPosition()->GetTransform().Position()),
-        0.0f, 1e-4f);
+                0.0f, 0.05f);
+    EXPECT_NEAR(glm::distance(first[1]->GetTransform().Position(),
+                              quiet.CurrencySpawnPosition()->GetTransform().Position()),
+                0.0f, 0.05f);
     EXPECT_EQ(quiet.Owner().Layer(), Layer("Dead Player Fase 1"));
+    EXPECT_EQ(Effects("Melee Impact"), 1) << "the blow's sparks, under the level's runtime root";
 
     quiet.OnHit(at, {0, 0, 1}, 1.0f);
     EXPECT_EQ(died.size(), 1u) << "a second blow kills no one twice";
-    EXPECT_EQ(gems->drops.size(), 2u);
+    EXPECT_EQ(GemsMade(), 2 + 3) << "the extra's two and DeathInChain";
 
     alert.OnHit(alert.GetTransform().Position() + glm::vec3(0, 1.2f, 0), {0, 0, 1}, 1.0f);
     EXPECT_EQ(announced.back(), ExtraType::normal) << "announced even without an extra";
-    EXPECT_EQ(gems->Total(), 3 + 2 + 1);
+    EXPECT_EQ(GemsMade(), 2 + 3 + 1) << "no extra, one gem";
 
-    Frames(62);
     EXPECT_EQ(quiet.Owner().Layer(), Layer("Dead Player Fase 2")) << "a second later";
     EXPECT_EQ(alert.Owner().Layer(), Layer("Dead Player Fase 2"));
     alert.SetControl(true);
@@ -210,6 +223,7 @@ TEST_F(ComputerPlayerControllerTest, OneBlastGivesEveryOpponentItTakesTheBombExt
     for (ComputerPlayerController* opponent : {&a, &b})
         opponent->OnHitByBmob(opponent->GetTransform().Position(), {0, 1, 0}, 1.0f);
     EXPECT_TRUE(a.DieByBomb());
+    EXPECT_EQ(Effects("Melee Impact"), 2);
     EXPECT_EQ(announced, (std::vector<ExtraType>{ExtraType::boomKill, ExtraType::boomKill}));
     EXPECT_EQ(preferences->GetInt(ComputerPlayerController::cBombKey, 0), 0) << "written a moment later";
     Frames(10);
@@ -236,6 +250,7 @@ TEST_F(ComputerPlayerControllerTest, AFlungBodyKnocksDownTheOpponentsItFallsOnIn
     EXPECT_TRUE(third.IsDead()) << "the second body knocks down the third";
     EXPECT_TRUE(second.MultiDie());
     EXPECT_FALSE(apart.IsDead());
+    EXPECT_GE(Effects("Bullet Impact"), 1) << "each knock-down puffs where the bodies met";
     ASSERT_GE(announced.size(), 3u);
     EXPECT_EQ(announced[1], ExtraType::multiKill);
     EXPECT_EQ(announced[2], ExtraType::multiKill);
@@ -252,7 +267,7 @@ TEST_F(ComputerPlayerControllerTest, AvoidedShotsPayOnceARevivedOrShieldedShotNe
     Frames(100);
     EXPECT_EQ(announced, std::vector<ExtraType>{ExtraType::avoidBullet}) << "one extra for the volley";
     EXPECT_TRUE(self.GetShootExtra());
-    EXPECT_EQ(gems->Total(), 2);
+    EXPECT_EQ(GemsMade(), 2);
 
     ComputerPlayerController& other = Opponent({3, 0, -4});
     other.SetShoot(true);
@@ -268,6 +283,19 @@ TEST_F(ComputerPlayerControllerTest, AvoidedShotsPayOnceARevivedOrShieldedShotNe
     EXPECT_EQ(announced.size(), 1u);
 }
 
+TEST_F(ComputerPlayerControllerTest, ARevivedPlayerComesBackWhereNoLivingOpponentSeesHim)
+{
+    auto track = std::make_shared<DefaultNamespace::PlayerTrack>();
+    context.BindInstance(track);
+    Player({0, 0, 6});
+    settings->playerTrackMinDistanceToEnemy = 1.0f;
+    Opponent({0, 0, -4});       // facing +z, down the platform
+    track->Push({3, 0, -4.5f}); // beside and behind it: out of its cone
+    track->Push({0, 0, 2});     // straight ahead of it
+    EXPECT_EQ(player->GetAndPopRevivePosition(), glm::vec3(3, 0, -4.5f))
+        << "the place it would see is passed over";
+}
+
 TEST_F(ComputerPlayerControllerTest, ADestroyedOpponentNoLongerHearsTheRevive)
 {
     Player();
@@ -275,13 +303,17 @@ TEST_F(ComputerPlayerControllerTest, ADestroyedOpponentNoLongerHearsTheRevive)
     ComputerPlayerController& stays = Opponent({3, 0, -4});
     gone.SetShoot(true);
     stays.SetShoot(true);
+    // Killed, then unloaded with its level before its body's second layer
+    // change is due.
+    gone.OnHit(gone.GetTransform().Position() + glm::vec3(0, 1, 0), {0, 0, 1}, 1.0f);
+    Frames(10);
     world.Destroy(gone.Owner());
     Frames(2);
     // A handler left behind would run on the destroyed opponent here.
     bus->Fire(DefaultNamespace::ReviveSignal{});
     Frames(100);
     EXPECT_FALSE(stays.GetShootExtra()) << "the living one still hears it";
-    EXPECT_TRUE(announced.empty());
+    EXPECT_EQ(announced, std::vector<ExtraType>{ExtraType::quietkill}) << "only the death, no late extra";
 }
 
 } // namespace
@@ -293,7 +325,8 @@ TEST(OpponentTemplateTest, TheValidatorNamesAnOpponentWithoutItsGunStatesOrPathA
 {
     namespace fs = std::filesystem;
     std::string layersError;
-    ASSERT_TRUE(Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", layersError))
+    ASSERT_TRUE(
+        Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", layersError))
         << layersError;
     const fs::path root = fs::temp_directory_path() / ("vl-opponents-" + std::to_string(::getpid()));
     fs::create_directories(root / "Templates");

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "game/Currency/CurrencyController.h"
+#include "game/Levels/GemController.h"
 #include "game/Opponents/ComputerPlayerController.h"
-#include "game/Opponents/IGemDrop.h"
+#include "game/Persistence/DataModel.h"
 #include "game/Session/Signals/ComputerDieSignal.h"
+#include "game/Session/Signals/CurrencyAwardedSignal.h"
 #include "game/Session/Signals/ReviveSignal.h"
 #include "tests/engine/prefs/PrefsTestFolder.h"
 #include "tests/game/Opponents/WeaponFixture.h"
 
 #include "engine/container/SignalBus.h"
+#include "engine/host/AppEvents.h"
 #include "engine/math/Math.h"
 #include "engine/prefs/Preferences.h"
 
@@ -18,29 +22,12 @@
 namespace OpponentTests
 {
 
-// The level's gem factory as an opponent sees it: records each drop.
-class GemDropRecorder final : public DefaultNamespace::IGemDrop
-{
-public:
-    struct Drop
-    {
-        glm::vec3 position;
-        int amount;
-    };
-    std::vector<Drop> drops;
-    void Create(const glm::vec3& position, int amount) override { drops.push_back({position, amount}); }
-    int Total() const
-    {
-        int total = 0;
-        for (const Drop& drop : drops)
-            total += drop.amount;
-        return total;
-    }
-};
+namespace Gems = DefaultNamespace::Game::Scripts;
 
 // The combat level (WeaponFixture) with what opponents need of a level: the
-// player bound for them to look for, the gem factory, the level's signals,
-// the preferences. The sight distance is shortened to fit the course: an
+// player bound for them to look for, the level's gem factory (with the
+// currency the gems are counted into), the level's signals, the
+// preferences. The sight distance is shortened to fit the course: an
 // opponent at the start of the platform sees the far end of it. Opponents
 // face +z unless a case turns them.
 class OpponentFixture : public WeaponTests::WeaponFixture
@@ -63,8 +50,15 @@ protected:
             { died.push_back(signal.ComputerPlayerController().Get()); });
         extras = ComputerPlayerController::ComputerPlayerExtra.Subscribe([this](ExtraType type)
                                                                          { announced.push_back(type); });
-        context.BindInstance<DefaultNamespace::IGemDrop>(gems);
         context.BindInstance(preferences);
+        context.BindInstance(
+            std::shared_ptr<Engine::AppEvents>(&runtime.Events(), [](Engine::AppEvents*) {}));
+        context.Bind<DefaultNamespace::DataModel>().FromNewComponentOnNewObject().AsSingle();
+        dataModel = context.Resolve<Engine::Ref<DefaultNamespace::DataModel>>();
+        bus->DeclareSignal<DefaultNamespace::CurrencyAwardedSignal>().OptionalSubscriber();
+        context.Bind<Gems::CurrencyController>().FromNew<Gems::CurrencyController>().AsSingle();
+        context.Bind<Gems::GemController::Factory>().FromNew<Gems::GemController::Factory>().AsSingle();
+        startCurrency = dataModel->Currency();
     }
 
     // The player, bound in the level for the opponents made after it.
@@ -90,7 +84,8 @@ protected:
         Engine::LoadErrors errors;
         Engine::Ref<Engine::GameObject> original = resources->Template("Templates/Opponents/" + kind, errors);
         EXPECT_TRUE(errors.empty()) << errors.front().Text();
-        Engine::GameObject* copy = context.Instantiate(*original);
+        // Under the level's root, as a level scene places them.
+        Engine::GameObject* copy = context.Instantiate(*original, &level->GetTransform());
         copy->GetTransform().SetPositionAndRotation(at,
                                                     Engine::Math::AngleAxis(yawDegrees, Engine::Math::cUp));
         Frames(2);
@@ -106,9 +101,30 @@ protected:
 
     int Layer(const char* name) const { return Engine::LayerTable::Project().FindLayer(name); }
 
+    // Gems in the level now, and gems collected so far.
+    std::vector<Gems::GemController*> LiveGems()
+    {
+        std::vector<Gems::GemController*> live;
+        for (Gems::GemController* gem :
+             level->RuntimeGeneratedRootTransform().Owner().GetComponentsInChildren<Gems::GemController>(
+                 true))
+            if (!gem->IsDestroyPending())
+                live.push_back(gem);
+        return live;
+    }
+    int Earned() const { return dataModel->Currency() - startCurrency; }
+    // Every gem made, once the spaced drops are out and have landed or been
+    // picked up.
+    int GemsMade()
+    {
+        Frames(150);
+        return Earned() + static_cast<int>(LiveGems().size());
+    }
+
     PrefsTest::Folder folder;
     std::shared_ptr<Engine::Preferences> preferences = std::make_shared<Engine::Preferences>(folder.File());
-    std::shared_ptr<GemDropRecorder> gems = std::make_shared<GemDropRecorder>();
+    Engine::Ref<DefaultNamespace::DataModel> dataModel;
+    int startCurrency = 0;
     Engine::SignalBus* bus = nullptr;
     std::vector<ComputerPlayerController*> died;
     std::vector<ExtraType> announced;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -182,6 +183,33 @@ TEST_F(PickupTest, EachPickupGivesItsEffectCountsAndPaysItsExtraOncePerProgressi
     EXPECT_TRUE(self.HasShield());
     EXPECT_TRUE(self.GetShoes);
     EXPECT_FLOAT_EQ(self.power, 3.0f) << "hand wraps add a point each, without a bound";
+}
+
+TEST_F(PickupTest, APickupBobsATenthOfAMetreAboveWhereItLiesEvenWhenSwitchedOffAndOnMidway)
+{
+    auto& shield = Pickup<DefaultNamespace::ShieldController>("Shield", {0, 0.5f, 3});
+    float low = 10.0f;
+    float high = -10.0f;
+    for (int i = 0; i < 90; ++i)
+    {
+        Frames(1);
+        low = std::min(low, shield.GetTransform().Position().y);
+        high = std::max(high, shield.GetTransform().Position().y);
+    }
+    EXPECT_NEAR(low, 0.5f, 0.01f);
+    EXPECT_NEAR(high, 0.6f, 0.01f) << "up and back over 0.8 to 1.2 s";
+    for (int round = 0; round < 3; ++round)
+    {
+        Frames(17);
+        shield.Owner().SetActive(false);
+        shield.Owner().SetActive(true);
+    }
+    for (int i = 0; i < 90; ++i)
+    {
+        Frames(1);
+        high = std::max(high, shield.GetTransform().Position().y);
+    }
+    EXPECT_NEAR(high, 0.6f, 0.01f) << "never higher for being switched off mid-bob";
 }
 
 TEST_F(PickupTest, AnOpponentWalkingThroughLeavesThePickupLying)

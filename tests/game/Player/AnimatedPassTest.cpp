@@ -125,6 +125,27 @@ TEST_F(AnimatedPassTest, EachPassRidesItsCarrierToTheEndAndLaunchesInTheCarriers
         }
 }
 
+// Entering off-centre: drawn across onto the carrier within 0.2 s, the
+// depth the player entered with kept.
+TEST_F(AnimatedPassTest, AnOffCentreEntryIsDrawnOntoTheCarrierAcrossButKeepsItsDepth)
+{
+    HumanPlayerController& self = Spawn({1.2f, 0, 0});
+    self.SetControl(true);
+    Engine::GameObject& wall = Place("Templates/Obstacles/Vault Wall Wide", {0, 0, 3.5f});
+    auto& vault = *wall.GetComponent<AbstractAnimatedPassController>();
+    Frames(1);
+    Drag({0, 100}, 0);
+    ASSERT_LT(FramesUntil([&] { return InPass(); }, 120), 120);
+    Engine::Transform& point = vault.Point()->GetTransform();
+    const glm::vec3 entered = point.InverseTransformPoint(PlayerPosition());
+    ASSERT_GT(entered.x, 1.0f);
+    Frames(14); // past the 0.2 s pull
+    const glm::vec3 riding = point.InverseTransformPoint(PlayerPosition());
+    EXPECT_NEAR(riding.x, 0.0f, 0.02f) << "drawn across onto the carrier";
+    EXPECT_NEAR(riding.z, entered.z, 0.02f) << "the depth it entered with is kept";
+    EXPECT_NEAR(self.GetTransform().Forward().z, 1.0f, 0.02f) << "turned along the carrier";
+}
+
 TEST_F(AnimatedPassTest, APassIsRefusedWhileAnotherRunsAndASecondVisitStartsNothing)
 {
     AbstractAnimatedPassController& vault = Approach("Templates/Obstacles/Vault Wall", 0.0f);

@@ -149,4 +149,17 @@ TEST_F(EdgeHangTest, AClimbTheRigNeverFinishesIsGivenUp)
     EXPECT_EQ(Kind(), EPlayerStateKind::DefaultMove);
 }
 
+TEST_F(EdgeHangTest, ALedgeDestroyedUnderTheHangingPlayerLetsItFall)
+{
+    RunIntoTheLedge();
+    LetGo(20);
+    world.Destroy(ledge->Owner());
+    Frames(2);
+    EXPECT_EQ(Kind(), EPlayerStateKind::DefaultMove);
+    EXPECT_TRUE(player->Body()->UseGravity());
+    EXPECT_EQ(player->GetColliderController()->State(), ColliderController::States::Stand);
+    Frames(60);
+    EXPECT_LT(Position().y, 0.25f) << "normal physics: down to the ground";
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "library/Miscellaneous/Controller/FeedbackTypes.h"
 
 #include <glm/trigonometric.hpp>
 
@@ -157,6 +158,20 @@ TEST_F(LadderTest, TheClimbEndsAtTheTopAtTheBottomAndWhenTheFingerLifts)
     EXPECT_LT(Position().y, 0.25f) << "normal physics takes over: the player drops to the ground";
 }
 
+// Each grab of a ladder is felt, and so is every pull up it (the climb
+// clip's steps).
+TEST_F(LadderTest, GrabbingAndClimbingTheLadderAreFelt)
+{
+    using LibraryOrlix::Miscellaneous::Controller::FeedbackTypes;
+    AtTheFoot();
+    const int before = feedback->Count(FeedbackTypes::Footstep);
+    ASSERT_TRUE(HoldUntil(cUp, 40, [&] { return Climbing(); }));
+    const int grabbed = feedback->Count(FeedbackTypes::Footstep);
+    EXPECT_GE(grabbed, before + 1) << "the grab";
+    Hold(cUp, 60);
+    EXPECT_GE(feedback->Count(FeedbackTypes::Footstep), grabbed + 1) << "the pulls up the rungs";
+}
+
 TEST_F(LadderTest, DeathOnTheLadderEndsTheClimbCleanly)
 {
     AtTheFoot();
@@ -168,6 +183,31 @@ TEST_F(LadderTest, DeathOnTheLadderEndsTheClimbCleanly)
     EXPECT_TRUE(player->Body()->UseGravity());
     Hold(cUp, 200);
     EXPECT_NE(State<DefaultNamespace::DeadState>(), nullptr) << "nothing on the ladder restarts a state";
+}
+
+// A broken reading (a touch at NaN or infinity reads as an undefined
+// deflection or direction) holds the climber still instead of reaching the
+// body's velocity; a sound reading climbs again.
+TEST_F(LadderTest, ABrokenStickReadingHoldsTheClimberStill)
+{
+    for (const float broken : {NAN, INFINITY})
+    {
+        SCOPED_TRACE("touch at " + std::to_string(broken));
+        Restart();
+        AtTheFoot();
+        ASSERT_TRUE(HoldUntil(cUp, 40, [&] { return Climbing(); }));
+        Hold(cUp, 10);
+        const float height = Position().y;
+        Hold({broken, broken}, 10);
+        EXPECT_TRUE(Climbing());
+        const glm::vec3 velocity = player->Body()->Velocity();
+        EXPECT_TRUE(std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z));
+        EXPECT_TRUE(std::isfinite(Position().y));
+        EXPECT_NEAR(Position().y, height, 0.05f);
+        EXPECT_TRUE(std::isfinite(player->GetAnimator()->GetFloat("speed")));
+        Hold(cUp, 10);
+        EXPECT_GT(Position().y, height + 0.1f) << "a sound reading climbs on";
+    }
 }
 
 } // namespace

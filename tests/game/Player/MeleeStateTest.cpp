@@ -22,12 +22,12 @@ namespace
 
 using DefaultNamespace::AbstractMeleeState;
 using DefaultNamespace::AirMeleeState;
+using DefaultNamespace::ComputerPlayerController;
 using DefaultNamespace::DefaultMoveState;
 using DefaultNamespace::EPlayerStateKind;
 using DefaultNamespace::HumanPlayerController;
 using DefaultNamespace::MeleeState;
 using PlayerTests::CombatFixture;
-using PlayerTests::StandInOpponent;
 namespace Anim = LibraryOrlix::Miscellaneous::ExtensionMethods::Animators;
 
 class MeleeStateTest : public CombatFixture
@@ -61,7 +61,7 @@ protected:
 TEST_F(MeleeStateTest, RunningIntoAnOpponentPunchesItAtTheClipsBlowAndHandsBackToRunning)
 {
     HumanPlayerController& self = Ready();
-    StandInOpponent& opponent = Opponent({0, 0, 3.0f});
+    ComputerPlayerController& opponent = Opponent({0, 0, 3.0f});
     device->PointerDown(1, {270, 300});
     Frames(1);
     device->PointerMove(1, {270, 400}); // stick up: run toward +z
@@ -74,18 +74,18 @@ TEST_F(MeleeStateTest, RunningIntoAnOpponentPunchesItAtTheClipsBlowAndHandsBackT
         context.InjectingContextFor(self.Owner()).Resolve<Engine::Ref<Engine::GameObject>>("RightHandPoint");
     ASSERT_TRUE(hand.IsValid());
     glm::vec3 handAtBlow{0.0f};
-    for (int i = 0; i < 60 && opponent.strikes.empty(); ++i)
+    for (int i = 0; i < 60 && !opponent.IsDead(); ++i)
     {
         Frames(1);
         handAtBlow = hand->GetTransform().Position();
     }
-    ASSERT_EQ(opponent.strikes.size(), 1u);
-    EXPECT_TRUE(opponent.IsDead());
-    EXPECT_LT(glm::distance(opponent.strikes[0].point, handAtBlow), 0.05f)
+    ASSERT_TRUE(opponent.IsDead());
+    const std::vector<Impact> impacts = Impacts();
+    ASSERT_EQ(impacts.size(), 1u) << "one blow, one impact";
+    EXPECT_LT(glm::distance(impacts[0].point, handAtBlow), 0.05f)
         << "the blow lands where the clip's striking hand is";
-    EXPECT_GT(opponent.strikes[0].direction.z, 0.0f);
-    EXPECT_NEAR(opponent.strikes[0].direction.y, 0.0f, 1e-5f);
-    EXPECT_EQ(opponent.strikes[0].power, 1.0f) << "no upgrades bought";
+    EXPECT_GT(impacts[0].facing.z, 0.0f) << "struck along the attack";
+    EXPECT_NEAR(impacts[0].facing.y, 0.0f, 1e-4f);
     float lowest = runtime.GetTime().TimeScale();
     for (int i = 0; i < 30; ++i)
     {
@@ -96,14 +96,14 @@ TEST_F(MeleeStateTest, RunningIntoAnOpponentPunchesItAtTheClipsBlowAndHandsBackT
     EXPECT_EQ(runtime.GetTime().TimeScale(), 1.0f) << "and gave back exactly the scale it found";
     EXPECT_FALSE(timeScale->HasCeiling());
     EXPECT_LT(FramesUntilMoving(), 120) << "the attack hands back to running when its clip ends";
-    EXPECT_EQ(opponent.strikes.size(), 1u) << "a dead opponent is never attacked again";
+    EXPECT_EQ(died.size(), 1u) << "a dead opponent is never attacked again";
     device->PointerUp(1, {270, 400});
 }
 
 TEST_F(MeleeStateTest, ARunUpEndsInAFlyingKickThatLeavesThePunchAlternationAlone)
 {
     HumanPlayerController& self = Ready();
-    StandInOpponent& far = Opponent({0, 0, 8.5f});
+    ComputerPlayerController& far = Opponent({0, 0, 8.5f});
     self.SetMeleeAnimationIndex(1); // the next punch would be the left one
     device->PointerDown(1, {270, 300});
     Frames(1);
@@ -114,9 +114,9 @@ TEST_F(MeleeStateTest, ARunUpEndsInAFlyingKickThatLeavesThePunchAlternationAlone
     EXPECT_GE(self.RunningTotalTime(), settings->playerRunForKickTime);
     EXPECT_EQ(AttackName(), "Flying Kick");
     EXPECT_EQ(self.MeleeAnimationIndex(), 1);
-    for (int i = 0; i < 60 && far.strikes.empty(); ++i)
+    for (int i = 0; i < 60 && !far.IsDead(); ++i)
         Frames(1);
-    EXPECT_EQ(far.strikes.size(), 1u);
+    EXPECT_TRUE(far.IsDead());
     device->PointerUp(1, {270, 400});
 }
 
@@ -146,7 +146,7 @@ TEST_F(MeleeStateTest, TheChoiceOfAttackByRunTimeAlternationAndGround)
     };
     for (const Case& c : cases)
     {
-        StandInOpponent& opponent = Opponent({0, 0, 3.0f});
+        ComputerPlayerController& opponent = Opponent({0, 0, 3.0f});
         const glm::vec3 at = c.airborne ? glm::vec3(0, 0, 11.5f) : glm::vec3(0, 0, 0); // over the gap
         self.Body()->SetIsKinematic(true);
         self.GetTransform().SetPosition(at);
@@ -178,7 +178,7 @@ TEST_F(MeleeStateTest, TheChoiceOfAttackByRunTimeAlternationAndGround)
 TEST_F(MeleeStateTest, TheLungeFollowsTheClipsCurveTowardTheOpponentAndIgnoresItsBody)
 {
     HumanPlayerController& self = Ready();
-    StandInOpponent& opponent = Opponent({1.0f, 0, 2.0f});
+    ComputerPlayerController& opponent = Opponent({1.0f, 0, 2.0f});
     const glm::vec3 start = self.GetTransform().Position();
     ASSERT_TRUE(self.TryStartMeleeState(opponent));
     auto* attack = State<MeleeState>();
@@ -214,13 +214,13 @@ TEST_F(MeleeStateTest, TheLungeFollowsTheClipsCurveTowardTheOpponentAndIgnoresIt
     const glm::vec3 forward = self.GetTransform().Forward();
     EXPECT_GT(glm::dot(glm::normalize(glm::vec2(forward.x, forward.z)), toward), 0.99f)
         << "the player turned to the attack's direction";
-    EXPECT_EQ(opponent.strikes.size(), 1u);
+    EXPECT_TRUE(opponent.IsDead());
 }
 
 TEST_F(MeleeStateTest, ABlowAfterTheAttackWasReplacedHitsNobodyButStillFreezesOnce)
 {
     HumanPlayerController& self = Spawn();
-    StandInOpponent& opponent = Opponent({0, 0, 2.0f});
+    ComputerPlayerController& opponent = Opponent({0, 0, 2.0f});
     ASSERT_TRUE(self.TryStartMeleeState(opponent));
     Frames(2);
     // Something else took over before the blow (a ledge, a pass); the clip
@@ -232,7 +232,7 @@ TEST_F(MeleeStateTest, ABlowAfterTheAttackWasReplacedHitsNobodyButStillFreezesOn
         Frames(1);
         lowest = std::min(lowest, runtime.GetTime().TimeScale());
     }
-    EXPECT_TRUE(opponent.strikes.empty()) << "the replaced attack struck nobody";
+    EXPECT_FALSE(opponent.IsDead()) << "the replaced attack struck nobody";
     EXPECT_NEAR(lowest, DefaultNamespace::HitStop::cScale, 1e-3f) << "its blow still froze the game, once";
     EXPECT_EQ(runtime.GetTime().TimeScale(), 1.0f);
 }
@@ -240,15 +240,19 @@ TEST_F(MeleeStateTest, ABlowAfterTheAttackWasReplacedHitsNobodyButStillFreezesOn
 TEST_F(MeleeStateTest, TheDropProbeWinsAndDeadOpponentsAreLeftAlone)
 {
     HumanPlayerController& self = Spawn(); // no control: the search runs only when asked
-    self.Body()->SetIsKinematic(true);
-    // The melee probes reach ahead at chest height, the drop probe 0.6 m
-    // ahead below the feet: one opponent in each (the low one stands in a
-    // dip, so only its head reaches the drop probe).
-    StandInOpponent& dead = Opponent({0, 0, 1.2f});
+    // The player held in the air above the ground: the drop probe (below
+    // the feet, a little ahead) reaches the opponents underneath, the melee
+    // probes (ahead at chest height) one standing on a block.
+    Ground({0.3f, 0.75f, 2.3f}, {1, 1.5f, 1});
+    ComputerPlayerController& dead =
+        Opponent({-1.0f, 0, 0.6f}); // clear of the others: a falling body fells them
     dead.Die();
-    StandInOpponent& ahead = Opponent({0.3f, 0, 2.0f});
-    StandInOpponent& below = Opponent({0, -2.1f, 0.6f});
-    Frames(1);
+    ComputerPlayerController& ahead = Opponent({0.3f, 1.5f, 2.3f});
+    ComputerPlayerController& below = Opponent({0, 0, 0.3f});
+    self.Body()->SetIsKinematic(true);
+    self.GetTransform().SetPosition({0, 1.8f, 0});
+    self.Body()->SetPosition({0, 1.8f, 0});
+    Frames(2);
     self.TryStartMeleeStateIfNeccessary();
     auto* attack = dynamic_cast<AbstractMeleeState*>(self.StateMachine()->CurrentState());
     ASSERT_NE(attack, nullptr);
@@ -272,7 +276,7 @@ TEST_F(MeleeStateTest, ALevelTornDownMidAttackEndsTheAttackWithoutTheBodiesAlrea
     // may have left the physics first.
     HumanPlayerController& self = Spawn();
     self.Body()->SetIsKinematic(true);
-    StandInOpponent& opponent = Opponent({0.3f, 0, 2.0f});
+    ComputerPlayerController& opponent = Opponent({0.3f, 0, 2.0f});
     Frames(1);
     self.TryStartMeleeStateIfNeccessary();
     ASSERT_NE(dynamic_cast<AbstractMeleeState*>(self.StateMachine()->CurrentState()), nullptr);
@@ -312,7 +316,7 @@ TEST_F(MeleeStateTest, AimAssistPicksTheFirstOpponentInRangeAndConeInTheLevelsOr
     };
     for (const Case& c : cases)
     {
-        std::vector<StandInOpponent*> placed;
+        std::vector<ComputerPlayerController*> placed;
         for (const glm::vec3& p : c.opponents)
             placed.push_back(&Opponent(p));
         const auto [direction, target] = self.GetAimAssist();
@@ -330,16 +334,16 @@ TEST_F(MeleeStateTest, AimAssistPicksTheFirstOpponentInRangeAndConeInTheLevelsOr
             EXPECT_NEAR(glm::distance(direction, offset), 0.0f, 1e-4f)
                 << c.name << ": the flat offset, not normalised";
         }
-        for (StandInOpponent* opponent : placed)
+        for (ComputerPlayerController* opponent : placed)
             world.Destroy(opponent->Owner());
         Frames(1);
     }
 
     // An attack is aimed at another opponent standing in the cone around
     // the line to its target, else flat at the target itself.
-    StandInOpponent& target = Opponent({0, 0, 3});
+    ComputerPlayerController& target = Opponent({0, 0, 3});
     EXPECT_NEAR(glm::distance(self.GetAimAssistDirection(target), glm::vec3(0, 0, 3)), 0.0f, 1e-4f);
-    StandInOpponent& beyond = Opponent({1, 0, 5});
+    ComputerPlayerController& beyond = Opponent({1, 0, 5});
     EXPECT_NEAR(glm::distance(self.GetAimAssistDirection(target), glm::vec3(1, 0, 5)), 0.0f, 1e-4f);
     EXPECT_NE(&beyond, &target);
 }
@@ -347,7 +351,7 @@ TEST_F(MeleeStateTest, AimAssistPicksTheFirstOpponentInRangeAndConeInTheLevelsOr
 TEST_F(MeleeStateTest, AttacksAreRefusedWhenDeadAndCountThePowerOfTheUpgrades)
 {
     HumanPlayerController& self = Ready();
-    StandInOpponent& opponent = Opponent({0, 0, 2});
+    ComputerPlayerController& opponent = Opponent({0, 0, 2});
     EXPECT_TRUE(self.CanAttackPlayer(&opponent));
     EXPECT_FALSE(self.CanAttackPlayer(&self));
     EXPECT_FALSE(self.CanAttackPlayer(nullptr));
@@ -356,6 +360,68 @@ TEST_F(MeleeStateTest, AttacksAreRefusedWhenDeadAndCountThePowerOfTheUpgrades)
     EXPECT_EQ(self.CurrentStateKind(), EPlayerStateKind::Dead);
     opponent.Die();
     EXPECT_FALSE(self.CanAttackPlayer(&opponent));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MeleeStateTest, AnAttackWhoseClipNeverHandsBackStillReturnsTheControl)
+{
+    HumanPlayerController& self = Ready();
+    ComputerPlayerController& opponent = Opponent({0, 0, 3.0f});
+    ASSERT_TRUE(self.TryStartMeleeState(opponent));
+    // A broken hand-over: the animator is held in a state that never leads
+    // into the attack nor out of it to "Run" or "Idle".
+    const int limit = int(AbstractMeleeState::cSafetyTimeout * 60) + 10;
+    int frames = 0;
+    for (; frames < limit && State<DefaultMoveState>() == nullptr; ++frames)
+    {
+        self.GetAnimator()->Play("Fall");
+        Frames(1);
+        if (frames == 60)
+        {
+            EXPECT_EQ(self.CurrentStateKind(), EPlayerStateKind::Melee) << "an attack is given its time";
+        }
+    }
+    EXPECT_NE(State<DefaultMoveState>(), nullptr) << "then it hands back to moving";
+    EXPECT_GE(frames, int(AbstractMeleeState::cSafetyTimeout * 60) - 5);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MeleeStateTest, OnTheZiplineAnOpponentInReachIsKickedInPassingWithoutLeavingTheRide)
+{
+    HumanPlayerController& self = Spawn({0.6f, 0, 0});
+    self.SetControl(true);
+    Engine::LoadErrors errors;
+    Engine::Ref<Engine::GameObject> original = resources->Template("Templates/Obstacles/Zipline", errors);
+    ASSERT_TRUE(errors.empty()) << errors.front().Text();
+    context.Instantiate(*original)->GetTransform().SetPosition({0.6f, 0, 3.5f});
+    Frames(1);
+    device->PointerDown(1, {270, 300});
+    Frames(1);
+    device->PointerMove(1, {270, 400});
+    for (int i = 0; i < 120 && self.CurrentStateKind() != EPlayerStateKind::Zipline; ++i)
+        Frames(1);
+    device->PointerUp(1, {270, 400});
+    ASSERT_EQ(self.CurrentStateKind(), EPlayerStateKind::Zipline);
+    Frames(15); // drawn onto the trolley
+
+    // An opponent standing just ahead of the rider's feet.
+    const glm::vec3 feet = self.GetTransform().Position();
+    ComputerPlayerController& opponent = Opponent(feet + glm::vec3(0, -1.0f, 1.0f));
+    opponent.Body()->SetIsKinematic(true);
+    for (int i = 0; i < 30 && !opponent.IsDead(); ++i)
+        Frames(1);
+    EXPECT_TRUE(opponent.IsDead());
+    EXPECT_EQ(self.CurrentStateKind(), EPlayerStateKind::Zipline) << "the ride goes on";
+    Frames(10);
+    EXPECT_EQ(died.size(), 1u) << "struck once: a dead opponent is not kicked again";
 }
 
 } // namespace

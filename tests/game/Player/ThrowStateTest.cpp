@@ -17,6 +17,7 @@
 namespace
 {
 
+using DefaultNamespace::ComputerPlayerController;
 using DefaultNamespace::DefaultMoveState;
 using DefaultNamespace::EPlayerStateKind;
 using DefaultNamespace::HumanPlayerController;
@@ -24,7 +25,6 @@ using DefaultNamespace::ThrowState;
 using DefaultNamespace::Throwable::ShardView;
 using DefaultNamespace::Throwable::ThrowableController;
 using PlayerTests::CombatFixture;
-using PlayerTests::StandInOpponent;
 
 class ThrowStateTest : public CombatFixture
 {
@@ -60,15 +60,19 @@ protected:
     }
 };
 
-TEST_F(ThrowStateTest, RunningIntoAThrowablePicksItUpThrowsItAtTheAimedOpponentAndItShatters)
+// Each look of throwable, in a level of its own.
+class EveryThrowableTest : public ThrowStateTest, public testing::WithParamInterface<const char*>
 {
-    for (const char* look : {"Crate", "Barrel", "Vase"})
+};
+
+TEST_P(EveryThrowableTest, RunningIntoItPicksItUpThrowsItAtTheAimedOpponentAndItShatters)
+{
+    const char* look = GetParam();
     {
-        SCOPED_TRACE(look);
         HumanPlayerController& self = Spawn();
         self.SetControl(true);
         ThrowableController& throwable = Throwable(look, {0, 0, 2.5f});
-        StandInOpponent& opponent = Opponent({0.5f, 0, 6.5f});
+        ComputerPlayerController& opponent = Opponent({0.5f, 0, 6.5f});
         Engine::Ref<ThrowableController> held(&throwable);
         const std::size_t pieces = throwable.visuals->GetTransform().ChildCount();
         ASSERT_GE(pieces, 4u) << "a throwable breaks into pieces";
@@ -95,10 +99,11 @@ TEST_F(ThrowStateTest, RunningIntoAThrowablePicksItUpThrowsItAtTheAimedOpponentA
         EXPECT_FALSE(held->IsAttached());
 
         ASSERT_TRUE(Until([&] { return !held.IsValid(); }, 60)) << "it broke on the opponent";
-        ASSERT_EQ(opponent.strikes.size(), 1u);
         EXPECT_TRUE(opponent.IsDead());
-        EXPECT_EQ(opponent.strikes[0].power, 1.0f);
-        EXPECT_GT(opponent.strikes[0].direction.z, 0.0f) << "struck along the flight";
+        const std::vector<Impact> impacts = Impacts();
+        ASSERT_EQ(impacts.size(), 1u);
+        EXPECT_GT(impacts[0].facing.z, 0.0f) << "struck along the flight";
+        EXPECT_LT(glm::distance(impacts[0].point, opponent.GetTransform().Position()), 1.5f);
         std::vector<ShardView*> shards =
             level->RuntimeGeneratedRootTransform().Owner().GetComponentsInChildren<ShardView>();
         EXPECT_EQ(shards.size(), pieces) << "every piece flies on as a shard, under the level's runtime root";
@@ -118,12 +123,10 @@ TEST_F(ThrowStateTest, RunningIntoAThrowablePicksItUpThrowsItAtTheAimedOpponentA
         Frames(150);
         ASSERT_TRUE(shared);
         EXPECT_NEAR(shared->GetColor().r, settings->enemyDeadColor.r, 0.02f) << "the pieces greyed";
-        world.Destroy(self.Owner());
-        world.Destroy(level->RuntimeGeneratedRootTransform().Owner());
-        world.Destroy(opponent.Owner());
-        Frames(1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Looks, EveryThrowableTest, testing::Values("Crate", "Barrel", "Vase"));
 
 TEST_F(ThrowStateTest, ADropIsNoThrowAndNobodyToAimAtThrowsStraightAhead)
 {
@@ -167,10 +170,10 @@ TEST_F(ThrowStateTest, WithNobodyInTheConeTheNearestOpponentInFrontIsTheTarget)
     HumanPlayerController& self = Spawn();
     self.SetControl(true);
     Frames(2);
-    StandInOpponent& behind = Opponent({0, 0, -2.0f});
-    StandInOpponent& wide = Opponent({5.0f, 0, 3.0f});   // 59° off the facing: outside the cone
-    StandInOpponent& wider = Opponent({-6.0f, 0, 1.0f}); // farther
-    StandInOpponent& dead = Opponent({-3.0f, 0, 2.0f});
+    ComputerPlayerController& behind = Opponent({0, 0, -2.0f});
+    ComputerPlayerController& wide = Opponent({5.0f, 0, 3.0f});   // 59° off the facing: outside the cone
+    ComputerPlayerController& wider = Opponent({-6.0f, 0, 1.0f}); // farther
+    ComputerPlayerController& dead = Opponent({-3.0f, 0, 2.0f});
     dead.Die();
     ThrowableController& throwable = Throwable("Vase", {0, 0, 0.6f}); // at the player's feet
     ASSERT_TRUE(Until([&] { return State<ThrowState>() != nullptr; }, 10));
