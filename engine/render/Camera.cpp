@@ -41,6 +41,11 @@ void Camera::Reflect(FieldVisitor& visitor)
     Field(visitor, "depth", depth);
     Field(visitor, "rect", rect);
     Field(visitor, "clearColor", clearColor);
+    // Visited as a vector (the visitor's colour type) and written back, so
+    // loading, copying and the inspector all see the one value.
+    glm::vec4 background(backgroundColor.r, backgroundColor.g, backgroundColor.b, backgroundColor.a);
+    Field(visitor, "backgroundColor", background);
+    backgroundColor = Color(background.r, background.g, background.b, background.a);
 }
 
 } // namespace Engine

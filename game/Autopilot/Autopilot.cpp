@@ -5,6 +5,7 @@
 #include "game/Opponents/ComputerPlayerController.h"
 #include "game/Opponents/Throwable/ThrowableController.h"
 #include "game/Opponents/Weapons/AttributeWeaponController.h"
+#include "game/Player/EPlayerStateKind.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Session/Signals/ComputerDieSignal.h"
 #include "game/Session/Signals/CurrencyAwardedSignal.h"
@@ -20,6 +21,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <utility>
 
 namespace DefaultNamespace
 {
@@ -226,6 +228,16 @@ bool Autopilot::StateHolds(const std::string& state) const
         return levelEnd == EResult::Won;
     if (state == "lost")
         return levelEnd == EResult::Lost;
+    // A gesture that should put the player into a state (take cover, let go
+    // of a wall) is proven by the state its machine reports.
+    static constexpr std::pair<const char*, EPlayerStateKind> cStateKinds[] = {
+        {"DefaultMove", EPlayerStateKind::DefaultMove}, {"CoverMove", EPlayerStateKind::CoverMove},
+        {"EdgeHang", EPlayerStateKind::EdgeHang},       {"Balance", EPlayerStateKind::Balance},
+        {"ClimbLadder", EPlayerStateKind::ClimbLadder},
+    };
+    for (const auto& [name, kind] : cStateKinds)
+        if (state == name)
+            return !pilot->IsDead() && pilot->CurrentStateKind() == kind;
     return false;
 }
 
@@ -388,8 +400,16 @@ bool Autopilot::Steer(Engine::InputState& input, HumanPlayerController& pilot, A
             return false;
         }
         levelEnd = EResult::Running;
+        // A context that does not take the revive leaves the player dead:
+        // counting it would blame whatever the route expects next.
+        if (!bus.TryFire(ReviveSignal{}))
+        {
+            Finish(EResult::Failed, fmt::format("step {} grants a revive, but the level's context does not "
+                                                "take one (ReviveSignal)",
+                                                stepIndex));
+            return false;
+        }
         ++report.revives;
-        bus.TryFire(ReviveSignal{});
         NextStep();
         return false;
     case EAutopilotStep::Attack:

@@ -51,7 +51,8 @@ struct AutopilotStep
     // Stick deflection, 0..1.
     float magnitude = 1.0f;
     float seconds = 0.0f;
-    // For ExpectState: "dead", "alive", "ragdoll", "grounded", "won", "lost".
+    // For ExpectState: "dead", "alive", "ragdoll", "grounded", "won", "lost", or a
+    // state of the player's machine ("DefaultMove", "CoverMove", ...).
     std::string state;
     // For Attack, PickUp and StepOn: the name of the object (or of its parent).
     std::string target;

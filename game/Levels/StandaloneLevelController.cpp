@@ -1,6 +1,6 @@
 #include "game/Levels/StandaloneLevelController.h"
 
-#include "game/Levels/PlaceholderLevel.h"
+#include "game/Levels/LevelController.h"
 #include "game/Screens/MoveScreenController.h"
 #include "game/Session/Signals/ReviveSignal.h"
 #include "library/LevelManagement/Signals/LevelFinishedSignal.h"
@@ -29,7 +29,7 @@ void StandaloneLevelController::Start()
     revive = bus->Subscribe<ReviveSignal>(
         [this]
         {
-            if (PlaceholderLevel* current = level.Get())
+            if (LevelController* current = level.Get())
             {
                 outcome = EOutcome::Playing;
                 current->RevivePlayer();
@@ -47,7 +47,7 @@ void StandaloneLevelController::Update()
         screen->Toggle(true, true);
         screen->SetJoystickGraphicEnabled(true, true);
     }
-    if (PlaceholderLevel* current = level.Get())
+    if (LevelController* current = level.Get())
         current->StartLevel();
 }
 

@@ -3,7 +3,7 @@
 #include "engine/container/SignalBus.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/Levels/PlaceholderLevel.h"
+#include "game/Levels/LevelController.h"
 #include "game/Screens/MoveScreenController.h"
 
 #include <memory>
@@ -32,7 +32,7 @@ public:
     void Inject(Engine::Injection& injection) override;
 
     EOutcome Outcome() const { return outcome; }
-    PlaceholderLevel* Level() const { return level.Get(); }
+    LevelController* Level() const { return level.Get(); }
 
 protected:
     void Start() override;
@@ -44,7 +44,7 @@ protected:
 private:
     bool started = false;
     EOutcome outcome = EOutcome::Playing;
-    Engine::Ref<PlaceholderLevel> level;
+    Engine::Ref<LevelController> level;
     Engine::Ref<MoveScreenController> moveScreen;
     std::shared_ptr<Engine::SignalBus> bus;
     Engine::ScopedConnection finished;

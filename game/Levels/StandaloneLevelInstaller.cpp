@@ -2,16 +2,13 @@
 
 #include "game/Camera/CameraController.h"
 #include "game/Currency/CurrencyController.h"
-#include "game/Levels/GemController.h"
-#include "game/Levels/PlaceholderLevel.h"
+#include "game/Levels/LevelController.h"
 #include "game/Levels/StandaloneLevelController.h"
-#include "game/Opponents/Weapons/BulletControllerFactory.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/PlayerTrack.h"
 #include "game/Screens/MoveScreenController.h"
 #include "game/Session/Settings.h"
-#include "game/Session/Signals/ComputerDieSignal.h"
 #include "game/Session/Signals/CurrencyAwardedSignal.h"
 #include "game/Session/Signals/PlaySignal.h"
 #include "game/Session/Signals/ReviveSignal.h"
@@ -122,32 +119,31 @@ void StandaloneLevelInstaller::InstallBindings(Engine::Container& container)
             [](MoveScreenController& screen)
             { return screen.Container()->Resolve<Engine::Ref<InputFilterController>>(); })
         .AsSingle();
-    container.Bind<LibraryOrlix::LevelManagement::Model::AbstractLevel>()
-        .FromResolveGetter<PlaceholderLevel>([](PlaceholderLevel& level)
-                                             { return Engine::Ref<PlaceholderLevel>(level); })
-        .AsSingle();
+    // The level's own installer binds its root for the level's objects.
+    if (!container.CanResolve<Engine::Ref<LibraryOrlix::LevelManagement::Model::AbstractLevel>>())
+        container.Bind<LibraryOrlix::LevelManagement::Model::AbstractLevel>()
+            .FromResolveGetter<LevelController>([](LevelController& level)
+                                                { return Engine::Ref<LevelController>(level); })
+            .AsSingle();
     container.Bind<StandaloneLevelController>()
         .FromNewComponentOnNewObject<StandaloneLevelController>("Default Controllers")
         .AsSingle()
         .NonLazy();
 
-    // A combat level: its opponents look for the player and shoot bullets,
-    // the fallen and the chest drop gems that count into the balance.
-    Declare<ComputerDieSignal>(bus);
+    // A fight on its own: the opponents look for the level's player, and the
+    // gems of the fallen and the chest count into a balance.
     Declare<CurrencyAwardedSignal>(bus);
-    container.Bind<HumanPlayerController>()
-        .FromResolveGetter<PlaceholderLevel>([](PlaceholderLevel& level)
-                                             { return level.humanPlayerController; })
-        .AsSingle();
-    container.Bind<BulletController::Factory>().FromNew<BulletController::Factory>().AsSingle();
+    if (!container.CanResolve<Engine::Ref<HumanPlayerController>>())
+        container.Bind<HumanPlayerController>()
+            .FromResolveGetter<LevelController>([](LevelController& level)
+                                                { return level.humanPlayerController; })
+            .AsSingle();
     if (!container.CanResolve<Engine::Ref<DataModel>>())
         container.Bind<DataModel>().FromNewComponentOnNewObject().AsSingle();
-    container.Bind<Game::Scripts::CurrencyController>()
-        .FromNew<Game::Scripts::CurrencyController>()
-        .AsSingle();
-    container.Bind<Game::Scripts::GemController::Factory>()
-        .FromNew<Game::Scripts::GemController::Factory>()
-        .AsSingle();
+    if (!container.CanResolve<std::shared_ptr<Game::Scripts::CurrencyController>>())
+        container.Bind<Game::Scripts::CurrencyController>()
+            .FromNew<Game::Scripts::CurrencyController>()
+            .AsSingle();
 }
 
 } // namespace DefaultNamespace

@@ -63,8 +63,14 @@ void ZiplineController::WindSplineToPoint(const glm::vec3& position)
     if (point.IsValid())
         hands += splineController->GetTransform().Position() - point->GetTransform().Position();
     const Engine::SplinePath& path = *splineController->Path();
-    splineController->SetRelativePosition(
-        path.NearestRelativeToLocal(path.GetTransform().InverseTransformPoint(hands)));
+    // A cable squashed flat (scaled to 0) has no local place for the hands:
+    // the trolley stays where it is rather than going to NaN.
+    const glm::vec3 local = path.GetTransform().InverseTransformPoint(hands);
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z))
+        return;
+    const float relative = path.NearestRelativeToLocal(local);
+    if (std::isfinite(relative))
+        splineController->SetRelativePosition(relative);
 }
 
 void ZiplineController::CheckAuthored(Engine::GameObject& root, std::vector<std::string>& problems) const

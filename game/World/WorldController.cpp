@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace DefaultNamespace::Game::Scripts::World
 {
@@ -146,7 +147,9 @@ const WorldStylingModel& WorldController::CurrentWorldStyle() const
 
 bool WorldController::IsLastLevelOfWorld() const
 {
-    return LevelsCompletedSinceNewWorld() + 1 >= LevelsInCurrentWorld();
+    // Counted without adding: a stored count at the end of the range must
+    // not wrap round.
+    return LevelsCompletedSinceNewWorld() >= LevelsInCurrentWorld() - 1;
 }
 
 void WorldController::IncreaseProgress()
@@ -154,12 +157,19 @@ void WorldController::IncreaseProgress()
     DataModel* model = dataModel.Get();
     if (!model)
         return;
-    model->SetLevelsCompletedSinceNewWorld(model->LevelsCompletedSinceNewWorld() + 1);
-    if (model->LevelsCompletedSinceNewWorld() >= LevelsInCurrentWorld())
+    // The counts come from the stored progress, which an edited or corrupt
+    // file may leave at the end of the range: they stop there instead of
+    // wrapping round.
+    constexpr int cMax = std::numeric_limits<int>::max();
+    const int completed = model->LevelsCompletedSinceNewWorld();
+    if (completed < LevelsInCurrentWorld() - 1)
     {
-        model->SetLevelsCompletedSinceNewWorld(0);
-        model->SetWorldIndex(model->WorldIndex() + 1);
+        model->SetLevelsCompletedSinceNewWorld(completed + 1);
+        return;
     }
+    model->SetLevelsCompletedSinceNewWorld(0);
+    if (model->WorldIndex() < cMax)
+        model->SetWorldIndex(model->WorldIndex() + 1);
 }
 
 } // namespace DefaultNamespace::Game::Scripts::World

@@ -15,11 +15,27 @@
 #include "engine/tween/TweenManager.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 #include <cmath>
 
 namespace DefaultNamespace
 {
+
+namespace
+{
+// Below this volume scale a frame is squashed flat and has no inverse.
+constexpr float cMinFrameDeterminant = 1e-12f;
+
+// A carrier scaled to 0 on an axis turns the player's offset in its frame
+// into NaN, which the pins would then write into the player every frame.
+bool Invertible(const Engine::Transform& frame)
+{
+    const float determinant = glm::determinant(glm::mat3(frame.LocalToWorld()));
+    return std::isfinite(determinant) && std::abs(determinant) > cMinFrameDeterminant;
+}
+} // namespace
 
 void AbstractAnimatedPassState::Inject(Engine::Injection& injection)
 {
@@ -56,11 +72,15 @@ void AbstractAnimatedPassState::Start()
     PlayPlayerAnimation();
     AbstractAnimatedPassController* controller = animatedPassController.Get();
     Engine::GameObject* point = controller ? controller->Point() : nullptr;
-    if (controller == nullptr || point == nullptr || !body.IsValid())
+    if (controller == nullptr || point == nullptr || !body.IsValid() || !Invertible(point->GetTransform()))
     {
         // Nothing to ride: the next late step hands back to movement.
-        Engine::Log::ErrorFrom("AbstractAnimatedPassState",
-                               "a pass started without an obstacle or its Point");
+        if (point != nullptr && body.IsValid())
+            Engine::Log::ErrorFrom("AbstractAnimatedPassState",
+                                   "a pass started on a Point squashed flat (scaled to 0)");
+        else
+            Engine::Log::ErrorFrom("AbstractAnimatedPassState",
+                                   "a pass started without an obstacle or its Point");
         isPlaying = true;
         launch = std::make_shared<Launch>();
         launch->finished = true;

@@ -12,6 +12,9 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
 #include <cmath>
 
 namespace DefaultNamespace
@@ -21,6 +24,17 @@ namespace
 {
 // Below this a box has no measurable length (and no ends).
 constexpr float cMinAxisSize = 1e-4f;
+// Below this volume scale a frame is squashed flat and has no inverse.
+constexpr float cMinFrameDeterminant = 1e-12f;
+
+// An obstacle scaled to 0 on an axis (squashed by an animation, say) turns
+// every point taken into its frame into NaN, which would then be written
+// into the player's position and body.
+bool Invertible(const Engine::Transform& frame)
+{
+    const float determinant = glm::determinant(glm::mat3(frame.LocalToWorld()));
+    return std::isfinite(determinant) && std::abs(determinant) > cMinFrameDeterminant;
+}
 } // namespace
 
 void AbstractConstrainedMoveState::Inject(Engine::Injection& injection)
@@ -99,13 +113,25 @@ bool AbstractConstrainedMoveState::IsCurrent() const
                static_cast<const LibraryOrlix::StateMachine::IState*>(this);
 }
 
+bool AbstractConstrainedMoveState::HasUsableObstacle() const
+{
+    const Engine::Transform* obstacle = Obstacle();
+    const Engine::BoxCollider* box = ObstacleBox();
+    return obstacle != nullptr && box != nullptr && Invertible(*obstacle) && Invertible(box->GetTransform());
+}
+
 bool AbstractConstrainedMoveState::HandOverIfObstacleGone()
 {
-    if (Obstacle() != nullptr && ObstacleBox() != nullptr)
+    if (HasUsableObstacle())
         return false;
     if (DefaultNamespace::HumanPlayerController* player = HumanPlayerController(); player && IsCurrent())
-        player->TryStartMoveState();
+        LeaveObstacle(*player);
     return true;
+}
+
+void AbstractConstrainedMoveState::LeaveObstacle(DefaultNamespace::HumanPlayerController& player)
+{
+    player.TryStartMoveState();
 }
 
 void AbstractConstrainedMoveState::Start()

@@ -82,9 +82,15 @@ protected:
     // Whether this state is still the player's active one: continuations
     // that outlive a frame check it before they act.
     bool IsCurrent() const;
-    // The obstacle is gone: forget it and give the player back the run.
+    // The obstacle and its box are there and neither is squashed flat (a
+    // frame without an inverse turns every point taken into it into NaN).
+    bool HasUsableObstacle() const;
+    // The obstacle is gone (or squashed flat): forget it and give the player
+    // back the run.
     // Returns true when it did (the state has then been replaced).
     bool HandOverIfObstacleGone();
+    // How the player is given the run back from an unusable obstacle.
+    virtual void LeaveObstacle(DefaultNamespace::HumanPlayerController& player);
 
 private:
     Engine::Ref<LibraryOrlix::FloatingJoystick::IJoystickController> joystickController;

@@ -100,7 +100,9 @@ void ClimbLadderState::PhysicsTick()
 {
     if (leaving)
         return;
-    if (!inputController.IsValid() || !inputController->IsTouching())
+    // A ladder destroyed under the climber sends no exit: without it the
+    // climb would go on up thin air.
+    if (!ladderView.IsValid() || !inputController.IsValid() || !inputController->IsTouching())
     {
         NextState();
         return;

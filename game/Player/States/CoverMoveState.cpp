@@ -72,6 +72,12 @@ void CoverMoveState::Stop()
             capsule->Stand();
 }
 
+void CoverMoveState::LeaveObstacle(DefaultNamespace::HumanPlayerController& player)
+{
+    if (!coverController.IsValid() || !player.TryStopCover(*coverController))
+        player.TryStartMoveState();
+}
+
 float CoverMoveState::PushAmount() const
 {
     const glm::vec3 stick = TransformedJoystick();
@@ -122,7 +128,9 @@ void CoverMoveState::PhysicsTick()
     // the wall, and follows a wall that is being pushed away.
     DefaultNamespace::HumanPlayerController* player = HumanPlayerController();
     Engine::Rigidbody* body = Body();
-    if (player == nullptr || body == nullptr)
+    // A wall squashed flat is handed over at the late step; until then the
+    // body is left where it is.
+    if (player == nullptr || body == nullptr || !HasUsableObstacle())
         return;
     const Engine::Transform& wall = coverController->GetTransform();
     glm::vec3 local = wall.InverseTransformPoint(player->GetTransform().Position());

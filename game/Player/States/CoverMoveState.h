@@ -45,6 +45,7 @@ public:
 
     glm::vec3 OnPostProcessTransformedPlayerVelocity(const glm::vec3& transformedVelocity) override;
     void OnLateTick(const glm::vec3& transformedJoystickDirection) override;
+
     float GetAnimatorSpeed(const glm::vec3& flatVelocity) const override;
 
     // 0..1: how hard the stick points into the wall, past the dead zone.
@@ -55,6 +56,9 @@ public:
     bool IsAnimatingBreakOut() const { return isAnimatingBreakOut; }
 
 private:
+    // A wall still there but squashed flat is left for good: returning to
+    // the remembered wall would only start the cover on it again.
+    void LeaveObstacle(DefaultNamespace::HumanPlayerController& player) override;
     // Each returns true when it replaced this state.
     bool BackBreakOut(const glm::vec3& stick, float dt);
     bool SideBreakOut(const glm::vec3& stick, float dt);

@@ -8,7 +8,7 @@
 #include "engine/prefs/PrefsTestFolder.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/tween/TweenManager.h"
-#include "game/Levels/PlaceholderLevel.h"
+#include "game/Levels/LevelController.h"
 #include "library/LevelManagement/Context/LevelManagementInstaller.h"
 #include "library/LevelManagement/Controller/DefaultLevelManagementController.h"
 #include "library/LevelManagement/Model/LevelManagementSettings.h"
@@ -23,7 +23,7 @@
 namespace
 {
 
-using DefaultNamespace::PlaceholderLevel;
+using PlaceholderLevel = DefaultNamespace::LevelController;
 using LibraryOrlix::LevelManagement::Controller::AbstractLevelManagementController;
 using LibraryOrlix::LevelManagement::Controller::DefaultLevelManagementController;
 using LibraryOrlix::LevelManagement::Signals::LevelFinishedSignal;
@@ -47,6 +47,11 @@ protected:
     }
     ~LevelFlowTest() override
     {
+        // A level's context (and its bus) goes before the main one it hangs from.
+        for (Engine::SceneId scene : scenes.LoadedScenes())
+            scenes.UnloadScene(scene);
+        for (int i = 0; i < 3; ++i)
+            runtime.RunFrame(0.0f);
         main.reset();
         runtime.GetWorld().DestroyAllImmediately();
         runtime.SetScenes(nullptr);

@@ -1,5 +1,7 @@
 #include "tests/game/Player/HumanPlayerFixture.h"
 
+#include "support/LogCapture.h"
+
 #include "game/Obstacles/AbstractAnimatedPassController.h"
 #include "game/Obstacles/ZiplineController.h"
 #include "game/Player/ColliderController.h"
@@ -13,8 +15,11 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -248,6 +253,48 @@ TEST_F(AnimatedPassTest, AnObstacleThatNeverFinishesOrIsDestroyedMidRideHandsBac
     Frames(2);
     EXPECT_EQ(player->CurrentStateKind(), EPlayerStateKind::DefaultMove);
     EXPECT_EQ(player->GetColliderController()->State(), DefaultNamespace::ColliderController::States::Stand);
+}
+
+// An obstacle squashed flat (scaled to 0 on an axis) has a carrier whose
+// frame has no inverse: the pass hands back at once and no NaN reaches the
+// player, where the pins would otherwise write it every frame.
+TEST_F(AnimatedPassTest, AnObstacleSquashedFlatIsNoRideAndNeverPutsThePlayerAtNaN)
+{
+    struct Case
+    {
+        const char* resource;
+        glm::vec3 scale;
+    };
+    const Case cases[] = {
+        {"Templates/Obstacles/Vault Wall", {1, 1, 0}},
+        {"Templates/Obstacles/Vault Wall", {0, 1, 1}},
+        {"Templates/Obstacles/Zipline", {1, 1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.resource) + " scaled " + std::to_string(c.scale.x) + " " +
+                     std::to_string(c.scale.y) + " " + std::to_string(c.scale.z));
+        Clear();
+        AbstractAnimatedPassController& obstacle = Approach(c.resource, 0.0f, 3.5f);
+        obstacle.GetTransform().SetLocalScale(c.scale);
+        TestSupport::LogCapture log;
+        for (int frame = 0; frame < 90; ++frame)
+        {
+            Frames(1);
+            const glm::vec3 at = PlayerPosition();
+            const glm::vec3 velocity = player->Body()->Velocity();
+            ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << frame;
+            ASSERT_TRUE(std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z))
+                << frame;
+        }
+        const std::vector<std::string> errors = log.Texts(Engine::Log::ELevel::Error);
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [](const std::string& e)
+                                { return e.find("squashed flat") != std::string::npos; }))
+            << "the trigger still asked for the pass";
+        EXPECT_FALSE(InPass()) << "handed back, not held";
+        EXPECT_TRUE(player->Body()->UseGravity());
+    }
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+#include <string>
+
 namespace
 {
 
@@ -90,6 +93,32 @@ TEST_F(BalanceTest, OnlyItsOwnBeamEndsTheBalanceAndAVanishedBeamGivesTheRunBack)
     EXPECT_EQ(Kind(), EPlayerStateKind::DefaultMove) << "never left without control";
     Hold(cRight, 30);
     EXPECT_GT(Position().x, 0.5f) << "and the thumb steers freely";
+}
+
+// A beam squashed flat under the player (scaled to 0 on an axis, as an
+// animation that crumbles it might) has no frame to hold the player in:
+// the run is handed back, with no NaN written into the player.
+TEST_F(BalanceTest, ABeamSquashedFlatUnderThePlayerGivesTheRunBack)
+{
+    for (const glm::vec3 scale : {glm::vec3(0, 1, 1), glm::vec3(1, 0, 1), glm::vec3(1, 1, 0)})
+    {
+        SCOPED_TRACE(std::to_string(scale.x) + " " + std::to_string(scale.y) + " " + std::to_string(scale.z));
+        LetGo();
+        if (player != nullptr)
+            world.Destroy(player->Owner());
+        BalanceController& beam = Beam(cBeamAt);
+        Play({0.3f, 0, -2});
+        ASSERT_TRUE(HoldUntil(cUp, 90, [&] { return OnBeam(); }));
+        beam.GetTransform().SetLocalScale(scale);
+        Hold(cUp, 5);
+        EXPECT_EQ(Kind(), EPlayerStateKind::DefaultMove);
+        const glm::vec3 at = Position();
+        const glm::vec3 velocity = player->Body()->Velocity();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        EXPECT_TRUE(std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z));
+        world.Destroy(beam.Owner());
+        Frames(1);
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,31 @@ TEST_F(CoverTest, DeathBehindTheWallRagdollsAndEndsTheCoverCleanly)
     Hold(cDown, 30);
     EXPECT_EQ(Kind(), EPlayerStateKind::Dead) << "no gesture brings a dead player back";
     EXPECT_EQ(RememberedWall(), nullptr) << "the capsule left with the ragdoll, and the wall with it";
+}
+
+// A wall squashed flat (scaled to 0 on an axis) has no frame to press the
+// player to: the cover ends and no NaN reaches the player's body.
+TEST_F(CoverTest, AWallSquashedFlatEndsTheCover)
+{
+    for (const glm::vec3 scale : {glm::vec3(0, 1, 1), glm::vec3(1, 1, 0)})
+    {
+        SCOPED_TRACE(std::to_string(scale.x) + " " + std::to_string(scale.z));
+        LetGo();
+        if (player != nullptr)
+            world.Destroy(player->Owner());
+        CoverController& wall = Wall(cWallAt);
+        Play();
+        TakeCover();
+        wall.GetTransform().SetLocalScale(scale);
+        Hold(cDown, 5);
+        EXPECT_NE(Kind(), EPlayerStateKind::CoverMove);
+        const glm::vec3 at = Position();
+        const glm::vec3 velocity = player->Body()->Velocity();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        EXPECT_TRUE(std::isfinite(velocity.x) && std::isfinite(velocity.y) && std::isfinite(velocity.z));
+        world.Destroy(wall.Owner());
+        Frames(1);
+    }
 }
 
 enum class EDuringHop

@@ -210,4 +210,19 @@ TEST_F(LadderTest, ABrokenStickReadingHoldsTheClimberStill)
     }
 }
 
+// A ladder destroyed under the climber (its level part unloading, a
+// scripted collapse) sends no exit: the climb must not go on up thin air.
+TEST_F(LadderTest, ALadderDestroyedMidClimbHandsBackTheRun)
+{
+    AtTheFoot();
+    ASSERT_TRUE(HoldUntil(cUp, 40, [&] { return Climbing(); }));
+    Hold(cUp, 10);
+    world.Destroy(ladder->Owner());
+    ladder = nullptr;
+    Hold(cUp, 3);
+    EXPECT_EQ(Kind(), EPlayerStateKind::DefaultMove);
+    EXPECT_TRUE(player->Body()->UseGravity());
+    EXPECT_FALSE(player->GetAnimator()->GetBool("ladder"));
+}
+
 } // namespace

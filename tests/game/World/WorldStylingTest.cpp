@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -130,6 +132,38 @@ TEST_F(WorldStylingTest, WinsAreCountedIntoWorldsAndTheStylesRepeat)
     for (auto [index, title] : {std::pair{0, "A"}, std::pair{2, "C"}, std::pair{3, "A"}, std::pair{5, "C"},
                                 std::pair{7, "B"}, std::pair{-1, "C"}})
         EXPECT_EQ(WorldController::StyleOf(*settings, index).title, title) << index;
+}
+
+// Progress read from an edited or corrupt file may sit at the end of the
+// int range: a win moves on without wrapping round into a negative world.
+TEST_F(WorldStylingTest, ProgressAtTheEndOfTheRangeStopsThere)
+{
+    settings->levelsPerWorld = {5};
+    constexpr int cMax = std::numeric_limits<int>::max();
+    struct Case
+    {
+        int world;
+        int completed;
+        int worldAfter;
+        int completedAfter;
+        bool lastBefore;
+    };
+    const Case cases[] = {
+        {cMax, 0, cMax, 1, false}, // the last world still counts its wins
+        {cMax, 4, cMax, 0, true},  // and starts over at its end
+        {3, cMax, 4, 0, true},     // a count past the world's length ends it
+        {0, -7, 0, -6, false},     // a negative count climbs back
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.world) + " / " + std::to_string(c.completed));
+        dataModel->SetWorldIndex(c.world);
+        dataModel->SetLevelsCompletedSinceNewWorld(c.completed);
+        EXPECT_EQ(worlds->IsLastLevelOfWorld(), c.lastBefore);
+        worlds->IncreaseProgress();
+        EXPECT_EQ(worlds->WorldIndex(), c.worldAfter);
+        EXPECT_EQ(worlds->LevelsCompletedSinceNewWorld(), c.completedAfter);
+    }
 }
 
 TEST_F(WorldStylingTest, EmptyOrZeroWorldSettingsFallBackWithAMessageNamingTheSetting)
