@@ -1,8 +1,14 @@
 #include "game/Autopilot/Autopilot.h"
 
 #include "game/Autopilot/AutopilotRoute.h"
+#include "game/Opponents/Bomb/RemoteController.h"
+#include "game/Opponents/ComputerPlayerController.h"
+#include "game/Opponents/Throwable/ThrowableController.h"
+#include "game/Opponents/Weapons/AttributeWeaponController.h"
 #include "game/Player/EPlayerStateKind.h"
 #include "game/Player/HumanPlayerController.h"
+#include "game/Session/Signals/ComputerDieSignal.h"
+#include "game/Session/Signals/CurrencyAwardedSignal.h"
 #include "game/Session/Signals/ReviveSignal.h"
 #include "library/LevelManagement/Signals/LevelFinishedSignal.h"
 
@@ -62,6 +68,19 @@ Autopilot::Autopilot(Engine::World& world_, Engine::SignalBus& levelBus, Autopil
     finished =
         bus.Subscribe<LevelFinishedSignal>([this](const LevelFinishedSignal& signal)
                                            { levelEnd = signal.Success() ? EResult::Won : EResult::Lost; });
+    // A level without opponents or gems declares neither: nothing to count.
+    if (bus.IsDeclared<ComputerDieSignal>())
+        killed = bus.Subscribe<ComputerDieSignal>(
+            [this](const ComputerDieSignal& signal)
+            {
+                ++report.kills;
+                if (const ComputerPlayerController* opponent = signal.ComputerPlayerController().Get();
+                    opponent != nullptr && opponent->MultiDie())
+                    ++report.chainKills;
+            });
+    if (bus.IsDeclared<CurrencyAwardedSignal>())
+        credited = bus.Subscribe<CurrencyAwardedSignal>([this](const CurrencyAwardedSignal& signal)
+                                                        { report.gems += signal.Amount(); });
 }
 
 const char* Autopilot::ResultName(EResult result)
@@ -84,11 +103,17 @@ const char* Autopilot::ResultName(EResult result)
 
 std::string Autopilot::ReportText() const
 {
-    std::string text =
-        fmt::format("result: {}\nroute: {}\nsteps: {}/{}\nframes: {}\ngame_time: {:.3f}\n"
-                    "deaths: {}\nrevives: {}\n",
-                    ResultName(report.result), report.route, report.stepsDone, report.stepCount,
-                    report.frames, report.gameTime, report.deaths, report.revives);
+    std::string text = fmt::format("result: {}\nroute: {}\nsteps: {}/{}\nframes: {}\ngame_time: {:.3f}\n"
+                                   "deaths: {}\nrevives: {}\nkills: {}\nchain_kills: {}\ngems: {}\n",
+                                   ResultName(report.result), report.route, report.stepsDone,
+                                   report.stepCount, report.frames, report.gameTime, report.deaths,
+                                   report.revives, report.kills, report.chainKills, report.gems);
+    // Where the player ended: what a route's author needs when it went astray.
+    if (const HumanPlayerController* pilot = player.Get())
+    {
+        const glm::vec3 at = pilot->GetTransform().Position();
+        text += fmt::format("player_position: {:.2f}, {:.2f}, {:.2f}\n", at.x, at.y, at.z);
+    }
     if (!report.failure.empty())
         text += fmt::format("failure: {}\n", report.failure);
     return text;
@@ -134,6 +159,49 @@ void Autopilot::NextStep()
     ++stepIndex;
     report.stepsDone = stepIndex;
     stepStarted = false;
+    targetSeen = false;
+}
+
+template <class T>
+T* Autopilot::FindNamed(const std::string& name) const
+{
+    for (T* candidate : world.FindObjectsOfType<T>(true))
+    {
+        const Engine::Transform& at = candidate->GetTransform();
+        if (at.Owner().Name() == name || (at.Parent() != nullptr && at.Parent()->Owner().Name() == name))
+            return candidate;
+    }
+    return nullptr;
+}
+
+bool Autopilot::AnyLaserOnPlayer() const
+{
+    for (ComputerPlayerController* opponent : world.FindObjectsOfType<ComputerPlayerController>())
+    {
+        if (opponent->IsDead())
+            continue;
+        const AttributeWeaponController* gun = opponent->Weapon();
+        if (gun != nullptr && gun->LineType() == AttributeWeaponController::LineTypes::Active)
+            return true;
+    }
+    return false;
+}
+
+bool Autopilot::SteerToward(Engine::InputState& input, HumanPlayerController& pilot,
+                            const glm::vec3& position, const AutopilotStep& step, double inStep)
+{
+    const glm::vec3 at = pilot.GetTransform().Position();
+    Touch(input,
+          FingerOffset(glm::vec2(position.x - at.x, position.z - at.z), step.magnitude, input.ScreenSize()));
+    if (step.seconds > 0.0f && inStep > step.seconds)
+    {
+        Finish(EResult::Failed,
+               fmt::format("step {} ({} \"{}\") not done within {} s", stepIndex,
+                           Engine::EnumTraits<EAutopilotStep>::Names().names[static_cast<int>(step.kind)],
+                           step.target, step.seconds));
+        return false;
+    }
+    return true;
 }
 
 bool Autopilot::StateHolds(const std::string& state) const
@@ -343,6 +411,67 @@ bool Autopilot::Steer(Engine::InputState& input, HumanPlayerController& pilot, A
         }
         ++report.revives;
         NextStep();
+        return false;
+    case EAutopilotStep::Attack:
+    {
+        ComputerPlayerController* opponent = FindNamed<ComputerPlayerController>(step.target);
+        if (opponent == nullptr || opponent->IsDead())
+        {
+            if (opponent == nullptr && !targetSeen)
+            {
+                Finish(EResult::Failed, fmt::format("step {}: no opponent \"{}\"", stepIndex, step.target));
+                return false;
+            }
+            NextStep();
+            return true;
+        }
+        targetSeen = true;
+        SteerToward(input, pilot, opponent->GetTransform().Position(), step, inStep);
+        return false;
+    }
+    case EAutopilotStep::PickUp:
+    {
+        Throwable::ThrowableController* throwable = FindNamed<Throwable::ThrowableController>(step.target);
+        if (throwable == nullptr || throwable->IsAttached() || throwable->IsThrown() ||
+            throwable->IsDestructed())
+        {
+            if (throwable == nullptr && !targetSeen)
+            {
+                Finish(EResult::Failed, fmt::format("step {}: no throwable \"{}\"", stepIndex, step.target));
+                return false;
+            }
+            NextStep();
+            return true;
+        }
+        targetSeen = true;
+        SteerToward(input, pilot, throwable->GetTransform().Position(), step, inStep);
+        return false;
+    }
+    case EAutopilotStep::StepOn:
+    {
+        RemoteController* pad = FindNamed<RemoteController>(step.target);
+        if (pad == nullptr)
+        {
+            Finish(EResult::Failed, fmt::format("step {}: no detonator pad \"{}\"", stepIndex, step.target));
+            return false;
+        }
+        if (pad->IsPlayerOnPad())
+        {
+            NextStep();
+            return true;
+        }
+        SteerToward(input, pilot, pad->GetTransform().Position(), step, inStep);
+        return false;
+    }
+    case EAutopilotStep::WaitOutLaser:
+        if (!AnyLaserOnPlayer())
+        {
+            NextStep();
+            return true;
+        }
+        Lift(input);
+        if (inStep >= step.seconds)
+            NextStep();
         return false;
     }
     return false;

@@ -56,6 +56,11 @@ public:
         double gameTime = 0.0;
         int deaths = 0;
         int revives = 0;
+        // Opponents that died during the run, those of them knocked down by
+        // a falling body, and the gems credited to the balance.
+        int kills = 0;
+        int chainKills = 0;
+        int gems = 0;
         std::string failure;
     };
 
@@ -100,6 +105,15 @@ private:
     bool Steer(Engine::InputState& input, HumanPlayerController& pilot, AutopilotRoute& authored, double now);
     bool StateHolds(const std::string& state) const;
     void Touch(Engine::InputState& input, glm::vec2 offset);
+    // Steers toward `position`; false (and the run failed) once the step's
+    // `seconds` (0: no limit) ran out.
+    bool SteerToward(Engine::InputState& input, HumanPlayerController& pilot, const glm::vec3& position,
+                     const AutopilotStep& step, double inStep);
+    // The component of type T on the object named `name` or on a child of
+    // an object of that name; null when there is none.
+    template <class T>
+    T* FindNamed(const std::string& name) const;
+    bool AnyLaserOnPlayer() const;
     void Lift(Engine::InputState& input);
 
     Engine::World& world;
@@ -108,6 +122,11 @@ private:
     Engine::Ref<HumanPlayerController> player;
     Report report;
     Engine::ScopedConnection finished;
+    Engine::ScopedConnection killed;
+    Engine::ScopedConnection credited;
+    // The step's target once found: a target that is gone afterwards is
+    // done with (a broken throwable), not missing.
+    bool targetSeen = false;
 
     std::size_t stepIndex = 0;
     double stepStart = 0.0;

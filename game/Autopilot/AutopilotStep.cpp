@@ -12,6 +12,7 @@ void AutopilotStep::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "magnitude", magnitude);
     Engine::Field(visitor, "seconds", seconds);
     Engine::Field(visitor, "state", state);
+    Engine::Field(visitor, "target", target);
 }
 
 } // namespace DefaultNamespace

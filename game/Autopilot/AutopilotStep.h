@@ -28,6 +28,17 @@ enum class EAutopilotStep
     ExpectState,
     // Grant the revive a watched video grants (the game's revive signal).
     Revive,
+    // Run at the opponent named `target` until it is dead: the player's own
+    // attack starts when it comes in reach.
+    Attack,
+    // Run into the throwable named `target` until the player holds or threw
+    // it: the throw goes to the aim assist's opponent by itself.
+    PickUp,
+    // Run onto the detonator pad named `target` until the player stands on it.
+    StepOn,
+    // Lift the finger while an opponent's laser is settled on the player
+    // (aiming), at most `seconds`, and go on once none is.
+    WaitOutLaser,
 };
 
 // One step of a route, authored in the level file.
@@ -43,6 +54,8 @@ struct AutopilotStep
     // For ExpectState: "dead", "alive", "ragdoll", "grounded", "won", "lost", or a
     // state of the player's machine ("DefaultMove", "CoverMove", ...).
     std::string state;
+    // For Attack, PickUp and StepOn: the name of the object (or of its parent).
+    std::string target;
 
     void Reflect(Engine::FieldVisitor& visitor);
 };
@@ -54,8 +67,9 @@ struct Engine::EnumTraits<DefaultNamespace::EAutopilotStep>
 {
     static EnumNames Names()
     {
-        static const char* const names[] = {"Waypoint", "Hold",        "Release", "Wait",
-                                            "Tap",      "ExpectState", "Revive"};
-        return {names, 7};
+        static const char* const names[] = {"Waypoint", "Hold",        "Release",     "Wait",
+                                            "Tap",      "ExpectState", "Revive",      "Attack",
+                                            "PickUp",   "StepOn",      "WaitOutLaser"};
+        return {names, 11};
     }
 };

@@ -142,6 +142,11 @@ void LevelController::SetActivated(bool activated)
     if (HumanPlayerController* player = humanPlayerController.Get();
         player && (!activated || !player->IsDead()))
         player->SetControl(activated);
+    // The level's opponents guard, patrol and shoot only while it plays; the
+    // fallen stay as they lie.
+    for (ComputerPlayerController* opponent : Owner().GetComponentsInChildren<ComputerPlayerController>())
+        if (!opponent->IsDead())
+            opponent->SetControl(activated);
 }
 
 void LevelController::StartLevel()

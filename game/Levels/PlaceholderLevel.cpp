@@ -1,6 +1,7 @@
 #include "game/Levels/PlaceholderLevel.h"
 
 #include "game/Camera/CameraController.h"
+#include "game/Opponents/ComputerPlayerController.h"
 #include "game/Player/HumanPlayerController.h"
 
 #include "game/Levels/LevelContentRules.h"
@@ -55,6 +56,11 @@ void PlaceholderLevel::SetActivated(bool activated)
     // A dead player keeps lying: control comes back with the revive.
     if (player != nullptr && (!activated || !player->IsDead()))
         player->SetControl(activated);
+    // The level's opponents guard, patrol and shoot only while it plays; the
+    // fallen stay as they lie.
+    for (ComputerPlayerController* opponent : Owner().GetComponentsInChildren<ComputerPlayerController>())
+        if (!opponent->IsDead())
+            opponent->SetControl(activated);
 }
 
 Engine::Promise<> PlaceholderLevel::RevivePlayer()

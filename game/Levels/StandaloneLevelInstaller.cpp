@@ -1,11 +1,15 @@
 #include "game/Levels/StandaloneLevelInstaller.h"
 
 #include "game/Camera/CameraController.h"
+#include "game/Currency/CurrencyController.h"
 #include "game/Levels/LevelController.h"
 #include "game/Levels/StandaloneLevelController.h"
+#include "game/Persistence/DataModel.h"
+#include "game/Player/HumanPlayerController.h"
 #include "game/Player/PlayerTrack.h"
 #include "game/Screens/MoveScreenController.h"
 #include "game/Session/Settings.h"
+#include "game/Session/Signals/CurrencyAwardedSignal.h"
 #include "game/Session/Signals/PlaySignal.h"
 #include "game/Session/Signals/ReviveSignal.h"
 #include "library/Camera/AbstractCameraController.h"
@@ -125,6 +129,21 @@ void StandaloneLevelInstaller::InstallBindings(Engine::Container& container)
         .FromNewComponentOnNewObject<StandaloneLevelController>("Default Controllers")
         .AsSingle()
         .NonLazy();
+
+    // A fight on its own: the opponents look for the level's player, and the
+    // gems of the fallen and the chest count into a balance.
+    Declare<CurrencyAwardedSignal>(bus);
+    if (!container.CanResolve<Engine::Ref<HumanPlayerController>>())
+        container.Bind<HumanPlayerController>()
+            .FromResolveGetter<LevelController>([](LevelController& level)
+                                                { return level.humanPlayerController; })
+            .AsSingle();
+    if (!container.CanResolve<Engine::Ref<DataModel>>())
+        container.Bind<DataModel>().FromNewComponentOnNewObject().AsSingle();
+    if (!container.CanResolve<std::shared_ptr<Game::Scripts::CurrencyController>>())
+        container.Bind<Game::Scripts::CurrencyController>()
+            .FromNew<Game::Scripts::CurrencyController>()
+            .AsSingle();
 }
 
 } // namespace DefaultNamespace

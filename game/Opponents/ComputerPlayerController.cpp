@@ -349,13 +349,16 @@ void ComputerPlayerController::OnCollisionEnter(const Engine::Collision& collisi
 
 void ComputerPlayerController::IgnoreCollisions(Engine::Collider& collider, bool enabled)
 {
-    if (!physics)
+    // A collider without a body (never woken, or gone with a level torn
+    // down) has nothing to ignore.
+    if (!physics || collider.ColliderHandle().IsNull())
         return;
     if (ColliderController* capsule = GetColliderController())
-        if (Engine::Collider* own = capsule->Owner().GetComponent<Engine::Collider>())
+        if (Engine::Collider* own = capsule->Owner().GetComponent<Engine::Collider>();
+            own != nullptr && !own->ColliderHandle().IsNull())
             physics->IgnoreCollision(collider, *own, enabled);
     for (const BodyPartModel& part : BodyParts())
-        if (part.collider.IsValid())
+        if (part.collider.IsValid() && !part.collider->ColliderHandle().IsNull())
             physics->IgnoreCollision(collider, *part.collider, enabled);
 }
 

@@ -185,8 +185,10 @@ void AbstractMeleeState::IgnoreOpponent(bool ignore)
     if (capsuleController == nullptr)
         return;
     // The opponent's capsule and every limb: a dying opponent turns into its
-    // limbs while the lunge goes on.
-    if (auto* capsule = capsuleController->Owner().GetComponent<Engine::Collider>())
+    // limbs while the lunge goes on. A level torn down mid-attack stops the
+    // state after the capsule's body went.
+    auto* capsule = capsuleController->Owner().GetComponent<Engine::Collider>();
+    if (capsule != nullptr && !capsule->ColliderHandle().IsNull())
         computerPlayerController->IgnoreCollisions(*capsule, ignore);
 }
 

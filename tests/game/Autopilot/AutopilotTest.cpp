@@ -43,6 +43,13 @@ AutopilotStep Hold(glm::vec2 direction, float seconds)
     return step;
 }
 
+AutopilotStep Target(EAutopilotStep kind, std::string target)
+{
+    AutopilotStep step = Step(kind, 5.0f);
+    step.target = std::move(target);
+    return step;
+}
+
 // Level 01 headless, with a route of the case's own added to it, flown to
 // its end: how each way a run can end is reported.
 class AutopilotTest : public testing::Test
@@ -115,6 +122,26 @@ TEST_F(AutopilotTest, EveryWayARunEndsIsReportedWithItsExitStatus)
          Autopilot::EResult::Failed,
          4,
          "the player is alive"},
+        // Level 01 has no opponents, throwables or pads: a route that names
+        // one is misauthored, not a run to let time out.
+        {"an attack on an opponent the level lacks",
+         {Target(EAutopilotStep::Attack, "Guard X")},
+         10.0f,
+         Autopilot::EResult::Failed,
+         4,
+         "no opponent \"Guard X\""},
+        {"a throwable the level lacks",
+         {Target(EAutopilotStep::PickUp, "Crate X")},
+         10.0f,
+         Autopilot::EResult::Failed,
+         4,
+         "no throwable \"Crate X\""},
+        {"a pad the level lacks",
+         {Target(EAutopilotStep::StepOn, "Pad X")},
+         10.0f,
+         Autopilot::EResult::Failed,
+         4,
+         "no detonator pad \"Pad X\""},
     };
     for (const Case& c : cases)
     {

@@ -269,6 +269,24 @@ TEST_F(MeleeStateTest, TheDropProbeWinsAndDeadOpponentsAreLeftAlone)
     EXPECT_EQ(self.CurrentStateKind(), EPlayerStateKind::None) << "nobody left to attack";
 }
 
+TEST_F(MeleeStateTest, ALevelTornDownMidAttackEndsTheAttackWithoutTheBodiesAlreadyGone)
+{
+    // A level unloaded (or the game closed) during a lunge: the attack's
+    // stop gives the opponent's colliders back to the capsule, whose bodies
+    // may have left the physics first.
+    HumanPlayerController& self = Spawn();
+    self.Body()->SetIsKinematic(true);
+    ComputerPlayerController& opponent = Opponent({0.3f, 0, 2.0f});
+    Frames(1);
+    self.TryStartMeleeStateIfNeccessary();
+    ASSERT_NE(dynamic_cast<AbstractMeleeState*>(self.StateMachine()->CurrentState()), nullptr);
+    world.Destroy(opponent.Owner());
+    world.Destroy(self.Owner());
+    player = nullptr;
+    Frames(1);
+    EXPECT_TRUE(world.FindObjectsOfType<AbstractMeleeState>(true).empty());
+}
+
 TEST_F(MeleeStateTest, AimAssistPicksTheFirstOpponentInRangeAndConeInTheLevelsOrder)
 {
     HumanPlayerController& self = Spawn();
