@@ -47,6 +47,31 @@
 
 namespace
 {
+// The world's physics as the runtime drives it, timing Bullet's step alone
+// (the bodies of 30 characters, their ragdolls and the props), so the step
+// can be set beside the raw-Bullet twin of the physics bench.
+class TimedPhysicsStep final : public Engine::IPhysicsSystem
+{
+public:
+    explicit TimedPhysicsStep(Engine::IPhysicsSystem& physics) : mPhysics(physics) {}
+    void PreStep(float stepSeconds) override { mPhysics.PreStep(stepSeconds); }
+    void Step(float stepSeconds) override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        mPhysics.Step(stepSeconds);
+        if (mMeasuring)
+            mSteps.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    void DispatchContacts() override { mPhysics.DispatchContacts(); }
+    void SetMeasuring(bool measuring) { mMeasuring = measuring; }
+    const std::vector<double>& Steps() const { return mSteps; }
+
+private:
+    Engine::IPhysicsSystem& mPhysics;
+    bool mMeasuring = false;
+    std::vector<double> mSteps;
+};
 
 using Clock = std::chrono::steady_clock;
 using DefaultNamespace::ComputerPlayerController;
@@ -82,7 +107,8 @@ VL_BENCH(combat, "the player among 30 opponents (aiming with lasers, guarding, p
     auto tweens = std::make_shared<Engine::TweenManager>();
     auto resources = std::make_shared<Engine::Resources>(world, "assets");
     runtime.GetTime().SetFixedFrameDelta(cFrame);
-    runtime.SetPhysics(physics.get());
+    TimedPhysicsStep timedPhysics(*physics);
+    runtime.SetPhysics(&timedPhysics);
     runtime.SetTweens(tweens.get());
     runtime.SetAnimation(&animation);
 
@@ -166,6 +192,7 @@ VL_BENCH(combat, "the player among 30 opponents (aiming with lasers, guarding, p
     frames.reserve(cMeasuredFrames);
     double bulletFrames = 0.0;
     double aimingFrames = 0.0;
+    timedPhysics.SetMeasuring(true);
     for (int i = 0; i < cMeasuredFrames; ++i)
     {
         const Clock::time_point start = Clock::now();
@@ -185,6 +212,12 @@ VL_BENCH(combat, "the player among 30 opponents (aiming with lasers, guarding, p
     }
     out.Add("combat_frame_ms", Bench::Median(frames));
     out.Add("combat_frame_p95_ms", Bench::Percentile(frames, 0.95));
+    timedPhysics.SetMeasuring(false);
+    if (!timedPhysics.Steps().empty())
+    {
+        out.Add("physics_step_ms", Bench::Median(timedPhysics.Steps()));
+        out.Add("physics_step_p95_ms", Bench::Percentile(timedPhysics.Steps(), 0.95));
+    }
     out.Add("bullets_in_flight", bulletFrames / cMeasuredFrames);
     out.Add("opponents_aiming", aimingFrames / cMeasuredFrames);
     return 0;
