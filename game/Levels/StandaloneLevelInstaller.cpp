@@ -102,18 +102,8 @@ void StandaloneLevelInstaller::InstallBindings(Engine::Container& container)
         .FromNewComponentOnNewObject<FeedbackController>("Default Controllers")
         .AsSingle()
         .NonLazy();
-    container.Bind<MoveScreenController>()
-        .FromComponentInNewTemplate<MoveScreenController>(moveScreen)
-        .AsSingle()
-        .NonLazy();
     // The rest of the level sees the move screen's stick and touch filter.
-    container.Bind<LibraryOrlix::FloatingJoystick::IJoystickController>()
-        .FromResolveGetter<MoveScreenController>(
-            [](MoveScreenController& screen) {
-                return screen.Container()
-                    ->Resolve<Engine::Ref<LibraryOrlix::FloatingJoystick::IJoystickController>>();
-            })
-        .AsSingle();
+    MoveScreenController::BindFromTemplate(container, moveScreen);
     container.Bind<InputFilterController>()
         .FromResolveGetter<MoveScreenController>(
             [](MoveScreenController& screen)

@@ -2,6 +2,8 @@
 
 #include "game/Screens/AbstractJoystickView.h"
 
+#include "library/FloatingJoystick/IJoystickController.h"
+
 #include "engine/container/Container.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/tween/TweenManager.h"
@@ -12,6 +14,22 @@ namespace DefaultNamespace
 {
 
 VL_REGISTER_COMPONENT(MoveScreenController);
+
+void MoveScreenController::BindFromTemplate(Engine::Container& context,
+                                            const Engine::Ref<Engine::GameObject>& screenTemplate)
+{
+    context.Bind<MoveScreenController>()
+        .FromComponentInNewTemplate<MoveScreenController>(screenTemplate)
+        .AsSingle()
+        .NonLazy();
+    context.Bind<LibraryOrlix::FloatingJoystick::IJoystickController>()
+        .FromResolveGetter<MoveScreenController>(
+            [](MoveScreenController& screen) {
+                return screen.Container()
+                    ->Resolve<Engine::Ref<LibraryOrlix::FloatingJoystick::IJoystickController>>();
+            })
+        .AsSingle();
+}
 
 void MoveScreenController::Reflect(Engine::FieldVisitor& visitor)
 {

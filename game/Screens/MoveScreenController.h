@@ -38,6 +38,12 @@ public:
     const std::shared_ptr<Engine::Container>& Container() const { return container; }
     AbstractJoystickView* JoystickView() const { return abstractJoystickView.Get(); }
 
+    // Binds into `context` the move screen made from `screenTemplate` (once,
+    // when the context starts) and the stick of the screen's own context,
+    // which is how the rest of the game reaches the stick.
+    static void BindFromTemplate(Engine::Container& context,
+                                 const Engine::Ref<Engine::GameObject>& screenTemplate);
+
     Engine::Promise<> OnPreToggle(bool toggle, bool instantly) override;
     void SetJoystickGraphicEnabled(bool enabled, bool instantly);
 

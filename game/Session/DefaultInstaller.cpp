@@ -120,19 +120,7 @@ void DefaultInstaller::InstallBindings(Engine::Container& container)
         resources ? resources->Template(cMoveScreenTemplate, moveScreenErrors)
                   : Engine::Ref<Engine::GameObject>();
     if (moveScreen)
-    {
-        container.Bind<MoveScreenController>()
-            .FromComponentInNewTemplate<MoveScreenController>(moveScreen)
-            .AsSingle()
-            .NonLazy();
-        container.Bind<LibraryOrlix::FloatingJoystick::IJoystickController>()
-            .FromResolveGetter<MoveScreenController>(
-                [](MoveScreenController& screen) {
-                    return screen.Container()
-                        ->Resolve<Engine::Ref<LibraryOrlix::FloatingJoystick::IJoystickController>>();
-                })
-            .AsSingle();
-    }
+        MoveScreenController::BindFromTemplate(container, moveScreen);
     else
         Engine::Log::Forced(
             Engine::Log::ELevel::Error,
