@@ -8,6 +8,7 @@
 // animation and physics.
 
 #include "bench/BenchRegistry.h"
+#include "bench/TimedStages.h"
 #include "game/Levels/PlaceholderLevel.h"
 #include "game/Opponents/ComputerPlayerController.h"
 #include "game/Opponents/States/ComputerShootPlayerState.h"
@@ -47,32 +48,6 @@
 
 namespace
 {
-// The world's physics as the runtime drives it, timing Bullet's step alone
-// (the bodies of 30 characters, their ragdolls and the props), so the step
-// can be set beside the raw-Bullet twin of the physics bench.
-class TimedPhysicsStep final : public Engine::IPhysicsSystem
-{
-public:
-    explicit TimedPhysicsStep(Engine::IPhysicsSystem& physics) : mPhysics(physics) {}
-    void PreStep(float stepSeconds) override { mPhysics.PreStep(stepSeconds); }
-    void Step(float stepSeconds) override
-    {
-        const auto start = std::chrono::steady_clock::now();
-        mPhysics.Step(stepSeconds);
-        if (mMeasuring)
-            mSteps.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    void DispatchContacts() override { mPhysics.DispatchContacts(); }
-    void SetMeasuring(bool measuring) { mMeasuring = measuring; }
-    const std::vector<double>& Steps() const { return mSteps; }
-
-private:
-    Engine::IPhysicsSystem& mPhysics;
-    bool mMeasuring = false;
-    std::vector<double> mSteps;
-};
-
 using Clock = std::chrono::steady_clock;
 using DefaultNamespace::ComputerPlayerController;
 
@@ -107,7 +82,9 @@ VL_BENCH(combat, "the player among 30 opponents (aiming with lasers, guarding, p
     auto tweens = std::make_shared<Engine::TweenManager>();
     auto resources = std::make_shared<Engine::Resources>(world, "assets");
     runtime.GetTime().SetFixedFrameDelta(cFrame);
-    TimedPhysicsStep timedPhysics(*physics);
+    // Bullet's step of this scene (30 characters, their ragdolls, the props)
+    // is timed alone, to set beside the raw-Bullet twin of the physics bench.
+    Bench::TimedPhysics timedPhysics(*physics);
     runtime.SetPhysics(&timedPhysics);
     runtime.SetTweens(tweens.get());
     runtime.SetAnimation(&animation);
@@ -192,7 +169,7 @@ VL_BENCH(combat, "the player among 30 opponents (aiming with lasers, guarding, p
     frames.reserve(cMeasuredFrames);
     double bulletFrames = 0.0;
     double aimingFrames = 0.0;
-    timedPhysics.SetMeasuring(true);
+    timedPhysics.stepSamples.clear();
     for (int i = 0; i < cMeasuredFrames; ++i)
     {
         const Clock::time_point start = Clock::now();
@@ -212,11 +189,10 @@ VL_BENCH(combat, "the player among 30 opponents (aiming with lasers, guarding, p
     }
     out.Add("combat_frame_ms", Bench::Median(frames));
     out.Add("combat_frame_p95_ms", Bench::Percentile(frames, 0.95));
-    timedPhysics.SetMeasuring(false);
-    if (!timedPhysics.Steps().empty())
+    if (!timedPhysics.stepSamples.empty())
     {
-        out.Add("physics_step_ms", Bench::Median(timedPhysics.Steps()));
-        out.Add("physics_step_p95_ms", Bench::Percentile(timedPhysics.Steps(), 0.95));
+        out.Add("physics_step_ms", Bench::Median(timedPhysics.stepSamples));
+        out.Add("physics_step_p95_ms", Bench::Percentile(timedPhysics.stepSamples, 0.95));
     }
     out.Add("bullets_in_flight", bulletFrames / cMeasuredFrames);
     out.Add("opponents_aiming", aimingFrames / cMeasuredFrames);

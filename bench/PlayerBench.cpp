@@ -16,6 +16,7 @@
 //                             the facing turns in the physics step, so the
 //                             new direction shows a step later.
 #include "bench/BenchRegistry.h"
+#include "bench/TimedStages.h"
 
 #include "game/Autopilot/Autopilot.h"
 #include "game/Player/HumanPlayerController.h"
@@ -60,63 +61,9 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// The engine's own stages, timed, so the game's share of a frame is what
-// is left of it.
-class TimedPhysics final : public Engine::IPhysicsSystem
-{
-public:
-    explicit TimedPhysics(Engine::IPhysicsSystem& inner) : mInner(inner) {}
-    void PreStep(float dt) override
-    {
-        const auto start = Clock::now();
-        mInner.PreStep(dt);
-        engineMs += Ms(Clock::now() - start);
-    }
-    void Step(float dt) override
-    {
-        const auto start = Clock::now();
-        mInner.Step(dt);
-        engineMs += Ms(Clock::now() - start);
-    }
-    // Contact handlers are game code (the kill volume, the finish).
-    void DispatchContacts() override { mInner.DispatchContacts(); }
-    double engineMs = 0.0;
-
-private:
-    Engine::IPhysicsSystem& mInner;
-};
-
-class TimedTweens final : public Engine::ITweenSystem
-{
-public:
-    explicit TimedTweens(Engine::ITweenSystem& inner) : mInner(inner) {}
-    void Update(float scaled, float unscaled) override
-    {
-        const auto start = Clock::now();
-        mInner.Update(scaled, unscaled);
-        engineMs += Ms(Clock::now() - start);
-    }
-    double engineMs = 0.0;
-
-private:
-    Engine::ITweenSystem& mInner;
-};
-
-class TimedAnimation final : public Engine::IAnimationSystem
-{
-public:
-    explicit TimedAnimation(Engine::IAnimationSystem& inner) : mInner(inner) {}
-    void Evaluate(float scaled, float unscaled) override
-    {
-        const auto start = Clock::now();
-        mInner.Evaluate(scaled, unscaled);
-        engineMs += Ms(Clock::now() - start);
-    }
-    double engineMs = 0.0;
-
-private:
-    Engine::IAnimationSystem& mInner;
-};
+using Bench::TimedAnimation;
+using Bench::TimedPhysics;
+using Bench::TimedTweens;
 
 struct Level
 {
