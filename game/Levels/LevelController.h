@@ -24,10 +24,24 @@ namespace LibraryOrlix::Screens::Controller
 class ScreenController;
 }
 
+namespace DefaultNamespace::Game::Scripts::Level
+{
+class BonusController;
+}
+namespace DefaultNamespace::Assets::Game::Scripts
+{
+class BonusCoinTarget;
+namespace Player
+{
+class BonusSequenceView;
+}
+} // namespace DefaultNamespace::Assets::Game::Scripts
+
 namespace DefaultNamespace
 {
 
 class CameraController;
+class DataModel;
 class FinishController;
 class ComputerPlayerController;
 class CurrencyEarnView;
@@ -78,9 +92,10 @@ public:
     {
         *computerPlayerControllers = std::move(opponents);
     }
-    // The fever sequence ran at this level's end (not built into the levels
-    // yet: every level ends with the default chest reward).
-    bool BonusSequenceWasPlayed() const { return false; }
+    // The fever sequence ran at this level's end.
+    bool BonusSequenceWasPlayed() const;
+    Game::Scripts::Level::BonusController* GetBonusController() const;
+    Assets::Game::Scripts::Player::BonusSequenceView* GetBonusSequenceView() const;
 
     void SetActivated(bool activated) override;
     void StartLevel() override;
@@ -88,6 +103,7 @@ public:
     Engine::Promise<> PlayMoveToFinishAnimation();
     Engine::Promise<> PlayEndSequence();
     Engine::Promise<> PlayDefaultEndSequence();
+    Engine::Promise<> PlayBonusSequence();
     Engine::Promise<> PlayFinishAnimation();
     Engine::Promise<> RevivePlayer();
 
@@ -127,6 +143,10 @@ private:
     Engine::Ref<RetryScreenController> retryScreenController;
     Engine::Ref<GameplayScreenController> gameplayScreenController;
     Engine::Ref<CurrencyEarnView> currencyEarnView;
+    Engine::Ref<Game::Scripts::Level::BonusController> bonusController;
+    Engine::Ref<Assets::Game::Scripts::Player::BonusSequenceView> bonusSequenceView;
+    Engine::Ref<Assets::Game::Scripts::BonusCoinTarget> bonusCoinTarget;
+    Engine::Ref<DataModel> dataModel;
     std::shared_ptr<Engine::SceneManager> scenes;
     std::shared_ptr<Engine::Resources> resources;
 };

@@ -10,17 +10,21 @@
 #include "engine/host/AppEvents.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/InputSystem.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/RectTransformUtility.h"
 #include "game/Autopilot/AutopilotRunner.h"
+#include "game/Bonus/BonusSequenceView.h"
+#include "game/Currency/CurrencyCounterScreenElementController.h"
 #include "game/Levels/LevelController.h"
 #include "game/Loader/LoadNextSceneController.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/IPlayerCheer.h"
+#include "game/Screens/BonusEarnScreenController.h"
 #include "game/Screens/GameplayScreenController.h"
 #include "game/Screens/LevelWinScreenController.h"
 #include "game/Screens/MainScreenController.h"
@@ -37,6 +41,7 @@
 #include "library/LevelManagement/Controller/AbstractLevelManagementController.h"
 #include "library/LevelManagement/Signals/LevelResetSignal.h"
 #include "library/Miscellaneous/Controller/Timer.h"
+#include "library/Screens/Controller/ScreenElementController.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +148,19 @@ protected:
             Frames(1);
         }
         return done();
+    }
+    // A tap where no button is: the middle of the screen.
+    void TapScreen()
+    {
+        const auto* rect = Find<DefaultNamespace::BonusEarnScreenController>()
+                               ->Owner()
+                               .GetComponent<Engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const glm::vec2 centre = Engine::RectTransformUtility::ScreenRect(*rect).Center();
+        pressAt = centre;
+        Frames(2);
+        releaseAt = centre;
+        Frames(2);
     }
     void Tap(const Engine::GameObject& button)
     {
@@ -339,6 +357,55 @@ TEST_F(SessionFlowTest, WinningTheLastLevelOfAWorldShowsTheWorldWinAndSkipsThePr
         }));
     RunUntil([] { return false; }, 180);
     EXPECT_EQ(progressShows, 0);
+}
+
+// From the fourth level on a won level ends with the fever bonus: the
+// player's taps pound the chest faster than it pounds by itself, every
+// punch's gems are credited once, and the balance is stored when the bonus
+// ends; the level-won screen then counts the bonus.
+TEST_F(SessionFlowTest, TheBonusSequenceIsPlayedThroughTapsAndItsRewardCredited)
+{
+    app->Scenes().SetBuildList({"Scenes/Loader", "Scenes/Main Scene", "Scenes/Levels/Level 01",
+                                "Scenes/Levels/Level 02", "Scenes/Levels/Level 03", "Scenes/Levels/Level 04",
+                                "Scenes/Levels/Level 05"});
+    app->Prefs().SetInt("Level Index", 4);
+    app->Prefs().SetInt("Level Progression", 5);
+    auto& menu = BootToMenu("never");
+    DefaultNamespace::LevelController& level = PlayFromMenu(menu);
+    ASSERT_EQ(level.LevelProgression(), 5);
+    auto* hud = Find<DefaultNamespace::GameplayScreenController>();
+    ASSERT_NE(hud->feverScreenElementController.Get(), nullptr);
+    EXPECT_TRUE(hud->feverScreenElementController->IsActive()) << "the fever bar shows from the fourth level";
+    Engine::Container* levelContext = app->Scenes().ContextOf(level.Owner().Scene());
+    levelContext->Bus()->Fire(
+        DefaultNamespace::ComputerDieSignal(Engine::Ref<DefaultNamespace::ComputerPlayerController>()));
+
+    ASSERT_EQ(Fly(level, "finish"), "won");
+    auto* bonus = level.GetBonusSequenceView();
+    ASSERT_NE(bonus, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return bonus->IsPlaying(); })) << "the bonus starts after the finish";
+    auto* data = Find<DefaultNamespace::DataModel>();
+    const int balanceAtStart = data->Currency();
+    EXPECT_TRUE(Find<DefaultNamespace::BonusEarnScreenController>()->IsShowing());
+    EXPECT_GT(bonus->FeverDuration(), 0.0f);
+    for (int i = 0; i < 8 && bonus->IsPlaying(); ++i)
+    {
+        TapScreen();
+        Frames(8);
+    }
+    EXPECT_GT(bonus->TappedPunches(), 0) << "taps reach the bonus";
+
+    auto* win = Find<DefaultNamespace::LevelWinScreenController>();
+    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(win); }, 2400));
+    EXPECT_TRUE(bonus->WasPlayed());
+    EXPECT_TRUE(level.BonusSequenceWasPlayed());
+    EXPECT_GT(bonus->PunchesPerformed(), bonus->TappedPunches()) << "it also pounds by itself";
+    EXPECT_EQ(bonus->CurrencyAwarded(), 2 * bonus->PunchesPerformed()) << "two gems a punch";
+    EXPECT_EQ(level.CurrencyAwarded(), bonus->CurrencyAwarded());
+    EXPECT_EQ(data->Currency(), balanceAtStart + bonus->CurrencyAwarded()) << "every gem credited once";
+    EXPECT_EQ(app->Prefs().GetInt("Currency", -1), data->Currency()) << "and stored";
+    EXPECT_TRUE(win->currencyCounterScreenElementController->IsActive()) << "the win screen counts the bonus";
+    EXPECT_FALSE(Find<DefaultNamespace::BonusEarnScreenController>()->IsShowing());
 }
 
 // The revive is offered after a kill while a video is ready; closing the
