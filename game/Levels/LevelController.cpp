@@ -26,6 +26,7 @@
 #include "game/Services/QZMgr.h"
 #include "game/Session/Settings.h"
 #include "game/Session/Signals/ComputerDieSignal.h"
+#include "game/World/WorldStylingController.h"
 #include "library/Miscellaneous/Controller/FeedbackController.h"
 #include "library/Miscellaneous/Controller/FeedbackTypes.h"
 #include "library/Miscellaneous/PromiseTools.h"
@@ -63,6 +64,12 @@ void LevelController::Inject(Engine::Injection& injection)
     injection.Optional(currencyEarnView);
     injection.Optional(scenes);
     injection.Optional(resources);
+    injection.Optional(worldStylingController);
+}
+
+Game::Scripts::World::WorldStylingController* LevelController::GetWorldStylingController() const
+{
+    return worldStylingController.Get();
 }
 
 void LevelController::Awake()

@@ -23,6 +23,10 @@ namespace LibraryOrlix::Screens::Controller
 {
 class ScreenController;
 }
+namespace DefaultNamespace::Game::Scripts::World
+{
+class WorldStylingController;
+}
 
 namespace DefaultNamespace
 {
@@ -70,6 +74,9 @@ public:
     float PointsFraction() const;
 
     HumanPlayerController* GetHumanPlayerController() const;
+    // The styling of this level's own material copies (its context binds
+    // one); null for a level built without that context.
+    Game::Scripts::World::WorldStylingController* GetWorldStylingController() const;
     const std::vector<Engine::Ref<ComputerPlayerController>>& ComputerPlayerControllers() const
     {
         return *computerPlayerControllers;
@@ -129,6 +136,7 @@ private:
     Engine::Ref<CurrencyEarnView> currencyEarnView;
     std::shared_ptr<Engine::SceneManager> scenes;
     std::shared_ptr<Engine::Resources> resources;
+    Engine::Ref<Game::Scripts::World::WorldStylingController> worldStylingController;
 };
 
 } // namespace DefaultNamespace
