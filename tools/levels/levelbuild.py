@@ -59,6 +59,7 @@ class Builder:
         self.solids = []  # (x0, x1, y0, y1, z0, z1) of walkable or solid level geometry
         self.decks = []
         self.named = {}
+        self.slabs = []  # (x0, x1, z0, z1) of ramps and blocks, for the preview
 
     # -- helpers -----------------------------------------------------------------------------------------
 
@@ -203,6 +204,7 @@ class Builder:
             obj["rotation"] = vec(-math.degrees(angle), 0, 0)
             objects.append(obj)
             self.solids.append((x - width / 2, x + width / 2, min(y0, y1) - thickness, max(y0, y1), z0, z1))
+            self.slabs.append((x - width / 2, x + width / 2, z0, z1))
         return objects
 
     def build_blocks(self):
@@ -218,6 +220,7 @@ class Builder:
             objects.append(self.box(block.get("name", f"Block {i + 1}"), (x, y + h / 2, z), (w, h, d), "Ground", "Accent",
                                     "Materials/Levels/Wall"))
             self.solids.append((x - w / 2, x + w / 2, y, y + h, z - d / 2, z + d / 2))
+            self.slabs.append((x - w / 2, x + w / 2, z - d / 2, z + d / 2))
         return objects
 
     # -- pieces from templates ---------------------------------------------------------------------------
@@ -446,7 +449,9 @@ class Builder:
         kill_z = (z0 - 40, z1 + 40)
         bounds_y0 = kill_top - KILL_HEIGHT
         bounds_y1 = top + BOUNDS_HEADROOM
-        points = sum(2 if int(o.get("chainValue", 1)) > 1 else 1 for o in self.src.get("opponents", []))
+        # One point a kill (nothing here is felled in a chain for two); at least
+        # one, since the fever is the points over this number.
+        points = max(1, len(self.src.get("opponents", [])))
 
         children = [
             {"name": "Camera Point", "position": vec(sx, sy + 6, sz - 8)},

@@ -47,16 +47,11 @@ def svg(scene, builder, title=None, width_px=None):
                        f'fill="{shade(deck["top"], low, high)}" stroke="#1d2a38" stroke-width="1"/>')
         out.append(f'<text x="{px(deck["x1"]) - 3:.1f}" y="{pz(deck["z0"]) - 3:.1f}" font-family="sans-serif" '
                    f'font-size="10" fill="#1d2a38" text-anchor="end">{deck["top"]:g} m</text>')
+    for a, b, c, e in builder.slabs:
+        out.append(f'<rect x="{px(a):.1f}" y="{pz(e):.1f}" width="{(b - a) * SCALE:.1f}" height="{(e - c) * SCALE:.1f}" '
+                   f'fill="#e8a35a" stroke="#1d2a38" stroke-width="1"/>')
     root = scene["objects"][0]
     for group in root["children"]:
-        if group["name"] == "Geometry":
-            for obj in group["children"]:
-                if obj["name"].startswith(("Ramp", "Block")) or "Ramp" in obj["name"]:
-                    size = obj["components"][0]["fields"]["size"]
-                    x, _, z = obj["position"]
-                    out.append(f'<rect x="{px(x - size[0] / 2):.1f}" y="{pz(z + size[2] / 2):.1f}" '
-                               f'width="{size[0] * SCALE:.1f}" height="{size[2] * SCALE:.1f}" fill="#e8a35a" '
-                               f'stroke="#1d2a38" stroke-width="1"/>')
         mark = MARKS.get(group["name"])
         if not mark:
             continue
@@ -76,8 +71,6 @@ def svg(scene, builder, title=None, width_px=None):
                 out.append(f'<rect x="{cx - 12:.1f}" y="{cy - 3:.1f}" width="24" height="6" fill="{colour}" stroke="#1d2a38"/>')
             out.append(f'<text x="{cx + 8:.1f}" y="{cy + 3:.1f}" font-family="sans-serif" font-size="9" '
                        f'fill="#ffffff">{html.escape(obj["name"])}</text>')
-        if group["name"] == "Finish":
-            pass
     finish = next(o for o in root["children"] if o["name"] == "Finish")
     fx, _, fz = finish["position"]
     out.append(f'<circle cx="{px(fx):.1f}" cy="{pz(fz):.1f}" r="8" fill="#ffd23f" stroke="#7a5a00" stroke-width="2"/>')

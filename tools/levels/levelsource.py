@@ -71,7 +71,7 @@ STEP_KINDS = {
 }
 DIRECTIONS = {"up": [0, 1], "down": [0, -1], "left": [-1, 0], "right": [1, 0]}
 STATES = {"dead", "alive", "ragdoll", "grounded", "won", "lost", "DefaultMove", "CoverMove", "EdgeHang",
-          "Balance", "ClimbLadder"}
+          "Balance", "ClimbLadder", "Vault", "Slide", "Swing", "Zipline"}
 
 
 class LevelError(Exception):
