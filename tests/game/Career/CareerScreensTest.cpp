@@ -372,7 +372,7 @@ TEST_F(CareerScreensTest, AClaimedGiftFliesAsGemImagesAndTheWalletCountsThemOnLa
     Boot();
     Career().AddTimes(CareerID::bomb, 1);
     auto* flight = Find<DefaultNamespace::CurrencyEarnView>();
-    auto* wallet = Find<DefaultNamespace::CurrencyView>();
+    auto* wallet = FindNamed<DefaultNamespace::CurrencyView>("Wallet");
     ASSERT_NE(flight, nullptr);
     ASSERT_NE(wallet, nullptr);
     ASSERT_NE(flight->CoinPrefab(), nullptr) << "the settings name the flying gem's image";
