@@ -21,18 +21,13 @@
 // The bench fails (status 1) when a level is not won.
 #include "bench/BenchRegistry.h"
 #include "bench/ChildProcess.h"
+#include "bench/LevelFlight.h"
 
 #include "engine/app/Application.h"
 #include "engine/content/BuildList.h"
-#include "engine/content/Resources.h"
-#include "engine/content/SceneManager.h"
 #include "engine/log/Log.h"
-#include "engine/platform/InputSystem.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/LayerTable.h"
-#include "engine/scene/World.h"
-#include "game/Autopilot/Autopilot.h"
 
 #include <atomic>
 #include <chrono>
@@ -49,7 +44,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 constexpr float cStep = 1.0f / 60.0f;
-constexpr const char* cLevelsFolder = "Scenes/Levels/";
 constexpr const char* cRoute = "finish";
 constexpr int cLoadRepeats = 7;
 
@@ -58,107 +52,21 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-bool LoadLayers()
-{
-    std::string error;
-    if (Engine::LayerTable::Project().LoadFromFile("assets/Project/Layers.json", error))
-        return true;
-    std::fprintf(stderr, "levels bench: %s (run from the repository root)\n", error.c_str());
-    return false;
-}
-
-std::vector<std::string> Levels()
-{
-    Engine::World world;
-    Engine::Resources resources(world, "assets");
-    std::vector<std::string> scenes;
-    Engine::LoadErrors errors;
-    Engine::BuildList::Load(resources, scenes, errors);
-    std::vector<std::string> levels;
-    for (const std::string& scene : scenes)
-        if (scene.rfind(cLevelsFolder, 0) == 0)
-            levels.push_back(scene);
-    return levels;
-}
-
-// One application with one level loaded, as the command line's --scene
-// opens it (the level's own stand-alone installer binds what it needs).
-struct OpenLevel
-{
-    std::unique_ptr<Engine::Application> app;
-    Engine::SceneId scene = 0;
-    double loadMs = 0.0;
-
-    // `before`, when given, is loaded first: the game loads a level into an
-    // application that already holds the shared templates, meshes and
-    // clips its earlier levels used.
-    bool Open(const std::string& level, bool headless, const std::string& before = {})
-    {
-        Engine::ApplicationSettings settings;
-        settings.headless = headless;
-        app = std::make_unique<Engine::Application>(settings);
-        app->GetRuntime().GetTime().SetFixedFrameDelta(cStep);
-        if (!before.empty())
-        {
-            auto warm = app->Scenes().LoadScene(before, Engine::ELoadMode::Additive);
-            while (!warm->IsDone())
-                app->GetRuntime().RunFrame(cStep);
-            if (warm->Failed())
-                return false;
-            auto unload = app->Scenes().UnloadScene(warm->Scene());
-            while (unload && !unload->IsDone())
-                app->GetRuntime().RunFrame(cStep);
-        }
-        const Clock::time_point start = Clock::now();
-        auto load = app->Scenes().LoadScene(level, Engine::ELoadMode::Additive);
-        while (!load->IsDone())
-            app->GetRuntime().RunFrame(cStep);
-        loadMs = Ms(Clock::now() - start);
-        if (load->Failed())
-        {
-            std::fprintf(stderr, "levels bench: %s did not load\n", level.c_str());
-            return false;
-        }
-        scene = load->Scene();
-        return true;
-    }
-};
-
 // Flies the level's finish route and times each frame (to the renderer's
-// finish when there is a window). False when the route cannot be flown or
-// is not won.
-bool Fly(OpenLevel& level, std::vector<double>& frames)
+// finish when there is a window).
+bool Fly(Bench::OpenLevel& level, std::vector<double>& frames)
 {
     Engine::Application& app = *level.app;
-    Engine::Container* context = app.Scenes().ContextOf(level.scene);
-    std::string error;
-    std::unique_ptr<DefaultNamespace::Autopilot> pilot =
-        context != nullptr && context->Bus() != nullptr
-            ? DefaultNamespace::Autopilot::Create(app.GetWorld(), *context->Bus(), cRoute, error)
-            : nullptr;
-    if (!pilot)
-    {
-        std::fprintf(stderr, "levels bench: no route to fly: %s\n", error.c_str());
-        return false;
-    }
-    DefaultNamespace::Autopilot* flying = pilot.get();
-    app.Input()->SetFeed([flying](Engine::InputState& state) { flying->Feed(state); });
     Engine::IRenderer& renderer = app.Render().Renderer();
-    while (!flying->IsDone())
-    {
-        const Clock::time_point start = Clock::now();
-        app.GetRuntime().RunFrame(cStep);
-        if (!renderer.IsNull())
-            renderer.Finish();
-        frames.push_back(Ms(Clock::now() - start));
-    }
-    app.Input()->SetFeed({});
-    if (pilot->GetReport().result != DefaultNamespace::Autopilot::EResult::Won)
-    {
-        std::fprintf(stderr, "levels bench: the route was not won:\n%s", pilot->ReportText().c_str());
-        return false;
-    }
-    return true;
+    return Bench::FlyRoute(level, cRoute,
+                           [&]
+                           {
+                               const Clock::time_point start = Clock::now();
+                               app.GetRuntime().RunFrame(cStep);
+                               if (!renderer.IsNull())
+                                   renderer.Finish();
+                               frames.push_back(Ms(Clock::now() - start));
+                           });
 }
 
 // The heaviest level's name is handed to the child benches this way.
@@ -173,10 +81,10 @@ const char* HeaviestFromEnvironment()
 int FlightFigures(Bench::Output& out, bool headless)
 {
     const char* level = HeaviestFromEnvironment();
-    if (level == nullptr || *level == '\0' || !LoadLayers())
+    if (level == nullptr || *level == '\0' || !Bench::LoadLayers("levels"))
         return 2;
     Engine::Log::SetEnabled(false);
-    OpenLevel open;
+    Bench::OpenLevel open;
     if (!open.Open(level, headless))
         return 1;
     if (!headless && open.app->Render().Renderer().IsNull())
@@ -250,34 +158,23 @@ VL_BENCH_NAMED(levels_render, "levels-render",
 VL_BENCH(levels, "Every level: the largest's load, the heaviest's frame headless and drawn with two "
                  "rasteriser threads, and the wall time to prove every level by its finish route")
 {
-    if (!LoadLayers())
+    if (!Bench::LoadLayers("levels"))
         return 2;
     Engine::Log::SetEnabled(false);
-    const std::vector<std::string> levels = Levels();
+    const std::vector<std::string> levels = Bench::BuildListLevels();
     if (levels.empty())
     {
         std::fprintf(stderr, "levels bench: the build list names no level\n");
         return 2;
     }
-    // The largest level: the most objects once loaded.
-    std::string largest;
     std::size_t largestObjects = 0;
-    for (const std::string& level : levels)
-    {
-        OpenLevel open;
-        if (!open.Open(level, true))
-            return 1;
-        const std::size_t objects = open.app->GetWorld().ObjectCount();
-        if (objects > largestObjects)
-        {
-            largestObjects = objects;
-            largest = level;
-        }
-    }
+    const std::string largest = Bench::LargestLevel(levels, largestObjects);
+    if (largest.empty())
+        return 1;
     std::vector<double> loads;
     for (int repeat = 0; repeat < cLoadRepeats; ++repeat)
     {
-        OpenLevel open;
+        Bench::OpenLevel open;
         if (!open.Open(largest, true, largest == levels.front() ? levels.back() : levels.front()))
             return 1;
         loads.push_back(open.loadMs);
