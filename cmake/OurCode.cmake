@@ -12,6 +12,13 @@ if(VL_CHECKED)
   target_compile_options(vl_flags INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(vl_flags INTERFACE -fsanitize=address,undefined)
+  # ctest starts one process per test case, over a thousand of them. As a
+  # position-independent executable a sanitized test binary has millions of
+  # relocations (the sanitizers' records of every check) that the loader
+  # applies before main, half of each short test's CPU time; at a fixed
+  # address there are none. Only the checked build: the optimised game stays
+  # position-independent.
+  target_link_options(vl_flags INTERFACE -no-pie)
 endif()
 
 # Sources of a layer are every .cpp below its folder: adding a file needs no
