@@ -63,7 +63,9 @@ bool Engine::ComponentRegistry::Register()
 #define VL_REGISTER_CONCAT2(a, b) a##b
 #define VL_REGISTER_CONCAT(a, b) VL_REGISTER_CONCAT2(a, b)
 #endif
-// At namespace scope in the component's .cpp file.
+// At namespace scope in the component's .cpp file. The name is numbered by
+// __COUNTER__, not __LINE__: files compiled together in one unity batch may
+// register on the same line number.
 #define VL_REGISTER_COMPONENT(TYPE)                                                                          \
-    static const bool VL_REGISTER_CONCAT(gComponentRegistered_, __LINE__) =                                  \
+    static const bool VL_REGISTER_CONCAT(gComponentRegistered_, __COUNTER__) =                               \
         ::Engine::ComponentRegistry::Global().Register<TYPE>()

@@ -38,8 +38,9 @@ private:
 
 } // namespace Engine
 
+// Numbered like VL_REGISTER_COMPONENT, unique within a unity batch.
 #define VL_REGISTER_INSTALLER(TYPE)                                                                          \
-    static const bool VL_REGISTER_CONCAT(gInstallerRegistered_, __LINE__) =                                  \
+    static const bool VL_REGISTER_CONCAT(gInstallerRegistered_, __COUNTER__) =                               \
         ::Engine::InstallerRegistry::Global().Register<TYPE>()
 #ifndef VL_REGISTER_CONCAT
 #define VL_REGISTER_CONCAT2(a, b) a##b
