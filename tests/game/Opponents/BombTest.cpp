@@ -11,13 +11,16 @@
 #include "engine/audio/detail/IAudioBackend.h"
 #include "engine/content/AssetValidator.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/particles/ParticleSystem.h"
+#include "engine/rig/Ragdoll.h"
 #include "engine/ui/canvas/UiImage.h"
 #include "engine/ui/text/Text.h"
 #include "tests/engine/prefs/PrefsTestFolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -197,6 +200,57 @@ TEST_F(BombTest, ABlastStrikesEveryOpponentInItsRadiusWallOrNotAndNobodyElse)
     bomb.Owner().SetActive(true);
     EXPECT_EQ(bomb.fx->GetTransform().LocalScale(), scale);
     EXPECT_NEAR(scale.x, bomb.radius * 0.5f, 1e-5f);
+}
+
+// A guard at a bomb's side, in the blast and for two seconds after: every
+// limb is struck by each of the guard's colliders the blast finds, and
+// still the body flies as one — no limb faster than a thrown body, none
+// pulled out of its joint, nothing through the floor.
+TEST_F(BombTest, ABlastThrowsAGuardAsOneBodyNotAsFlungLimbs)
+{
+    // Thrown along the platform, which has room for the whole flight.
+    Spawn({3.0f, 0, -4.0f});
+    level->SetIsActivated(true);
+    Bomb(4, {0, 0, -3.0f});
+    ComputerPlayerController& guard = Opponent({0, 0, -2.2f});
+    Frames(2);
+    const Engine::Ragdoll* ragdoll = guard.BodyParts().front().ragdoll.Get();
+    ASSERT_NE(ragdoll, nullptr);
+    const Engine::PhysicsWorld& bodies = physics->GetPhysicsWorld();
+    const auto at = [&](int limb) { return bodies.GetBodyPose(ragdoll->LimbBody(limb)).position; };
+    // How far each limb's joint sits from its parent's, standing.
+    std::vector<float> rest(static_cast<std::size_t>(ragdoll->LimbCount()), 0.0f);
+    for (int limb = 0; limb < ragdoll->LimbCount(); ++limb)
+        if (const int parent = ragdoll->Settings()->bones[static_cast<std::size_t>(limb)].parent; parent >= 0)
+            rest[static_cast<std::size_t>(limb)] = glm::distance(at(limb), at(parent));
+
+    RemoteController::boom.Invoke(4);
+    ASSERT_TRUE(guard.IsDead());
+    float fastest = 0.0f;
+    float stretched = 0.0f;
+    float lowest = 10.0f;
+    float peak = 0.0f;
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        Frames(1);
+        for (int limb = 0; limb < ragdoll->LimbCount(); ++limb)
+        {
+            fastest = std::max(fastest, glm::length(bodies.GetVelocity(ragdoll->LimbBody(limb))));
+            lowest = std::min(lowest, at(limb).y);
+            peak = std::max(peak, at(limb).y);
+            if (const int parent = ragdoll->Settings()->bones[static_cast<std::size_t>(limb)].parent;
+                parent >= 0)
+                stretched = std::max(stretched, std::abs(glm::distance(at(limb), at(parent)) -
+                                                         rest[static_cast<std::size_t>(limb)]));
+        }
+    }
+    EXPECT_LT(fastest, 14.0f) << "m/s: a limb shot off";
+    EXPECT_LT(stretched, 0.12f) << "m: a limb pulled out of its joint";
+    EXPECT_GT(lowest, -0.3f) << "m: a limb through the floor";
+    EXPECT_GT(peak, 1.6f) << "m: the blast lifts the body, it does not just topple it";
+    const float thrown = at(0).z + 2.2f;
+    EXPECT_GT(thrown, 1.0f) << "m: thrown away from the blast";
+    EXPECT_LT(thrown, 8.0f) << "m: not shot across the level";
 }
 
 TEST_F(BombTest, TwoBombsOfOneIdGoOffTogether)
