@@ -26,6 +26,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -277,6 +278,17 @@ TEST_F(BombTest, SteppingOnAPadCountsThreeTwoOneWithATickEachThenSetsOffItsBomb)
         pad.GetTransform().GetChild(0) ? &pad.GetTransform().GetChild(0)->Owner() : nullptr;
     ASSERT_NE(visible, nullptr);
     EXPECT_TRUE(visible->ActiveSelf());
+    // What the screen hears of it: the start with its seconds, each second
+    // shown, and the blast with where it was and whom it took.
+    std::vector<float> started;
+    std::vector<int> ticks;
+    std::vector<std::pair<glm::vec3, int>> blasts;
+    Engine::ScopedConnection onStart =
+        RemoteController::BeginTimer.Subscribe([&](float s) { started.push_back(s); });
+    Engine::ScopedConnection onTick =
+        BombCountdownView::CountdownTick.Subscribe([&](int s) { ticks.push_back(s); });
+    Engine::ScopedConnection onBlast = BombController::Exploded.Subscribe(
+        [&](const glm::vec3& at, int killed) { blasts.emplace_back(at, killed); });
 
     // Run onto the pad and stand on it.
     device->PointerDown(1, {270, 300});
@@ -300,6 +312,11 @@ TEST_F(BombTest, SteppingOnAPadCountsThreeTwoOneWithATickEachThenSetsOffItsBomb)
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_EQ(Count("time"), 3) << "one tick at each new whole second";
+    EXPECT_EQ(started, (std::vector<float>{static_cast<float>(pad.Time)}));
+    EXPECT_EQ(ticks, (std::vector<int>{3, 2, 1}));
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts.front().first, bomb.GetTransform().Position());
+    EXPECT_EQ(blasts.front().second, 1) << "the guard by the bomb";
     EXPECT_TRUE(bomb.HasExploded());
     EXPECT_TRUE(guard.IsDead());
     EXPECT_FALSE(pad.Owner().ActiveSelf()) << "a pad goes off once";
