@@ -199,6 +199,38 @@ void Ragdoll::AddLimbImpulse(int limb, const glm::vec3& impulse)
         physics->AddForce(LimbBody(limb), impulse, EForceMode::Impulse);
 }
 
+float Ragdoll::LimbMass(int limb) const
+{
+    PhysicsWorld* physics = Physics();
+    if (limb < 0 || limb >= LimbCount() || !physics || !physics->IsValid(mRagdoll))
+        return 0.0f;
+    return physics->GetMass(LimbBody(limb));
+}
+
+float Ragdoll::Mass() const
+{
+    float total = 0.0f;
+    for (int i = 0; i < LimbCount(); ++i)
+        total += LimbMass(i);
+    return total;
+}
+
+glm::vec3 Ragdoll::LimbVelocity(int limb) const
+{
+    PhysicsWorld* physics = Physics();
+    if (limb < 0 || limb >= LimbCount() || !physics || !physics->IsValid(mRagdoll))
+        return glm::vec3(0.0f);
+    return physics->GetVelocity(LimbBody(limb));
+}
+
+void Ragdoll::SetLimbVelocity(int limb, const glm::vec3& velocity)
+{
+    if (!VL_VERIFY(limb >= 0 && limb < LimbCount(), "Ragdoll: no limb {}", limb))
+        return;
+    if (PhysicsWorld* physics = Physics(); physics && physics->IsValid(mRagdoll))
+        physics->SetVelocity(LimbBody(limb), velocity);
+}
+
 void Ragdoll::FixedUpdate()
 {
     SyncLayer();

@@ -7,6 +7,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+#include <glm/vec3.hpp>
+
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -67,6 +69,13 @@ public:
     void AddLimbImpulse(int limb, const glm::vec3& impulse);
     // A limb by name; an unknown name is reported and ignored.
     void AddLimbImpulse(std::string_view limb, const glm::vec3& impulse);
+
+    // A limb's mass (kg) and linear velocity (m/s, world); 0 before waking.
+    float LimbMass(int limb) const;
+    float Mass() const;
+    glm::vec3 LimbVelocity(int limb) const;
+    // Only a simulated ragdoll takes it.
+    void SetLimbVelocity(int limb, const glm::vec3& velocity);
 
     // Ignoring (or not) between `other` and every limb.
     void IgnoreCollisions(Collider& other, bool ignore = true);

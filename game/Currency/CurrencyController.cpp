@@ -49,6 +49,17 @@ void CurrencyController::AwardCurrencyForGem(const GemController& gem)
         signalBus->TryFire(signal);
 }
 
+void CurrencyController::AwardCurrencyForGems(int amount)
+{
+    if (amount <= 0)
+        return;
+    AddCurrency(amount);
+    CurrencyAwardedSignal signal;
+    signal.SetAmount(amount);
+    if (signalBus)
+        signalBus->TryFire(signal);
+}
+
 void CurrencyController::AddCurrency(int amount)
 {
     DataModel* model = dataModel.Get();

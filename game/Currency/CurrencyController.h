@@ -36,6 +36,11 @@ public:
     // Credits one unit for `gem`, flies its coin from the gem's place and
     // tells the bus (CurrencyAwardedSignal, Amount 1).
     void AwardCurrencyForGem(const GemController& gem);
+    // Credits `amount` gems that never reached the player (a burst cut short
+    // by its level going away) in one go: the balance, saved at once, and
+    // one CurrencyAwardedSignal carrying the amount. No coin flies: the
+    // screen they came from is leaving. Nothing for 0 or less.
+    void AwardCurrencyForGems(int amount);
     // Adds `amount` to the balance (negative takes currency away) and saves
     // it at once: rewards and purchases must survive a crash right after.
     void AddCurrency(int amount);

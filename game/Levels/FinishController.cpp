@@ -1,5 +1,6 @@
 #include "game/Levels/FinishController.h"
 
+#include "game/Currency/CurrencyController.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/PlayerController.h"
 #include "game/Presentation/TextHintEffect.h"
@@ -64,12 +65,32 @@ void FinishController::Inject(Engine::Injection& injection)
     injection.Get(gemControllerFactory);
     injection.Optional(feedbackController);
     injection.Optional(tweens);
+    injection.Optional(currencyController);
 }
 
 void FinishController::Awake()
 {
     if (!triggerSphere.IsValid())
         triggerSphere = Engine::Ref<Engine::SphereCollider>(Owner().GetComponent<Engine::SphereCollider>());
+}
+
+void FinishController::OnDisable()
+{
+    // Hidden or unloading: the burst's routine may never run its end.
+    SettleOwedGems();
+}
+
+void FinishController::SettleOwedGems()
+{
+    *settlements += 1;
+    const int owed = *owedGems;
+    *owedGems = 0;
+    for (const Engine::Ref<GemController>& ref : *inFlight)
+        if (GemController* gem = ref.Get(); gem && !gem->IsConsumed())
+            gem->Withdraw();
+    inFlight->clear();
+    if (owed > 0 && currencyController)
+        currencyController->AwardCurrencyForGems(owed);
 }
 
 void FinishController::OnTriggerEnter(Engine::Collider& other)
@@ -150,14 +171,17 @@ void FinishController::PlayPunch()
 Engine::Promise<> FinishController::SpawnCurrency(int amount)
 {
     Engine::Promise<> done;
+    *owedGems += std::max(0, amount);
     GetWorld().Routines().StartIgnoringActivation(Id(), SpawnRoutine(amount, done));
     return done;
 }
 
 Engine::Routine FinishController::SpawnRoutine(int amount, Engine::Promise<> done)
 {
-    std::vector<Engine::Ref<GemController>> spawned;
-    for (int i = 0; i < amount; ++i)
+    const int settlement = *settlements;
+    *runningBursts += 1;
+    Engine::Ref<FinishController> self(this);
+    for (int i = 0; i < amount && *settlements == settlement; ++i)
     {
         Engine::Transform* spawn =
             spawnCurrencyPosition ? &spawnCurrencyPosition->GetTransform() : &GetTransform();
@@ -166,23 +190,41 @@ Engine::Routine FinishController::SpawnRoutine(int amount, Engine::Promise<> don
             glm::angleAxis(glm::radians(degrees), glm::normalize(spawn->Up())) * spawn->Forward();
         const float force = settings ? settings->finishGemForce : 0.0f;
         if (gemControllerFactory)
-            spawned.push_back(
-                gemControllerFactory->Create(spawn->Position(), glm::normalize(direction) * force));
+            if (Engine::Ref<GemController> gem =
+                    gemControllerFactory->Create(spawn->Position(), glm::normalize(direction) * force);
+                gem.IsValid())
+            {
+                gem->SetOnCredited(
+                    [self]
+                    {
+                        if (FinishController* finish = self.Get(); finish && *finish->owedGems > 0)
+                            *finish->owedGems -= 1;
+                    });
+                inFlight->push_back(gem);
+            }
         if (auto* haptics = feedbackController.Get())
             haptics->Feedback(*this, Engine::EHapticKind::LightImpact, FeedbackTypes::CurrencySpawn);
         co_await Engine::WaitSeconds(cSpawnInterval);
     }
-    co_await Engine::WaitSeconds(cBurstSettleDuration);
-    for (const Engine::Ref<GemController>& ref : spawned)
+    if (*settlements == settlement)
+        co_await Engine::WaitSeconds(cBurstSettleDuration);
+    while (*settlements == settlement && !inFlight->empty())
     {
         // Collected meanwhile (touched, landed) or gone with a fall out of
-        // the level: nothing left to collect.
+        // the level: nothing left to collect here.
+        const Engine::Ref<GemController> ref = inFlight->front();
+        inFlight->erase(inFlight->begin());
         GemController* gem = ref.Get();
         if (!gem || gem->IsConsumed() || gem->IsDestroyPending())
             continue;
         gem->TryConsume();
         co_await Engine::WaitSeconds(cSpawnInterval);
     }
+    // What is still owed once the last burst is over (a gem that could not
+    // be made, one that fell out of the level) is paid now rather than lost.
+    *runningBursts -= 1;
+    if (*settlements == settlement && *runningBursts == 0)
+        SettleOwedGems();
     done.Resolve();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/scene/Ref.h"
 
 #include <memory>
+#include <vector>
 
 namespace Engine
 {
@@ -28,6 +29,11 @@ class AbstractLevel;
 namespace LibraryOrlix::Miscellaneous::Controller
 {
 class IFeedbackController;
+}
+
+namespace DefaultNamespace::Game::Scripts
+{
+class CurrencyController;
 }
 
 namespace DefaultNamespace::Assets::Game::Scripts::UI
@@ -77,7 +83,15 @@ public:
     void PlayConfetti();
     // Bursts `amount` gems out of the chest; resolves once every one of them
     // has been collected.
+    //
+    // The burst is a reward already won: the gems still owed when the chest
+    // goes away mid-burst (hidden, its level unloaded or ended) are credited
+    // at once, together and saved, and taken out of the air, so each counts
+    // exactly once; a gem the burst could not make or that fell out of the
+    // level is credited when the burst ends.
     Engine::Promise<> SpawnCurrency(int amount);
+    // Gems of the bursts not credited yet.
+    int OwedGems() const { return *owedGems; }
 
     Engine::Ref<Engine::SphereCollider> triggerSphere;
     Engine::Ref<Engine::ParticleSystem> confetti;
@@ -97,20 +111,29 @@ public:
 
 protected:
     void Awake() override;
+    void OnDisable() override;
     void OnTriggerEnter(Engine::Collider& other) override;
 
 private:
     Engine::Routine SpawnRoutine(int amount, Engine::Promise<> done);
+    // Credits every owed gem now and withdraws those still in the air.
+    void SettleOwedGems();
 
     Engine::Ref<LibraryOrlix::LevelManagement::Model::AbstractLevel> levelController;
     std::shared_ptr<Settings> settings;
     std::shared_ptr<DefaultNamespace::Game::Scripts::GemController::Factory> gemControllerFactory;
     Engine::Ref<LibraryOrlix::Miscellaneous::Controller::IFeedbackController> feedbackController;
     std::shared_ptr<Engine::TweenManager> tweens;
+    std::shared_ptr<DefaultNamespace::Game::Scripts::CurrencyController> currencyController;
 
     Engine::RuntimeOnly<bool, false> isOpen;
     Engine::RuntimeOnly<bool, false> finished;
     Engine::RuntimeOnly<int, 0> punchCount;
+    Engine::RuntimeOnly<int, 0> owedGems;
+    // Bumped by every settle: a burst that began before it stops spawning.
+    Engine::RuntimeOnly<int, 0> settlements;
+    Engine::RuntimeOnly<int, 0> runningBursts;
+    Engine::RuntimeOnly<std::vector<Engine::Ref<DefaultNamespace::Game::Scripts::GemController>>> inFlight;
 };
 
 } // namespace DefaultNamespace

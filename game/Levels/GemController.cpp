@@ -131,6 +131,15 @@ void GemController::TryConsume()
     *isConsumed = true;
     if (currencyController)
         currencyController->AwardCurrencyForGem(*this);
+    if (std::function<void()> credited = std::move(*onCredited))
+        credited();
+    Destruct();
+}
+
+void GemController::Withdraw()
+{
+    *isConsumed = true;
+    *onCredited = nullptr;
     Destruct();
 }
 

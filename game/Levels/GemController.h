@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,11 @@ public:
     void TryConsume();
     // Removes the gem without crediting it.
     void Destruct();
+    // Takes the gem back uncredited because whoever owed it credits it
+    // another way (a burst settled all at once): it never counts after this.
+    void Withdraw();
+    // Called once, when this gem is credited.
+    void SetOnCredited(std::function<void()> credited) { *onCredited = std::move(credited); }
 
     // What makes `root` unusable as the gem template, empty when it is fine.
     static std::string CheckTemplate(Engine::GameObject& root);
@@ -95,6 +101,7 @@ private:
     Engine::RuntimeOnly<std::vector<Engine::Collider*>> overlaps;
     Engine::RuntimeOnly<int, -1> groundLayer;
     Engine::RuntimeOnly<bool, false> isConsumed;
+    Engine::RuntimeOnly<std::function<void()>> onCredited;
 };
 
 // Makes gems in the level: copies of the tuning record's gem template,

@@ -1,6 +1,7 @@
 #include "game/Opponents/ComputerPlayerController.h"
 
 #include "game/Career/GameDataManager.h"
+#include "game/Opponents/ExtraAnnouncer.h"
 #include "game/Opponents/States/ComputerDieState.h"
 #include "game/Opponents/States/ComputerIdleState.h"
 #include "game/Opponents/States/ComputerLookAroundState.h"
@@ -416,9 +417,20 @@ void ComputerPlayerController::CheckExtraType()
         extra = ExtraType::multiKill;
     else if (beQuiet)
         extra = ExtraType::quietkill;
+    const bool paid = extra != ExtraType::normal && gemControllerFactory;
     if (extra != ExtraType::normal)
         DropGems(ExtraGemPosition(), cExtraGems);
     ComputerPlayerExtra.Invoke(extra);
+    ExtraAnnouncer::Announce(extra, BodyPosition(), paid ? cExtraGems : 0, GetWorld().GetTime().GameTime());
+}
+
+glm::vec3 ComputerPlayerController::BodyPosition() const
+{
+    // The hips where the body fell or flew, not the root it left behind.
+    for (const BodyPartModel& part : BodyParts())
+        if (part.collider.IsValid())
+            return part.collider->GetTransform().Position();
+    return GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
 void ComputerPlayerController::CheckShootExtra()
@@ -431,6 +443,9 @@ void ComputerPlayerController::CheckShootExtra()
         getShootExtra = true;
         DropGems(ExtraGemPosition(), cExtraGems);
         ComputerPlayerExtra.Invoke(ExtraType::avoidBullet);
+        // Announced where the player is: it is his dodge.
+        ExtraAnnouncer::Announce(ExtraType::avoidBullet, ExtraGemPosition(),
+                                 gemControllerFactory ? cExtraGems : 0, GetWorld().GetTime().GameTime());
     }
     if (gameDataManager.IsValid())
         gameDataManager->AddTimes(cAvoidBulletCareerId);

@@ -88,7 +88,8 @@ public:
 
     // Every opponent's announcements, one per death (normal included) and
     // one per avoided volley. Subscribers keep a ScopedConnection, so a
-    // destroyed screen is never called.
+    // destroyed screen is never called. ExtraAnnouncer::ExtraAnnounced
+    // follows each with where it happened, its gems and its streak count.
     static Engine::Event<ExtraType> ComputerPlayerExtra;
 
     void Reflect(Engine::FieldVisitor& visitor) override;
@@ -179,6 +180,8 @@ private:
     void PlayHitSound();
     void DropGems(const glm::vec3& position, int amount);
     glm::vec3 ExtraGemPosition() const;
+    // Where the body is now: its first limb, else above the root.
+    glm::vec3 BodyPosition() const;
     int LevelProgression() const;
     Engine::Transform* RuntimeRoot() const;
 

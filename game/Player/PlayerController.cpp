@@ -173,10 +173,6 @@ void PlayerController::EnableRagdollAndDoImpact(const glm::vec3& worldHitPoint, 
         bodyForce = 0.0f;
     if (!std::isfinite(limbForce))
         limbForce = 0.0f;
-    for (const BodyPartModel& part : bodyParts)
-        if (part.ragdoll.IsValid())
-            part.ragdoll->AddLimbImpulse(part.limb, direction * bodyForce);
-
     // The struck limb: the one whose bounds come nearest the hit (inside
     // counts as 0), the earlier bone on a tie.
     const BodyPartModel* struck = nullptr;
@@ -195,10 +191,49 @@ void PlayerController::EnableRagdollAndDoImpact(const glm::vec3& worldHitPoint, 
             struck = &part;
         }
     }
-    if (struck != nullptr)
-        struck->ragdoll->AddLimbImpulse(struck->limb, direction * limbForce);
-    else if (body.IsValid())
-        body->AddForce(direction * limbForce, Engine::EForceMode::Impulse);
+
+    Engine::Ragdoll* ragdoll = nullptr;
+    for (const BodyPartModel& part : bodyParts)
+        if (part.ragdoll.IsValid() && part.limb >= 0 && part.limb < part.ragdoll->LimbCount())
+        {
+            ragdoll = part.ragdoll.Get();
+            break;
+        }
+    const float mass = ragdoll ? ragdoll->Mass() : 0.0f;
+    if (ragdoll == nullptr || !(mass > 0.0f))
+    {
+        // No limbs to share it: the character's own body takes the kick.
+        if (body.IsValid())
+            body->AddForce(direction * limbForce, Engine::EForceMode::Impulse);
+        return;
+    }
+    // The body moves as its limbs do on average; each limb keeps its own
+    // motion about that (a stride, a spin) and the kick adds to the struck
+    // one's.
+    glm::vec3 momentum(0.0f);
+    for (int limb = 0; limb < ragdoll->LimbCount(); ++limb)
+        momentum += ragdoll->LimbVelocity(limb) * ragdoll->LimbMass(limb);
+    const glm::vec3 mean = momentum / mass;
+    glm::vec3 moved = mean + direction * (bodyForce * static_cast<float>(bodyParts.size()) / mass);
+    if (const float speed = glm::length(moved), limit = std::max(cMaxImpactSpeed, glm::length(mean));
+        speed > limit)
+        moved *= limit / speed;
+    for (int limb = 0; limb < ragdoll->LimbCount(); ++limb)
+    {
+        const glm::vec3 own = ragdoll->LimbVelocity(limb) - mean;
+        glm::vec3 relative = own;
+        if (struck != nullptr && struck->ragdoll.Get() == ragdoll && struck->limb == limb)
+        {
+            const float limbMass = ragdoll->LimbMass(limb);
+            if (limbMass > 0.0f)
+                relative += direction * (limbForce / limbMass);
+            if (const float speed = glm::length(relative),
+                limit = std::max(cMaxLimbKickSpeed, glm::length(own));
+                speed > limit)
+                relative *= limit / speed;
+        }
+        ragdoll->SetLimbVelocity(limb, moved + relative);
+    }
 }
 
 void PlayerController::Die()

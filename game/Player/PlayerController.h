@@ -67,7 +67,8 @@ public:
     virtual void Die();
     // Struck by a remote bomb; a character without a bomb reaction of its
     // own takes it as any other hit.
-    virtual void OnHitByBmob(const glm::vec3& worldHitPoint, const glm::vec3& direction, float powerMultiplier)
+    virtual void OnHitByBmob(const glm::vec3& worldHitPoint, const glm::vec3& direction,
+                             float powerMultiplier)
     {
         OnHit(worldHitPoint, direction, powerMultiplier);
     }
@@ -76,6 +77,16 @@ public:
     void ToggleKinematicAndDetections(bool enabled);
     // The ragdoll on, a shove of every limb along `direction`, and an extra
     // kick on the limb nearest to the hit.
+    //
+    // The shove is `bodyForce` per limb in all, handed to the whole body as
+    // one change of velocity: given to each limb as it stands, the same
+    // impulse sends a 1.5 kg forearm ten times as fast as the chest and the
+    // joints cannot hold it. The kick moves its limb at most
+    // cMaxLimbKickSpeed faster than the body, and no hit (nor a pile of them
+    // in one frame: a blast strikes once per collider it finds) takes the
+    // body past cMaxImpactSpeed unless it already moved faster.
+    static constexpr float cMaxLimbKickSpeed = 4.0f;
+    static constexpr float cMaxImpactSpeed = 7.0f;
     void EnableRagdollAndDoImpact(const glm::vec3& worldHitPoint, glm::vec3 direction, float bodyForce,
                                   float limbForce);
 

@@ -42,6 +42,8 @@ void BombController::Inject(Engine::Injection& injection)
     injection.Optional(audioManager);
 }
 
+Engine::Event<const glm::vec3&, int> BombController::Exploded;
+
 void BombController::Awake()
 {
     if (fx.IsValid())
@@ -73,21 +75,27 @@ void BombController::BeginBoom(int id)
         fx->Play();
     if (audioManager.IsValid())
         audioManager->PlayAudioClip("boom", 1.0f, 1.0f, false, false, 0.0f);
+    const glm::vec3 centre = GetTransform().Position();
     if (!physics)
+    {
+        Exploded.Invoke(centre, 0);
         return;
+    }
     const int layer = Engine::LayerTable::Project().FindLayer("Computer Player");
     if (layer < 0)
     {
         Engine::Log::ErrorFrom("BombController",
                                "the project has no \"Computer Player\" layer: {} strikes nobody",
                                Owner().Description());
+        Exploded.Invoke(centre, 0);
         return;
     }
-    const glm::vec3 centre = GetTransform().Position();
     std::vector<Engine::Collider*> found;
     physics->OverlapSphere(centre, radius, found, Engine::LayerMask::Of(layer).bits);
     // Handles, not pointers: a strike can turn an opponent into its ragdoll.
     std::vector<Engine::Ref<Engine::Collider>> colliders(found.begin(), found.end());
+    // Those this blast killed, not those lying dead in it already.
+    int killed = 0;
     for (const Engine::Ref<Engine::Collider>& collider : colliders)
     {
         if (!collider.IsValid())
@@ -98,8 +106,12 @@ void BombController::BeginBoom(int id)
             continue;
         glm::vec3 direction = collider->GetTransform().Position() - centre;
         direction = glm::length(direction) > 1e-6f ? glm::normalize(direction) : glm::vec3(0.0f, 1.0f, 0.0f);
+        const bool wasAlive = !opponent->IsDead();
         opponent->OnHitByBmob(centre, direction, 1.0f);
+        if (wasAlive && opponent->IsDead())
+            ++killed;
     }
+    Exploded.Invoke(centre, killed);
 }
 
 } // namespace DefaultNamespace

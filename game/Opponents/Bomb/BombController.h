@@ -43,6 +43,10 @@ public:
     Engine::Ref<Engine::ParticleSystem> fx;
     Engine::Ref<Engine::GameObject> model;
 
+    // Every bomb's blast as it goes off: where (world) and how many opponents
+    // it killed, for the screen's flash and its "x3". After the strikes.
+    static Engine::Event<const glm::vec3&, int> Exploded;
+
     bool HasExploded() const { return exploded; }
     void BeginBoom(int id);
 

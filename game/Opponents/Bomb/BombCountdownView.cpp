@@ -24,6 +24,7 @@ namespace DefaultNamespace
 VL_REGISTER_COMPONENT(BombCountdownView);
 
 Engine::Event<> BombCountdownView::FinishTimer;
+Engine::Event<int> BombCountdownView::CountdownTick;
 
 void BombCountdownView::Reflect(Engine::FieldVisitor& visitor)
 {
@@ -151,6 +152,7 @@ void BombCountdownView::OnCount(float value, float time)
         lastShownSecond = second;
         if (audioManager.IsValid())
             audioManager->PlayAudioClip(cTickClip, 1.0f, 1.0f, false, false, 0.0f);
+        CountdownTick.Invoke(second);
     }
 }
 

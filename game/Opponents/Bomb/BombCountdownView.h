@@ -46,6 +46,9 @@ public:
     static constexpr const char* cTickClip = "time";
 
     static Engine::Event<> FinishTimer;
+    // Each whole second the countdown shows (3, 2, 1), as its tick plays:
+    // the seconds left.
+    static Engine::Event<int> CountdownTick;
 
     void Reflect(Engine::FieldVisitor& visitor) override;
     void Inject(Engine::Injection& injection) override;

@@ -1,5 +1,7 @@
 #include "game/Opponents/Items/AbstractPickupController.h"
 
+#include "game/Opponents/ExtraAnnouncer.h"
+
 #include "engine/physics/Rigidbody.h"
 #include "game/Career/GameDataManager.h"
 #include "game/Player/HumanPlayerController.h"
@@ -101,6 +103,8 @@ void AbstractPickupController::Collect(HumanPlayerController& player)
     if (!CheckCanExtra())
         return;
     RaiseExtra();
+    ExtraAnnouncer::Announce(Extra(), GetTransform().Position(), gemControllerFactory ? cBonusGems : 0,
+                             GetWorld().GetTime().GameTime());
     if (gemControllerFactory)
         gemControllerFactory->Create(player.GetTransform().Position() + cGemOffset, cBonusGems);
     if (preferences)

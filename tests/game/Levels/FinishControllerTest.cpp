@@ -25,7 +25,9 @@ using LibraryOrlix::Miscellaneous::Controller::FeedbackTypes;
 class FinishControllerTest : public GemFixture
 {
 protected:
-    FinishControllerTest()
+    FinishControllerTest() { finish = MakeFinish(); }
+
+    FinishController* MakeFinish()
     {
         Engine::GameObject& object = world.CreateObject("Finish");
         object.SetActive(false);
@@ -44,6 +46,7 @@ protected:
         for (Engine::Component* component : object.GetComponentsInChildren<Engine::Component>(true))
             context.InjectComponent(*component);
         object.SetActive(true);
+        return finish;
     }
 
     Engine::Ref<Engine::GameObject> Child(Engine::GameObject& parent, const char* name, glm::vec3 at)
@@ -93,6 +96,74 @@ TEST_F(FinishControllerTest, GemsCollectedDuringTheBurstAreNotCollectedAgain)
     ASSERT_TRUE(burst.IsResolved());
     EXPECT_EQ(Earned(), 6);
     EXPECT_EQ(awardedSignals, 6);
+}
+
+// The chest goes away while its gems are still coming out or in the air:
+// hidden (a screen change) or unloaded with its level. The reward was won,
+// so every gem is credited right then, saved, and never again.
+TEST_F(FinishControllerTest, GemsStillFlyingWhenTheChestGoesAwayAreCreditedOnceAndSaved)
+{
+    struct Case
+    {
+        const char* name;
+        bool unload;
+        float after;
+    };
+    for (const Case& c :
+         {Case{"hidden while bursting out", false, 0.03f}, Case{"hidden in the air", false, 0.4f},
+          Case{"unloaded while bursting out", true, 0.03f}, Case{"unloaded in the air", true, 0.4f}})
+    {
+        FinishController* chest = MakeFinish();
+        const int before = Earned();
+        const int unitsBefore = awardedUnits;
+        const int reward = 10;
+        Engine::Promise<> burst = chest->SpawnCurrency(reward);
+        Seconds(c.after);
+        ASSERT_FALSE(LiveGems().empty()) << c.name;
+        ASSERT_LT(Earned() - before, reward) << c.name << ": still flying";
+        if (c.unload)
+        {
+            for (GemController* gem : LiveGems())
+                world.Destroy(gem->Owner());
+            world.Destroy(chest->Owner());
+            Frames(1);
+        }
+        else
+            chest->Owner().SetActive(false);
+        EXPECT_EQ(Earned() - before, reward) << c.name;
+        EXPECT_EQ(awardedUnits - unitsBefore, reward) << c.name;
+        EXPECT_EQ(Engine::Preferences(folder.File())
+                      .GetInt(std::string(DefaultNamespace::DataModel::cCurrencyKey), -1),
+                  dataModel->Currency())
+            << c.name << ": saved at once";
+        Seconds(2.0f);
+        EXPECT_EQ(Earned() - before, reward) << c.name << ": never twice";
+        EXPECT_EQ(awardedUnits - unitsBefore, reward) << c.name;
+        EXPECT_TRUE(LiveGems().empty()) << c.name;
+        if (!c.unload)
+        {
+            EXPECT_TRUE(burst.IsResolved()) << c.name << ": the end sequence goes on";
+            world.Destroy(chest->Owner());
+            Frames(1);
+            EXPECT_EQ(Earned() - before, reward) << c.name;
+        }
+    }
+}
+
+// A gem of the burst that falls out of the level before it is collected is
+// still paid when the burst ends: the chest pays what it showed.
+TEST_F(FinishControllerTest, AGemLostFromTheBurstIsPaidWhenItEnds)
+{
+    Engine::Promise<> burst = finish->SpawnCurrency(5);
+    Seconds(0.3f);
+    std::vector<GemController*> flying = LiveGems();
+    ASSERT_FALSE(flying.empty());
+    flying.front()->Destruct(); // the kill zone's way with a gem: gone, uncredited
+    Seconds(2.0f);
+    ASSERT_TRUE(burst.IsResolved());
+    EXPECT_EQ(Earned(), 5);
+    EXPECT_EQ(awardedUnits, 5);
+    EXPECT_EQ(finish->OwedGems(), 0);
 }
 
 TEST_F(FinishControllerTest, OnlyTheLivingPlayerFinishesTheLevelAndOnlyOnce)

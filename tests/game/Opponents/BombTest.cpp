@@ -11,18 +11,22 @@
 #include "engine/audio/detail/IAudioBackend.h"
 #include "engine/content/AssetValidator.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/particles/ParticleSystem.h"
+#include "engine/rig/Ragdoll.h"
 #include "engine/ui/canvas/UiImage.h"
 #include "engine/ui/text/Text.h"
 #include "tests/engine/prefs/PrefsTestFolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -199,6 +203,57 @@ TEST_F(BombTest, ABlastStrikesEveryOpponentInItsRadiusWallOrNotAndNobodyElse)
     EXPECT_NEAR(scale.x, bomb.radius * 0.5f, 1e-5f);
 }
 
+// A guard at a bomb's side, in the blast and for two seconds after: every
+// limb is struck by each of the guard's colliders the blast finds, and
+// still the body flies as one — no limb faster than a thrown body, none
+// pulled out of its joint, nothing through the floor.
+TEST_F(BombTest, ABlastThrowsAGuardAsOneBodyNotAsFlungLimbs)
+{
+    // Thrown along the platform, which has room for the whole flight.
+    Spawn({3.0f, 0, -4.0f});
+    level->SetIsActivated(true);
+    Bomb(4, {0, 0, -3.0f});
+    ComputerPlayerController& guard = Opponent({0, 0, -2.2f});
+    Frames(2);
+    const Engine::Ragdoll* ragdoll = guard.BodyParts().front().ragdoll.Get();
+    ASSERT_NE(ragdoll, nullptr);
+    const Engine::PhysicsWorld& bodies = physics->GetPhysicsWorld();
+    const auto at = [&](int limb) { return bodies.GetBodyPose(ragdoll->LimbBody(limb)).position; };
+    // How far each limb's joint sits from its parent's, standing.
+    std::vector<float> rest(static_cast<std::size_t>(ragdoll->LimbCount()), 0.0f);
+    for (int limb = 0; limb < ragdoll->LimbCount(); ++limb)
+        if (const int parent = ragdoll->Settings()->bones[static_cast<std::size_t>(limb)].parent; parent >= 0)
+            rest[static_cast<std::size_t>(limb)] = glm::distance(at(limb), at(parent));
+
+    RemoteController::boom.Invoke(4);
+    ASSERT_TRUE(guard.IsDead());
+    float fastest = 0.0f;
+    float stretched = 0.0f;
+    float lowest = 10.0f;
+    float peak = 0.0f;
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        Frames(1);
+        for (int limb = 0; limb < ragdoll->LimbCount(); ++limb)
+        {
+            fastest = std::max(fastest, glm::length(bodies.GetVelocity(ragdoll->LimbBody(limb))));
+            lowest = std::min(lowest, at(limb).y);
+            peak = std::max(peak, at(limb).y);
+            if (const int parent = ragdoll->Settings()->bones[static_cast<std::size_t>(limb)].parent;
+                parent >= 0)
+                stretched = std::max(stretched, std::abs(glm::distance(at(limb), at(parent)) -
+                                                         rest[static_cast<std::size_t>(limb)]));
+        }
+    }
+    EXPECT_LT(fastest, 14.0f) << "m/s: a limb shot off";
+    EXPECT_LT(stretched, 0.12f) << "m: a limb pulled out of its joint";
+    EXPECT_GT(lowest, -0.3f) << "m: a limb through the floor";
+    EXPECT_GT(peak, 1.6f) << "m: the blast lifts the body, it does not just topple it";
+    const float thrown = at(0).z + 2.2f;
+    EXPECT_GT(thrown, 1.0f) << "m: thrown away from the blast";
+    EXPECT_LT(thrown, 8.0f) << "m: not shot across the level";
+}
+
 TEST_F(BombTest, TwoBombsOfOneIdGoOffTogether)
 {
     BombController& first = Bomb(2, {0, 0, 4});
@@ -223,6 +278,17 @@ TEST_F(BombTest, SteppingOnAPadCountsThreeTwoOneWithATickEachThenSetsOffItsBomb)
         pad.GetTransform().GetChild(0) ? &pad.GetTransform().GetChild(0)->Owner() : nullptr;
     ASSERT_NE(visible, nullptr);
     EXPECT_TRUE(visible->ActiveSelf());
+    // What the screen hears of it: the start with its seconds, each second
+    // shown, and the blast with where it was and whom it took.
+    std::vector<float> started;
+    std::vector<int> ticks;
+    std::vector<std::pair<glm::vec3, int>> blasts;
+    Engine::ScopedConnection onStart =
+        RemoteController::BeginTimer.Subscribe([&](float s) { started.push_back(s); });
+    Engine::ScopedConnection onTick =
+        BombCountdownView::CountdownTick.Subscribe([&](int s) { ticks.push_back(s); });
+    Engine::ScopedConnection onBlast = BombController::Exploded.Subscribe(
+        [&](const glm::vec3& at, int killed) { blasts.emplace_back(at, killed); });
 
     // Run onto the pad and stand on it.
     device->PointerDown(1, {270, 300});
@@ -246,6 +312,11 @@ TEST_F(BombTest, SteppingOnAPadCountsThreeTwoOneWithATickEachThenSetsOffItsBomb)
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_EQ(Count("time"), 3) << "one tick at each new whole second";
+    EXPECT_EQ(started, (std::vector<float>{static_cast<float>(pad.Time)}));
+    EXPECT_EQ(ticks, (std::vector<int>{3, 2, 1}));
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts.front().first, bomb.GetTransform().Position());
+    EXPECT_EQ(blasts.front().second, 1) << "the guard by the bomb";
     EXPECT_TRUE(bomb.HasExploded());
     EXPECT_TRUE(guard.IsDead());
     EXPECT_FALSE(pad.Owner().ActiveSelf()) << "a pad goes off once";

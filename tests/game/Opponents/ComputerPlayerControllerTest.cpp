@@ -1,5 +1,7 @@
 #include "tests/game/Opponents/OpponentFixture.h"
 
+#include "game/Opponents/ExtraAnnouncer.h"
+
 #include "game/Opponents/States/ComputerDieState.h"
 #include "game/Opponents/States/ComputerIdleState.h"
 #include "game/Opponents/States/ComputerWalkState.h"
@@ -220,9 +222,27 @@ TEST_F(ComputerPlayerControllerTest, OneBlastGivesEveryOpponentItTakesTheBombExt
     ComputerPlayerController& a = Opponent({-2, 0, -3});
     ComputerPlayerController& b = Opponent({0, 0, -3});
     ComputerPlayerController& c = Opponent({2, 0, -3});
+    std::vector<DefaultNamespace::ExtraReport> reports;
+    Engine::ScopedConnection reported = DefaultNamespace::ExtraAnnouncer::ExtraAnnounced.Subscribe(
+        [&](const DefaultNamespace::ExtraReport& report) { reports.push_back(report); });
     for (ComputerPlayerController* opponent : {&a, &b})
         opponent->OnHitByBmob(opponent->GetTransform().Position(), {0, 1, 0}, 1.0f);
     EXPECT_TRUE(a.DieByBomb());
+    // With what the screen shows: where each body is, the gems, and the
+    // second kill of the blast counted as such.
+    ASSERT_EQ(reports.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const ComputerPlayerController& body = i == 0 ? a : b;
+        EXPECT_EQ(reports[i].kind, ExtraType::boomKill);
+        EXPECT_EQ(reports[i].count, static_cast<int>(i) + 1);
+        EXPECT_EQ(reports[i].gems, ComputerPlayerController::cExtraGems);
+        EXPECT_LT(
+            glm::distance(glm::vec2(reports[i].worldPosition.x, reports[i].worldPosition.z),
+                          glm::vec2(body.GetTransform().Position().x, body.GetTransform().Position().z)),
+            0.5f);
+        EXPECT_GT(reports[i].worldPosition.y, 0.5f) << "at the body, not its feet";
+    }
     EXPECT_EQ(Effects("Melee Impact"), 2);
     EXPECT_EQ(announced, (std::vector<ExtraType>{ExtraType::boomKill, ExtraType::boomKill}));
     EXPECT_EQ(preferences->GetInt(ComputerPlayerController::cBombKey, 0), 0) << "written a moment later";
@@ -230,6 +250,9 @@ TEST_F(ComputerPlayerControllerTest, OneBlastGivesEveryOpponentItTakesTheBombExt
     EXPECT_EQ(preferences->GetInt(ComputerPlayerController::cBombKey, 0), level->LevelProgression());
     c.OnHitByBmob(c.GetTransform().Position(), {0, 1, 0}, 1.0f);
     EXPECT_EQ(announced.back(), ExtraType::normal) << "a later bomb in the same level";
+    EXPECT_EQ(reports.back().kind, ExtraType::normal);
+    EXPECT_EQ(reports.back().count, 1) << "another kind begins a new streak";
+    EXPECT_EQ(reports.back().gems, 0);
     EXPECT_EQ(died.size(), 3u);
 }
 
@@ -243,6 +266,9 @@ TEST_F(ComputerPlayerControllerTest, AFlungBodyKnocksDownTheOpponentsItFallsOnIn
     ComputerPlayerController& apart = Opponent({4, 0, -2});
     ComputerPlayerController::Hit hit;
     ASSERT_TRUE(second.IsHumanPlayerInSight(hit, 180.0f)) << "not quiet: the extra is the chain's";
+    std::vector<DefaultNamespace::ExtraReport> reports;
+    Engine::ScopedConnection reported = DefaultNamespace::ExtraAnnouncer::ExtraAnnounced.Subscribe(
+        [&](const DefaultNamespace::ExtraReport& report) { reports.push_back(report); });
     first.OnHit(first.GetTransform().Position() + glm::vec3(0, 1.2f, 0), {0, 0.3f, 1}, 1.0f);
     for (int i = 0; i < 180 && !third.IsDead(); ++i)
         Frames(1);
@@ -254,6 +280,9 @@ TEST_F(ComputerPlayerControllerTest, AFlungBodyKnocksDownTheOpponentsItFallsOnIn
     ASSERT_GE(announced.size(), 3u);
     EXPECT_EQ(announced[1], ExtraType::multiKill);
     EXPECT_EQ(announced[2], ExtraType::multiKill);
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports[2].kind, ExtraType::multiKill);
+    EXPECT_EQ(reports[2].count, 2) << "the chain's second knock-down";
 }
 
 TEST_F(ComputerPlayerControllerTest, AvoidedShotsPayOnceARevivedOrShieldedShotNever)

@@ -3,6 +3,7 @@
 #include "game/Currency/CurrencyController.h"
 #include "game/Levels/GemController.h"
 #include "game/Opponents/ComputerPlayerController.h"
+#include "game/Opponents/ExtraAnnouncer.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Session/Signals/ComputerDieSignal.h"
 #include "game/Session/Signals/CurrencyAwardedSignal.h"
@@ -48,6 +49,8 @@ protected:
         deaths = bus->Subscribe<DefaultNamespace::ComputerDieSignal>(
             [this](const DefaultNamespace::ComputerDieSignal& signal)
             { died.push_back(signal.ComputerPlayerController().Get()); });
+        // Each case a fresh level: no streak of announcements left over.
+        DefaultNamespace::ExtraAnnouncer::Reset();
         extras = ComputerPlayerController::ComputerPlayerExtra.Subscribe([this](ExtraType type)
                                                                          { announced.push_back(type); });
         context.BindInstance(preferences);

@@ -1,6 +1,8 @@
 #include "game/Career/GameDataManager.h"
 #include "game/Currency/CurrencyController.h"
 #include "game/Levels/GemController.h"
+#include "game/Opponents/ExtraAnnouncer.h"
+
 #include "game/Opponents/ExtraStr.h"
 #include "game/Opponents/Items/HandClothController.h"
 #include "game/Opponents/Items/ShieldController.h"
@@ -14,6 +16,7 @@
 #include "library/LevelManagement/Model/LevelManagementSettings.h"
 #include "tests/engine/prefs/PrefsTestFolder.h"
 #include "tests/game/Opponents/WeaponFixture.h"
+#include <glm/geometric.hpp>
 
 #include "engine/localization/Localization.h"
 #include "engine/prefs/Preferences.h"
@@ -149,6 +152,9 @@ TEST_F(PickupTest, EachPickupGivesItsEffectCountsAndPaysItsExtraOncePerProgressi
         std::vector<ExtraType> announced;
         Engine::ScopedConnection connection =
             kind.subscribe([&](ExtraType extra) { announced.push_back(extra); });
+        std::vector<DefaultNamespace::ExtraReport> reports;
+        Engine::ScopedConnection reported = DefaultNamespace::ExtraAnnouncer::ExtraAnnounced.Subscribe(
+            [&](const DefaultNamespace::ExtraReport& report) { reports.push_back(report); });
         x += 3.0f;
         AbstractPickupController& first = kind.make({x, 0, 0});
         AbstractPickupController& second = kind.make({x, 0, 4});
@@ -165,6 +171,11 @@ TEST_F(PickupTest, EachPickupGivesItsEffectCountsAndPaysItsExtraOncePerProgressi
         ASSERT_EQ(announced.size(), 1u);
         EXPECT_EQ(announced.front(), kind.extra);
         EXPECT_EQ(DefaultNamespace::ExtraStr::GetStrByType(announced.front()), kind.text);
+        ASSERT_EQ(reports.size(), 1u) << "the screen's report of it";
+        EXPECT_EQ(reports.front().kind, kind.extra);
+        EXPECT_EQ(reports.front().gems, 2);
+        EXPECT_LT(glm::distance(reports.front().worldPosition, glm::vec3(x, 0, 0)), 0.2f)
+            << "where the pick-up lay (bobbing)";
         EXPECT_EQ(prefs->GetInt(kind.prefsName), 5) << "paid at this progression step";
 
         const int gemsAfterFirst = Gems();
