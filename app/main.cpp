@@ -21,6 +21,7 @@
 #include "game/Replay/ReplayDataFolder.h"
 #include "game/Replay/ReplayRecorder.h"
 #include "game/Replay/ReplaySession.h"
+#include "game/Soak/SoakRunner.h"
 #include "game/Services/AdPreview.h"
 #include "game/Services/AdReadinessRule.h"
 #include "game/Services/ServiceOverrides.h"
@@ -179,6 +180,12 @@ int main(int argc, char** argv)
     app.add_option("--cohort", cohort, "Play this run in the A/B cohort NAME (not stored)");
     std::string recordPath;
     std::string replayPath;
+    std::uint64_t soak = 0;
+    app.add_option("--soak", soak,
+                   "Play N levels in a row through the whole session with the autopilot (routes and choices "
+                   "picked by --seed) and print crashes, stuck flows, leaks, memory and frame times as key: "
+                   "value lines; exit 0 clean, 1 not")
+        ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1000000}));
     app.add_option("--record", recordPath,
                    "Record the session's input, how it started and a checksum of the game each second to FILE "
                    "(frames last 1/60 s unless --fixed-dt says otherwise)");
@@ -225,7 +232,21 @@ int main(int argc, char** argv)
         ads = replay->readiness;
         cohort = replay->cohort;
     }
-    const bool exactRun = replay || !recordPath.empty();
+    if (soak > 0)
+    {
+        if (!scene.empty() || !autopilot.empty() || replay)
+        {
+            std::fprintf(stderr, "vaultline: --soak boots the game as it ships (no --scene, --autopilot or --replay)\n");
+            return 2;
+        }
+        // A flown route never follows the wall clock; revive videos are
+        // offered unless the command line says otherwise.
+        if (fixedDelta <= 0.0f)
+            fixedDelta = 1.0f / 60.0f;
+        if (ads.empty())
+            ads = "always";
+    }
+    const bool exactRun = replay || !recordPath.empty() || soak > 0;
     if (exactRun)
     {
         // The default seed written out, so the file says what the run used.
@@ -425,6 +446,7 @@ int main(int argc, char** argv)
     if (player)
         return DefaultNamespace::ReplaySession::Play(application, *player, *replay,
                                                      application.GetWindow() != nullptr);
+    int status = 0;
     std::unique_ptr<DefaultNamespace::Autopilot> pilot;
     if (!autopilot.empty())
     {
@@ -437,6 +459,11 @@ int main(int argc, char** argv)
             return 2;
         }
         std::printf("%s", pilot->ReportText().c_str());
+    }
+    else if (soak > 0)
+    {
+        DefaultNamespace::SoakRunner runner(application, {soak, seed});
+        status = runner.Run();
     }
     else if (remaining > 0 || frames == 0)
         runtime.Run(remaining);
@@ -468,5 +495,5 @@ int main(int argc, char** argv)
     // A run cut short by --frames was asked for: it is no failure.
     if (pilot && pilot->IsDone())
         return pilot->ExitCode();
-    return 0;
+    return status;
 }
