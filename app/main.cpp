@@ -17,6 +17,7 @@
 #include "engine/scene/LayerTable.h"
 #include "engine/ui/canvas/EventSystem.h"
 #include "game/Autopilot/AutopilotRunner.h"
+#include "game/Debug/DebugOptions.h"
 #include "game/Playground/PlaygroundScene.h"
 #include "game/Replay/ReplayDataFolder.h"
 #include "game/Replay/ReplayRecorder.h"
@@ -301,11 +302,16 @@ int main(int argc, char** argv)
 
     std::optional<DefaultNamespace::ReplayFile> recording;
     std::unique_ptr<DefaultNamespace::ReplayDataFolder> replayData;
-    if (!recordPath.empty())
+    // A development build keeps every windowed run under the fixed step as
+    // a replay in memory too, so the debug page (F1) can save its last
+    // minute for a bug report.
+    const bool keepReplay = !recordPath.empty() || (!replay && !headless && fixedDelta > 0.0f &&
+                                                    DefaultNamespace::DebugOptions::IsAvailable());
+    if (keepReplay)
     {
         recording.emplace();
         recording->build = Engine::BuildIdentity::Id();
-        recording->seed = seed;
+        recording->seed = seed != 0 ? seed : 0x5eed;
         recording->fixedDelta = fixedDelta;
         recording->scene = scene;
         recording->channel = channel;
@@ -359,16 +365,18 @@ int main(int argc, char** argv)
 
     // Made before the first frame, which they number from 0; the fixed
     // step holds from that frame on, loading included.
-    std::unique_ptr<DefaultNamespace::ReplayRecorder> recorder;
+    std::shared_ptr<DefaultNamespace::ReplayRecorder> recorder;
     std::unique_ptr<DefaultNamespace::ReplayPlayer> player;
-    if (exactRun)
+    if (exactRun || recording)
         runtime.GetTime().SetFixedFrameDelta(fixedDelta);
     if (recording)
     {
-        recorder = std::make_unique<DefaultNamespace::ReplayRecorder>(*application.Input(), runtime.Events(),
+        recorder = std::make_shared<DefaultNamespace::ReplayRecorder>(*application.Input(), runtime.Events(),
                                                                       application.GetWorld(), *recording);
+        application.ProjectContext().BindInstance(recorder);
         // A person playing a recorded run plays at the normal pace.
-        runtime.SetPaced(application.GetWindow() != nullptr);
+        if (!recordPath.empty())
+            runtime.SetPaced(application.GetWindow() != nullptr);
     }
     else if (replay)
         player = std::make_unique<DefaultNamespace::ReplayPlayer>(*application.Input(), runtime.Events(),
@@ -470,7 +478,7 @@ int main(int argc, char** argv)
     std::printf("vaultline: ran %llu frames, %.2f s of game time\n",
                 static_cast<unsigned long long>(runtime.GetTime().FrameCount()),
                 runtime.GetTime().GameTime());
-    if (recorder)
+    if (recorder && !recordPath.empty())
     {
         std::string error;
         const DefaultNamespace::ReplayFile recorded = recorder->Snapshot();

@@ -69,16 +69,14 @@ bool HasReviveStep(const AutopilotRoute& route)
 }
 } // namespace
 
-const char* const SoakRunner::cCounterNames[8] = {
+const char* const SoakRunner::cCounterNames[LeakWatch::cCounters] = {
     "handles",       "scene_objects", "physics_bodies", "physics_colliders",
     "audio_sources", "gpu_objects",   "tweens",         "routines"};
 
-std::int64_t SoakRunner::Field(const Counters& counters, int index)
+LeakWatch::Counters SoakRunner::AsArray(const Counters& counters)
 {
-    const std::int64_t fields[] = {counters.handles,   counters.sceneObjects, counters.bodies,
-                                   counters.colliders, counters.audioSources, counters.gpuObjects,
-                                   counters.tweens,    counters.routines};
-    return fields[index];
+    return {counters.handles,      counters.sceneObjects, counters.bodies, counters.colliders,
+            counters.audioSources, counters.gpuObjects,   counters.tweens, counters.routines};
 }
 
 SoakRunner::Counters SoakRunner::Count(Engine::Application& application)
@@ -428,7 +426,7 @@ void SoakRunner::NoteLevel(LevelController& level, const std::string& route, con
 {
     ++mLevelsPlayed;
     const Counters counters = Count(mApplication);
-    mVisits[level.LevelName() + " " + route].push_back(counters);
+    mLeaks.Visit(level.LevelName() + " " + route, AsArray(counters));
     const std::uint64_t rss = Engine::ProcessMemory::ResidentKilobytes();
     for (const std::uint64_t at : cRssAt)
         if (mLevelsPlayed == at)
@@ -459,29 +457,12 @@ int SoakRunner::Run()
         ReachPlay();
     PrintReport();
     std::int64_t leaked = 0;
-    for (int i = 0; i < 8; ++i)
-        leaked += Growth(i, nullptr);
+    for (std::size_t i = 0; i < LeakWatch::cCounters; ++i)
+        leaked += mLeaks.Growth(i);
     return mStuck.empty() && mRouteFailure.empty() && mLeftovers == 0 && leaked == 0 &&
                    mLevelsPlayed == mOptions.levels
                ? 0
                : 1;
-}
-
-std::int64_t SoakRunner::Growth(int index, std::string* where) const
-{
-    std::int64_t growth = 0;
-    for (const auto& [key, visits] : mVisits)
-    {
-        if (visits.size() < 4)
-            continue;
-        const std::int64_t grew = Field(visits.back(), index) - Field(visits[visits.size() / 2], index);
-        if (grew <= 0)
-            continue;
-        growth += grew;
-        if (where != nullptr)
-            *where += fmt::format("{}{} +{}", where->empty() ? "" : ", ", key, grew);
-    }
-    return growth;
 }
 
 void SoakRunner::PrintReport()
@@ -500,10 +481,10 @@ void SoakRunner::PrintReport()
     if (!mRouteFailure.empty())
         report += fmt::format("stopped_by_route: {}\n", mRouteFailure);
     report += fmt::format("unloads_checked: {}\nleft_behind_objects: {}\n", mUnloadsChecked, mLeftovers);
-    for (int i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < LeakWatch::cCounters; ++i)
     {
         std::string where;
-        const std::int64_t growth = Growth(i, &where);
+        const std::int64_t growth = mLeaks.Growth(i, &where);
         report += fmt::format("leaked_{}: {}{}\n", cCounterNames[i], growth,
                               where.empty() ? "" : " (" + where + ")");
     }

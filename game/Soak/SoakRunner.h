@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Soak/FrameTimeHistogram.h"
+#include "game/Soak/LeakWatch.h"
 
 #include "engine/scene/Ref.h"
 
@@ -64,8 +65,8 @@ public:
         std::int64_t routines = 0;
     };
     static Counters Count(Engine::Application& application);
-    static const char* const cCounterNames[8];
-    static std::int64_t Field(const Counters& counters, int index);
+    static const char* const cCounterNames[LeakWatch::cCounters];
+    static LeakWatch::Counters AsArray(const Counters& counters);
 
     SoakRunner(Engine::Application& application, Options options);
     ~SoakRunner();
@@ -123,14 +124,7 @@ private:
     std::int64_t mLeftovers = 0;
     std::int64_t mUnloadsChecked = 0;
 
-    // Counters at each visit of a level along a route. The baseline is the
-    // visit half way through: the early ones load templates and make
-    // things once (a screen's animators on its first show, pools filling);
-    // a leak keeps growing after that.
-    std::map<std::string, std::vector<Counters>> mVisits;
-    // Growth of counter `index` from the baseline to the last visit, summed
-    // over the levels visited often enough to tell (4 times), with where.
-    std::int64_t Growth(int index, std::string* where) const;
+    LeakWatch mLeaks;
 
     std::uint64_t mLevelsPlayed = 0;
     std::int64_t mWins = 0;
