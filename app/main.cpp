@@ -19,10 +19,12 @@
 #include "engine/scene/LayerTable.h"
 #include "engine/ui/canvas/EventSystem.h"
 #include "game/Autopilot/AutopilotRunner.h"
+#include "game/Debug/DebugOptions.h"
 #include "game/Playground/PlaygroundScene.h"
 #include "game/Replay/ReplayDataFolder.h"
 #include "game/Replay/ReplayRecorder.h"
 #include "game/Replay/ReplaySession.h"
+#include "game/Soak/SoakRunner.h"
 #include "game/Services/AdPreview.h"
 #include "game/Services/AdReadinessRule.h"
 #include "game/Services/ServiceOverrides.h"
@@ -183,6 +185,12 @@ int main(int argc, char** argv)
     app.add_option("--cohort", cohort, "Play this run in the A/B cohort NAME (not stored)");
     std::string recordPath;
     std::string replayPath;
+    std::uint64_t soak = 0;
+    app.add_option("--soak", soak,
+                   "Play N levels in a row through the whole session with the autopilot (routes and choices "
+                   "picked by --seed) and print crashes, stuck flows, leaks, memory and frame times as key: "
+                   "value lines; exit 0 clean, 1 not")
+        ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1000000}));
     app.add_option("--record", recordPath,
                    "Record the session's input, how it started and a checksum of the game each second to FILE "
                    "(frames last 1/60 s unless --fixed-dt says otherwise)");
@@ -229,7 +237,21 @@ int main(int argc, char** argv)
         ads = replay->readiness;
         cohort = replay->cohort;
     }
-    const bool exactRun = replay || !recordPath.empty();
+    if (soak > 0)
+    {
+        if (!scene.empty() || !autopilot.empty() || replay)
+        {
+            std::fprintf(stderr, "vaultline: --soak boots the game as it ships (no --scene, --autopilot or --replay)\n");
+            return 2;
+        }
+        // A flown route never follows the wall clock; revive videos are
+        // offered unless the command line says otherwise.
+        if (fixedDelta <= 0.0f)
+            fixedDelta = 1.0f / 60.0f;
+        if (ads.empty())
+            ads = "always";
+    }
+    const bool exactRun = replay || !recordPath.empty() || soak > 0;
     if (exactRun)
     {
         // The default seed written out, so the file says what the run used.
@@ -285,11 +307,16 @@ int main(int argc, char** argv)
 
     std::optional<DefaultNamespace::ReplayFile> recording;
     std::unique_ptr<DefaultNamespace::ReplayDataFolder> replayData;
-    if (!recordPath.empty())
+    // A development build keeps every windowed run under the fixed step as
+    // a replay in memory too, so the debug page (F1) can save its last
+    // minute for a bug report.
+    const bool keepReplay = !recordPath.empty() || (!replay && !headless && fixedDelta > 0.0f &&
+                                                    DefaultNamespace::DebugOptions::IsAvailable());
+    if (keepReplay)
     {
         recording.emplace();
         recording->build = Engine::BuildIdentity::Id();
-        recording->seed = seed;
+        recording->seed = seed != 0 ? seed : 0x5eed;
         recording->fixedDelta = fixedDelta;
         recording->scene = scene;
         recording->channel = channel;
@@ -344,16 +371,18 @@ int main(int argc, char** argv)
 
     // Made before the first frame, which they number from 0; the fixed
     // step holds from that frame on, loading included.
-    std::unique_ptr<DefaultNamespace::ReplayRecorder> recorder;
+    std::shared_ptr<DefaultNamespace::ReplayRecorder> recorder;
     std::unique_ptr<DefaultNamespace::ReplayPlayer> player;
-    if (exactRun)
+    if (exactRun || recording)
         runtime.GetTime().SetFixedFrameDelta(fixedDelta);
     if (recording)
     {
-        recorder = std::make_unique<DefaultNamespace::ReplayRecorder>(*application.Input(), runtime.Events(),
+        recorder = std::make_shared<DefaultNamespace::ReplayRecorder>(*application.Input(), runtime.Events(),
                                                                       application.GetWorld(), *recording);
+        application.ProjectContext().BindInstance(recorder);
         // A person playing a recorded run plays at the normal pace.
-        runtime.SetPaced(application.GetWindow() != nullptr);
+        if (!recordPath.empty())
+            runtime.SetPaced(application.GetWindow() != nullptr);
     }
     else if (replay)
         player = std::make_unique<DefaultNamespace::ReplayPlayer>(*application.Input(), runtime.Events(),
@@ -432,6 +461,7 @@ int main(int argc, char** argv)
     if (player)
         return DefaultNamespace::ReplaySession::Play(application, *player, *replay,
                                                      application.GetWindow() != nullptr);
+    int status = 0;
     std::unique_ptr<DefaultNamespace::Autopilot> pilot;
     if (!autopilot.empty())
     {
@@ -445,12 +475,17 @@ int main(int argc, char** argv)
         }
         std::printf("%s", pilot->ReportText().c_str());
     }
+    else if (soak > 0)
+    {
+        DefaultNamespace::SoakRunner runner(application, {soak, seed});
+        status = runner.Run();
+    }
     else if (remaining > 0 || frames == 0)
         runtime.Run(remaining);
     std::printf("vaultline: ran %llu frames, %.2f s of game time\n",
                 static_cast<unsigned long long>(runtime.GetTime().FrameCount()),
                 runtime.GetTime().GameTime());
-    if (recorder)
+    if (recorder && !recordPath.empty())
     {
         std::string error;
         const DefaultNamespace::ReplayFile recorded = recorder->Snapshot();
@@ -475,5 +510,5 @@ int main(int argc, char** argv)
     // A run cut short by --frames was asked for: it is no failure.
     if (pilot && pilot->IsDone())
         return pilot->ExitCode();
-    return 0;
+    return status;
 }

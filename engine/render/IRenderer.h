@@ -70,6 +70,9 @@ public:
     virtual void Finish() = 0;
 
     virtual const RenderStats& Stats() const = 0;
+    // GPU objects (buffers, textures, arrays) held for meshes and images:
+    // a leak check's counter. The null renderer holds none.
+    virtual std::size_t GpuObjectCount() const { return 0; }
     virtual DebugOverlay& Overlay() = 0;
 };
 

@@ -417,8 +417,11 @@ bool Autopilot::Steer(Engine::InputState& input, HumanPlayerController& pilot, A
     {
     case EAutopilotStep::Waypoint:
     {
+        // Waypoints are authored in the level's frame: the session places
+        // each next level beyond the last, away from the origin.
+        const glm::vec3 target = authored.GetTransform().TransformPoint(step.position);
         const glm::vec3 at = pilot.GetTransform().Position();
-        const glm::vec2 toGo(step.position.x - at.x, step.position.z - at.z);
+        const glm::vec2 toGo(target.x - at.x, target.z - at.z);
         if (glm::length(toGo) <= step.radius)
         {
             NextStep();

@@ -4,9 +4,12 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DebugPage.h"
+#include "engine/host/Platform.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "game/Persistence/DataModel.h"
+#include "game/Replay/ReplayRecorder.h"
+#include "game/Replay/ReplaySession.h"
 #include "game/Services/AbTestController.h"
 #include "game/Services/AdReadinessRule.h"
 #include "game/Services/SimulatedChannel.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #ifndef VL_DEBUG_OPTIONS
 #define VL_DEBUG_OPTIONS 0
@@ -36,6 +40,7 @@ void DebugOptions::Inject(Engine::Injection& injection)
     injection.Optional(mLevels);
     injection.Optional(mChannel);
     injection.Optional(mAbTest);
+    injection.Optional(mRecorder);
 }
 
 void DebugOptions::Awake()
@@ -102,6 +107,8 @@ void DebugOptions::BuildPage()
     page.AddAction(LevelsCategory, "FinishLevelSuccess", act(&DebugOptions::FinishLevelSuccess));
     page.AddAction(LevelsCategory, "FinishLevelFail", act(&DebugOptions::FinishLevelFail));
     page.AddAction(LevelsCategory, "ClearLevelData", act(&DebugOptions::ClearLevelData));
+    if (mRecorder)
+        page.AddAction(ReplayCategory, "SaveLastMinute", act(&DebugOptions::SaveLastMinute));
 
     if (mChannel)
         page.AddInt(ServicesCategory, "AdReadiness", get(&DebugOptions::AdReadiness, 0),
@@ -270,6 +277,37 @@ void DebugOptions::SetAdReadiness(int kind)
     AdReadinessRule rule = mChannel->Readiness("");
     rule.kind = static_cast<AdReadinessRule::EKind>(std::clamp(kind, 0, 3));
     mChannel->SetReadiness(rule);
+}
+
+void DebugOptions::SaveLastMinute()
+{
+    if (!mRecorder)
+    {
+        Engine::Log::Error("No replay is being kept: start the game with --fixed-dt or --record.");
+        return;
+    }
+    const std::filesystem::path folder =
+        std::filesystem::path(Engine::Platform::PersistentDataPath()) / ReplayFolder;
+    // The recorder hands the file over at the frame's end; the name is the
+    // frame it ends at, so saves of one session never overwrite each other.
+    std::shared_ptr<std::string> saved = mLastSaved;
+    mRecorder->SaveLastSeconds(
+        60.0,
+        [folder, saved](const ReplayFile& file)
+        {
+            std::error_code failed;
+            std::filesystem::create_directories(folder, failed);
+            const std::string path =
+                (folder / ("last-minute-" + std::to_string(file.endFrame) + ".vlreplay")).string();
+            std::string error;
+            if (!ReplaySession::Save(path, file, error))
+            {
+                Engine::Log::Error("The replay was not saved: {}", error);
+                return;
+            }
+            *saved = path;
+            Engine::Log::Info("Replay saved: {} (vaultline --replay to play it)", path);
+        });
 }
 
 } // namespace DefaultNamespace

@@ -23,6 +23,7 @@ namespace DefaultNamespace
 
 class AbTestController;
 class DataModel;
+class ReplayRecorder;
 class SimulatedChannel;
 
 // The developer's page of the debug console (F1): the stored progress and
@@ -50,6 +51,9 @@ public:
     static constexpr const char* DataModelCategory = "Data Model";
     static constexpr const char* DataCategory = "Data";
     static constexpr const char* ServicesCategory = "Services";
+    static constexpr const char* ReplayCategory = "Replay";
+    // Where the page keeps saved replays, below the data folder.
+    static constexpr const char* ReplayFolder = "replays";
 
     // Whether this build carries the page.
     static bool IsAvailable();
@@ -93,6 +97,13 @@ public:
 
     const std::shared_ptr<Engine::DebugPage>& Page() const { return mPage; }
 
+    // A bug report's replay: the session so far, to be shown from its last
+    // minute, written at the end of this frame into the data folder's
+    // replays/ (only in a run that records: under the fixed step).
+    void SaveLastMinute();
+    // The file the last save wrote (empty until one did).
+    const std::string& LastSavedReplay() const { return *mLastSaved; }
+
 protected:
     DebugOptions(const DebugOptions& other) : Component(other) {}
     void Awake() override;
@@ -111,6 +122,8 @@ private:
     Engine::Ref<AbTestController> mAbTest;
     std::shared_ptr<Engine::DebugPage> mPage;
     Engine::ScopedConnection mForward;
+    std::shared_ptr<ReplayRecorder> mRecorder;
+    std::shared_ptr<std::string> mLastSaved = std::make_shared<std::string>();
 };
 
 } // namespace DefaultNamespace

@@ -111,7 +111,8 @@ std::string InputLine(const ReplayInput& input, std::uint64_t previousFrame)
 {
     std::string line = std::to_string(input.frame - previousFrame);
     if (input.screen)
-        line += fmt::format(" V{},{},{}", input.screen->x, input.screen->y, ShortFloat(input.dpi.value_or(0.0f)));
+        line +=
+            fmt::format(" V{},{},{}", input.screen->x, input.screen->y, ShortFloat(input.dpi.value_or(0.0f)));
     for (const ReplayInput::EEvent event : input.events)
     {
         line += ' ';
@@ -166,9 +167,9 @@ bool ParseInputLine(std::string_view line, std::uint64_t previousFrame, ReplayIn
             if (colon != std::string_view::npos)
                 xy = Split(token.substr(colon + 1), ',');
             std::int64_t x = 0, y = 0;
-            if (colon == std::string_view::npos || !ParseInteger(token.substr(0, colon), id) || xy.size() != 2 ||
-                !ParseInteger(xy[0], x) || !ParseInteger(xy[1], y) || std::llabs(x) > cMaxPixel ||
-                std::llabs(y) > cMaxPixel)
+            if (colon == std::string_view::npos || !ParseInteger(token.substr(0, colon), id) ||
+                xy.size() != 2 || !ParseInteger(xy[0], x) || !ParseInteger(xy[1], y) ||
+                std::llabs(x) > cMaxPixel || std::llabs(y) > cMaxPixel)
             {
                 why = fmt::format("\"{}\" is not a touch (id:x,y in whole pixels)", token);
                 return false;
@@ -205,8 +206,8 @@ bool ParseInputLine(std::string_view line, std::uint64_t previousFrame, ReplayIn
         {
             const std::vector<std::string_view> masks = Split(rest, '/');
             std::uint32_t held = 0, pressed = 0;
-            if (masks.size() != 2 || !ParseInteger(masks[0], held, 16) || !ParseInteger(masks[1], pressed, 16) ||
-                (held & ~cKeyMask) != 0 || (pressed & ~cKeyMask) != 0)
+            if (masks.size() != 2 || !ParseInteger(masks[0], held, 16) ||
+                !ParseInteger(masks[1], pressed, 16) || (held & ~cKeyMask) != 0 || (pressed & ~cKeyMask) != 0)
             {
                 why = fmt::format("\"{}\" is not a key state (K<held>/<pressed> in hex)", token);
                 return false;
@@ -234,7 +235,8 @@ bool ParseInputLine(std::string_view line, std::uint64_t previousFrame, ReplayIn
             int w = 0, h = 0;
             float dpi = 0.0f;
             if (parts.size() != 3 || !ParseInteger(parts[0], w) || !ParseInteger(parts[1], h) ||
-                !ParseFloat(parts[2], dpi) || w <= 0 || h <= 0 || w > cMaxPixel || h > cMaxPixel || dpi < 0.0f)
+                !ParseFloat(parts[2], dpi) || w <= 0 || h <= 0 || w > cMaxPixel || h > cMaxPixel ||
+                dpi < 0.0f)
             {
                 why = fmt::format("\"{}\" is not a screen (V<width>,<height>,<dpi>)", token);
                 return false;
@@ -273,10 +275,10 @@ bool ParseInputLine(std::string_view line, std::uint64_t previousFrame, ReplayIn
 bool ParseCheckLine(std::string_view line, ReplayCheck& check, std::string& why)
 {
     const std::vector<std::string_view> tokens = Split(line, ' ');
-    if (tokens.size() != 7 || !ParseInteger(tokens[1], check.frame) || !ParseInteger(tokens[2], check.bodies, 16) ||
-        !ParseInteger(tokens[3], check.characters, 16) || !ParseInteger(tokens[4], check.kills) ||
-        !ParseInteger(tokens[5], check.currency) || !ParseInteger(tokens[6], check.screens, 16) ||
-        check.frame > cMaxFrame)
+    if (tokens.size() != 7 || !ParseInteger(tokens[1], check.frame) ||
+        !ParseInteger(tokens[2], check.bodies, 16) || !ParseInteger(tokens[3], check.characters, 16) ||
+        !ParseInteger(tokens[4], check.kills) || !ParseInteger(tokens[5], check.currency) ||
+        !ParseInteger(tokens[6], check.screens, 16) || check.frame > cMaxFrame)
     {
         why = "a check is \"c FRAME BODIES CHARACTERS KILLS CURRENCY SCREENS\"";
         return false;
@@ -290,7 +292,8 @@ std::vector<std::string> ReplayCheck::Differences(const ReplayCheck& other) cons
 {
     std::vector<std::string> differences;
     if (bodies != other.bodies)
-        differences.push_back(fmt::format("bodies (positions {:08x}, recorded {:08x})", other.bodies, bodies));
+        differences.push_back(
+            fmt::format("bodies (positions {:08x}, recorded {:08x})", other.bodies, bodies));
     if (characters != other.characters)
         differences.push_back(
             fmt::format("characters (positions {:08x}, recorded {:08x})", other.characters, characters));
@@ -384,10 +387,11 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, std::string
         if (lineNumber == 1)
         {
             if (line != fmt::format("{} {}", cMagic, cVersion))
-                return fail(line.starts_with(cMagic) ? fmt::format("a replay of another version (this game reads "
-                                                                   "version {})",
-                                                                   cVersion)
-                                                     : "not a vaultline replay");
+                return fail(line.starts_with(cMagic)
+                                ? fmt::format("a replay of another version (this game reads "
+                                              "version {})",
+                                              cVersion)
+                                : "not a vaultline replay");
             continue;
         }
         if (ended)

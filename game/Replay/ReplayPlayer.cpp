@@ -50,7 +50,8 @@ void ReplayPlayer::CompareDue()
         if (what.empty())
             mLastMatch = frame;
         else
-            mDivergence = Divergence{frame, mLastMatch, std::move(what), SessionChecksum::ShownScreens(mWorld)};
+            mDivergence =
+                Divergence{frame, mLastMatch, std::move(what), SessionChecksum::ShownScreens(mWorld)};
     }
 }
 

@@ -76,7 +76,7 @@ void ReplayRecorder::SaveLastSeconds(double seconds, Writer writer)
 ReplayFile ReplayRecorder::LastSeconds(double seconds) const
 {
     ReplayFile file = Snapshot();
-    const auto frames = static_cast<std::uint64_t>(std::max(0.0, seconds) / mFile.fixedDelta);
+    const auto frames = static_cast<std::uint64_t>(std::llround(std::max(0.0, seconds) / mFile.fixedDelta));
     file.showFrom = file.endFrame > frames ? file.endFrame - frames : 0;
     return file;
 }

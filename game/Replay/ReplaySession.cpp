@@ -47,9 +47,10 @@ bool ReplaySession::IsPlayable(const ReplayFile& file, std::string& error)
 {
     if (file.build != Engine::BuildIdentity::Id())
     {
-        error = fmt::format("build mismatch: recorded by build {}, this is build {} (a replay is exact only in "
-                            "the build that recorded it)",
-                            file.build.empty() ? "-" : file.build, Engine::BuildIdentity::Id());
+        error =
+            fmt::format("build mismatch: recorded by build {}, this is build {} (a replay is exact only in "
+                        "the build that recorded it)",
+                        file.build.empty() ? "-" : file.build, Engine::BuildIdentity::Id());
         return false;
     }
     return true;
@@ -91,14 +92,16 @@ std::string ReplaySession::DivergenceText(const ReplayPlayer::Divergence& diverg
                        divergence.frame, divergence.lastMatch, what, divergence.screens);
 }
 
-int ReplaySession::Play(Engine::Application& application, ReplayPlayer& player, const ReplayFile& file, bool paced)
+int ReplaySession::Play(Engine::Application& application, ReplayPlayer& player, const ReplayFile& file,
+                        bool paced)
 {
     Engine::Runtime& runtime = application.GetRuntime();
     Engine::FrameLimiter& limiter = runtime.Limiter();
     limiter.Reset();
     // Checks are compared between frames, so a divergence stops the run
     // right at the check that found it.
-    for (player.CompareDue(); !player.IsAtEnd() && !player.FirstDivergence() && !runtime.Events().IsQuitRequested();
+    for (player.CompareDue();
+         !player.IsAtEnd() && !player.FirstDivergence() && !runtime.Events().IsQuitRequested();
          player.CompareDue())
     {
         runtime.RunFrame(0.0f);
@@ -107,8 +110,8 @@ int ReplaySession::Play(Engine::Application& application, ReplayPlayer& player, 
     }
     player.CompareDue();
     const std::uint64_t frames = runtime.GetTime().FrameCount();
-    std::string report = fmt::format("replay_frames: {}\nrecorded_frames: {}\nchecks_compared: {}/{}\n", frames,
-                                     file.endFrame, player.ChecksCompared(), player.CheckCount());
+    std::string report = fmt::format("replay_frames: {}\nrecorded_frames: {}\nchecks_compared: {}/{}\n",
+                                     frames, file.endFrame, player.ChecksCompared(), player.CheckCount());
     int status = 0;
     if (const auto& divergence = player.FirstDivergence())
     {

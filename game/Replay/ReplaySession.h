@@ -32,7 +32,8 @@ public:
     // Runs the frames left to the recording's end (stopping at the first
     // divergence), paced from `file.showFrom` on when `paced`; prints the
     // report and returns the exit status (0 exact, 1 diverged).
-    static int Play(Engine::Application& application, ReplayPlayer& player, const ReplayFile& file, bool paced);
+    static int Play(Engine::Application& application, ReplayPlayer& player, const ReplayFile& file,
+                    bool paced);
     static std::string DivergenceText(const ReplayPlayer::Divergence& divergence);
 };
 

@@ -1,13 +1,13 @@
 #include "game/Replay/SessionChecksum.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rig/RigSkin.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/Levels/LevelController.h"
 #include "game/Persistence/DataModel.h"
-#include "engine/animation/Animator.h"
-#include "engine/rig/RigSkin.h"
 #include "game/Player/PlayerController.h"
 #include "library/Screens/Controller/ScreenController.h"
 
@@ -75,7 +75,8 @@ ReplayCheck SessionChecksum::Take(Engine::World& world, std::uint64_t frame)
     std::uint64_t characters = 0;
     for (PlayerController* character : world.FindObjectsOfType<PlayerController>())
     {
-        std::uint64_t h = Position(Text(cBasis, character->Owner().Name()), character->GetTransform().Position());
+        std::uint64_t h =
+            Position(Text(cBasis, character->Owner().Name()), character->GetTransform().Position());
         characters += Finish(Mix(h, character->IsDead() ? 1u : 0u));
     }
     check.characters = Fold(characters);

@@ -29,6 +29,8 @@ public:
 
     // Geometry uploads made so far (a canvas that did not change makes none).
     std::uint64_t MeshUploads() const { return mMeshUploads; }
+    // Canvas meshes and textures held on the GPU.
+    std::size_t Count() const { return mMeshes.size() + mTextures.size(); }
 
 private:
     struct GpuMesh

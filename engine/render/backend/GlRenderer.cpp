@@ -977,4 +977,9 @@ std::unique_ptr<IRenderer> CreateRenderer(Window* window)
     return std::make_unique<NullRenderer>(window->DrawableSize());
 }
 
+std::size_t GlRenderer::GpuObjectCount() const
+{
+    return mResources.Count() + (mCanvasPass ? mCanvasPass->Count() : 0);
+}
+
 } // namespace Engine

@@ -44,6 +44,7 @@ public:
     int ScreenshotsWritten() const override;
     void Finish() override;
     const RenderStats& Stats() const override { return mStats; }
+    std::size_t GpuObjectCount() const override;
     DebugOverlay& Overlay() override { return mOverlay; }
 
 private:

@@ -38,6 +38,8 @@ public:
     void BindStream();
 
     void Evict(std::uint64_t frame);
+    // Cached meshes and textures on the GPU.
+    std::size_t Count() const { return mMeshes.size() + mTextures.size(); }
     void DestroyAll();
 
 private:

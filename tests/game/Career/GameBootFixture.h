@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,8 @@ protected:
         auto overrides = std::make_shared<DefaultNamespace::ServiceOverrides>();
         overrides->readiness = readiness;
         app->ProjectContext().BindInstance(overrides);
+        if (beforeLoad)
+            beforeLoad(*app);
         app->Scenes().LoadScene(0, Engine::ELoadMode::Additive);
         ASSERT_TRUE(RunUntil([&] { return MenuUp(); })) << "the menu comes up";
     }
@@ -135,6 +138,8 @@ protected:
     // A real (hidden, offscreen) window: the screenshot tests.
     bool windowed = false;
     std::filesystem::path folder;
+    // Called on the new application before the game's first scene loads.
+    std::function<void(Engine::Application&)> beforeLoad;
     TestSupport::LogCapture log;
     std::unique_ptr<Engine::Application> app;
     std::optional<glm::vec2> pressAt;

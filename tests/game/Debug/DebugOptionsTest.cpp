@@ -8,6 +8,12 @@
 #include "engine/prefs/Preferences.h"
 #include "game/Levels/LevelController.h"
 #include "game/Persistence/DataModel.h"
+#include "game/Replay/ReplayRecorder.h"
+#include "game/Replay/ReplaySession.h"
+#include "engine/host/AppEvents.h"
+#include "engine/platform/InputSystem.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "game/Screens/RetryScreenController.h"
 #include "game/Services/SimulatedChannel.h"
 #include "game/Session/GameController.h"
@@ -50,6 +56,43 @@ TEST_F(DebugOptionsTest, ThePageListsItsCategoriesInOrderInThisBuild)
           "FinishLevelFail", "ClearLevelData", "AdReadiness", "OldControls"})
         EXPECT_NE(page->Find(row), nullptr) << row;
     EXPECT_TRUE(page->Find("OldControls")->IsReadOnly()) << "the cohort is fixed for the run";
+}
+
+// A run that keeps a replay offers its last minute for a bug report: the
+// whole session from its start (only there is the state known), marked to
+// be shown from a minute before the save, closed at a frame's end.
+TEST_F(DebugOptionsTest, SaveLastMinuteWritesTheSessionMarkedFromAMinuteBeforeTheSave)
+{
+    std::shared_ptr<DefaultNamespace::ReplayRecorder> recorder;
+    beforeLoad = [&](Engine::Application& application)
+    {
+        DefaultNamespace::ReplayFile header;
+        header.build = "test";
+        recorder = std::make_shared<DefaultNamespace::ReplayRecorder>(
+            *application.Input(), application.GetRuntime().Events(), application.GetWorld(), header);
+        application.ProjectContext().BindInstance(recorder);
+    };
+    Boot();
+    Engine::DebugPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->Find("SaveLastMinute"), nullptr);
+    Frames(3700); // past a minute of frames
+    auto* options = Find<DebugOptions>();
+    ASSERT_TRUE(page->Invoke("SaveLastMinute"));
+    EXPECT_TRUE(options->LastSavedReplay().empty()) << "written at the frame's end, not mid-frame";
+    const std::uint64_t end = app->GetWorld().GetTime().FrameCount();
+    Frames(1);
+    const std::string path = options->LastSavedReplay();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), folder / DebugOptions::ReplayFolder);
+    std::string error;
+    const std::optional<DefaultNamespace::ReplayFile> file = DefaultNamespace::ReplaySession::Load(path, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->endFrame, end);
+    EXPECT_EQ(file->showFrom, end - 3600) << "a minute at 60 frames a second";
+    ASSERT_FALSE(file->checks.empty());
+    EXPECT_EQ(file->checks.back().frame, end) << "closed with a check of the state it ends in";
+    EXPECT_FALSE(file->inputs.empty()) << "the taps that booted the game are in";
 }
 
 TEST_F(DebugOptionsTest, EditsReachTheLiveServicesAndTheLevelRowsAnnounceTheirChanges)

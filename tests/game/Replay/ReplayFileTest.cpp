@@ -1,9 +1,9 @@
 // The replay file: what a recording writes reads back the same, and every
 // kind of damage is refused naming the line and the reason.
 
+#include "game/Replay/ReplayFile.h"
 #include "game/Replay/Base64.h"
 #include "game/Replay/InputDelta.h"
-#include "game/Replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ ReplayFile Sample()
     file.readiness = "after:2.5";
     file.cohortSeed = 991;
     file.showFrom = 30;
-    file.files = {{"prefs.json", std::string("{\"Currency\": 5}\n\0x", 19)}, {"CareerData.ZKT", std::nullopt}};
+    file.files = {{"prefs.json", std::string("{\"Currency\": 5}\n\0x", 19)},
+                  {"CareerData.ZKT", std::nullopt}};
     ReplayInput screen;
     screen.frame = 0;
     screen.screen = glm::ivec2(540, 960);
@@ -115,8 +116,8 @@ TEST(ReplayFileTest, ABrokenFileIsRefusedWithItsLineAndReason)
         {"a seed that is no number", "seed", "seed 12x", "not a valid seed"},
         {"a frame time out of range", "fixed-dt", "fixed-dt 2", "not a valid fixed-dt"},
         {"a negative frame time", "fixed-dt", "fixed-dt -0.01", "not a valid fixed-dt"},
-        {"a file path that leaves the folder", "file prefs.json", "file ../../.bashrc ZWNobw==",
-         "not a file a replay may carry"},
+        {"a file path that leaves the folder", "file prefs.json",
+         "file ../../.bashrc ZWNobw==", "not a file a replay may carry"},
         {"a file of broken base64", "file prefs.json", "file prefs.json ab$=", "not valid base64"},
         {"a file carried twice", "file CareerData.ZKT", "file prefs.json -", "carried twice"},
         {"a touch with letters", "3 ", "3 T 7:27x,240", "is not a touch"},
@@ -168,9 +169,10 @@ TEST(ReplayFileTest, ABrokenFileIsRefusedWithItsLineAndReason)
 TEST(ReplayFileTest, Base64KeepsEveryByteAndRefusesOtherText)
 {
     for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"), std::string("abc"),
-                                    std::string("\0\xff\x10\x80", 4)})
+                                     std::string("\0\xff\x10\x80", 4)})
     {
-        const std::optional<std::string> back = DefaultNamespace::Base64::Decode(DefaultNamespace::Base64::Encode(bytes));
+        const std::optional<std::string> back =
+            DefaultNamespace::Base64::Decode(DefaultNamespace::Base64::Encode(bytes));
         ASSERT_TRUE(back);
         EXPECT_EQ(*back, bytes);
     }
@@ -193,7 +195,7 @@ TEST(ReplayFileTest, AnInputDeltaTurnsOneFramesInputIntoTheNext)
     after.PointerMove(7, {11.0f, 20.0f});
     after.PointerDown(-1, {3.0f, 4.0f});
     after.SetKey(Engine::EKey::Left, false);
-    after.SetKey(Engine::EKey::Escape, true); // raises Back too
+    after.SetKey(Engine::EKey::Escape, true);  // raises Back too
     after.SetKey(Engine::EKey::Escape, false); // pressed and let go in one frame
     after.SetGamepadStick({0.25f, -0.5f});
     after.SetScreen({1080, 1920}, 320.0f);

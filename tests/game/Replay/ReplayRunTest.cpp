@@ -34,7 +34,8 @@ class ReplayRunTest : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder = std::filesystem::temp_directory_path() / ("vaultline-replay-test-" + std::to_string(::getpid()));
+        folder =
+            std::filesystem::temp_directory_path() / ("vaultline-replay-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         ::setenv("VAULTLINE_DATA_DIR", folder.c_str(), 1);
         std::string error;
