@@ -4,6 +4,7 @@
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/PlayerController.h"
 #include "game/Presentation/TextHintEffect.h"
+#include "game/Screens/TutorialView.h"
 #include "game/Session/Settings.h"
 #include "library/LevelManagement/Model/AbstractLevel.h"
 #include "library/Miscellaneous/Controller/FeedbackTypes.h"
@@ -50,6 +51,7 @@ void FinishController::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "gems", gems);
     Engine::Field(visitor, "effect", effect);
     Engine::Field(visitor, "view", view);
+    Engine::Field(visitor, "tutorialView", tutorialView);
     Engine::Field(visitor, "gemsShrinkPunchCount", gemsShrinkPunchCount);
     Engine::Field(visitor, "gemsShrinkValueMin", gemsShrinkValueMin);
     Engine::Field(visitor, "gemsShrinkValueMax", gemsShrinkValueMax);
@@ -113,8 +115,8 @@ void FinishController::TryFinish()
 
 void FinishController::HideTutorial()
 {
-    // The finish carries no tutorial of its own yet; levels that point at
-    // one will hand it over here.
+    if (TutorialView* tutorial = tutorialView.Get())
+        tutorial->Finish();
 }
 
 void FinishController::PlayOpen()

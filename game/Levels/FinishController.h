@@ -45,6 +45,7 @@ namespace DefaultNamespace
 {
 
 struct Settings;
+class TutorialView;
 
 // The finish of a level: a chest inside a sphere trigger. The human player
 // entering the sphere alive wins the level (once). In the end sequence the
@@ -101,6 +102,8 @@ public:
     Engine::Ref<Engine::GameObject> gems;
     Engine::Ref<Engine::GameObject> effect;
     Engine::Ref<Engine::GameObject> view;
+    // The hint that leads the player here; it goes when the chest is reached.
+    Engine::Ref<TutorialView> tutorialView;
 
     int gemsShrinkPunchCount = 15;
     float gemsShrinkValueMin = 1.0f;

@@ -145,7 +145,13 @@ void GameplayScreenController::OnEnable()
                 bombTextGuide->SetActive(false);
         });
     bool guide = false;
-    if (levelManagementController && levelManagementController->LevelProgression() == cBombGuideProgression &&
+    // The level in play knows its number; the catalogue's counter stands in
+    // before one is loaded.
+    const LevelController* level = CurrentLevel();
+    const int progression = level                       ? level->LevelProgression()
+                            : levelManagementController ? levelManagementController->LevelProgression()
+                                                        : 0;
+    if (progression == cBombGuideProgression &&
         (!preferences || preferences->GetInt(cBombGuidePreference, 0) == 0))
     {
         guide = true;

@@ -77,6 +77,7 @@ void DefaultInstaller::InstallBindings(Engine::Container& container)
     InstallAsset(container, resources, "Settings/LevelManagementInstaller", "LevelManagementInstaller");
     InstallAsset(container, resources, "Settings/CurrencyInstaller", "CurrencyInstaller");
     InstallAsset(container, resources, "Settings/ServicesInstaller", "ServicesInstaller");
+    InstallAsset(container, resources, "Settings/LevelPlayStatisticsInstaller", "LevelPlayStatisticsInstaller");
 
     if (container.CanResolve<std::shared_ptr<Engine::ApplicationSwitches>>())
     {

@@ -135,10 +135,12 @@ protected:
     }
     // `readiness` is the simulated channel's rule for this run ("never": no
     // interstitial, no revive video).
-    void Boot(const std::string& readiness)
+    // `cohort`: the A/B cohort of the run (else one is drawn as on a phone).
+    void Boot(const std::string& readiness, std::optional<std::string> cohort = {})
     {
         auto overrides = std::make_shared<DefaultNamespace::ServiceOverrides>();
         overrides->readiness = readiness;
+        overrides->cohort = cohort;
         app->ProjectContext().BindInstance(overrides);
         app->Scenes().LoadScene(0, Engine::ELoadMode::Additive);
     }
@@ -210,9 +212,10 @@ protected:
     bool backKey = false;
 
     // Boots and waits for the interactive main menu.
-    DefaultNamespace::MainScreenController& BootToMenu(const std::string& readiness)
+    DefaultNamespace::MainScreenController& BootToMenu(const std::string& readiness,
+                                                       std::optional<std::string> cohort = {})
     {
-        Boot(readiness);
+        Boot(readiness, cohort);
         DefaultNamespace::MainScreenController* menu = nullptr;
         EXPECT_TRUE(RunUntil(
             [&]
@@ -230,6 +233,35 @@ protected:
         Tap(menu.playButton->Owner());
         EXPECT_TRUE(RunUntil([&] { return level->IsActivated(); }));
         return *level;
+    }
+    // The combat level played as the fifth (the bonus ends it), a kill for
+    // a full fever, the thumb's run to the chest; the level once its bonus
+    // has begun, null (and a failure) when it never does.
+    DefaultNamespace::LevelController* PlayToBonus()
+    {
+        app->Scenes().SetBuildList({"Scenes/Loader", "Scenes/Main Scene", "Scenes/Levels/Level 01",
+                                    "Scenes/Levels/Level 02", "Scenes/Levels/Level 03",
+                                    "Scenes/Levels/Level 04", "Scenes/Levels/Level 05"});
+        app->Prefs().SetInt("Level Index", 4);
+        app->Prefs().SetInt("Level Progression", 5);
+        // The cohort without the bonus would only hide the bar.
+        auto& menu = BootToMenu("never", "Control");
+        DefaultNamespace::LevelController& level = PlayFromMenu(menu);
+        EXPECT_EQ(level.LevelProgression(), 5);
+        auto* hud = Find<DefaultNamespace::GameplayScreenController>();
+        EXPECT_TRUE(hud->feverScreenElementController && hud->feverScreenElementController->IsActive())
+            << "the fever bar shows from the fourth level";
+        Engine::Container* levelContext = app->Scenes().ContextOf(level.Owner().Scene());
+        levelContext->Bus()->Fire(
+            DefaultNamespace::ComputerDieSignal(Engine::Ref<DefaultNamespace::ComputerPlayerController>()));
+        EXPECT_EQ(Fly(level, "finish"), "won");
+        auto* bonus = level.GetBonusSequenceView();
+        if (!bonus || !RunUntil([&] { return bonus->IsPlaying(); }))
+        {
+            ADD_FAILURE() << "the bonus never started after the finish";
+            return nullptr;
+        }
+        return &level;
     }
     float TimeScale() { return app->GetRuntime().GetTime().TimeScale(); }
     template <class T>
@@ -388,25 +420,10 @@ TEST_F(SessionFlowTest, WinningTheLastLevelOfAWorldShowsTheWorldWinAndSkipsThePr
 // ends; the level-won screen then counts the bonus.
 TEST_F(SessionFlowTest, TheBonusSequenceIsPlayedThroughTapsAndItsRewardCredited)
 {
-    app->Scenes().SetBuildList({"Scenes/Loader", "Scenes/Main Scene", "Scenes/Levels/Level 01",
-                                "Scenes/Levels/Level 02", "Scenes/Levels/Level 03", "Scenes/Levels/Level 04",
-                                "Scenes/Levels/Level 05"});
-    app->Prefs().SetInt("Level Index", 4);
-    app->Prefs().SetInt("Level Progression", 5);
-    auto& menu = BootToMenu("never");
-    DefaultNamespace::LevelController& level = PlayFromMenu(menu);
-    ASSERT_EQ(level.LevelProgression(), 5);
-    auto* hud = Find<DefaultNamespace::GameplayScreenController>();
-    ASSERT_NE(hud->feverScreenElementController.Get(), nullptr);
-    EXPECT_TRUE(hud->feverScreenElementController->IsActive()) << "the fever bar shows from the fourth level";
-    Engine::Container* levelContext = app->Scenes().ContextOf(level.Owner().Scene());
-    levelContext->Bus()->Fire(
-        DefaultNamespace::ComputerDieSignal(Engine::Ref<DefaultNamespace::ComputerPlayerController>()));
-
-    ASSERT_EQ(Fly(level, "finish"), "won");
+    DefaultNamespace::LevelController* played = PlayToBonus();
+    ASSERT_NE(played, nullptr);
+    DefaultNamespace::LevelController& level = *played;
     auto* bonus = level.GetBonusSequenceView();
-    ASSERT_NE(bonus, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return bonus->IsPlaying(); })) << "the bonus starts after the finish";
     auto* data = Find<DefaultNamespace::DataModel>();
     const int balanceAtStart = data->Currency();
     EXPECT_TRUE(Find<DefaultNamespace::BonusEarnScreenController>()->IsShowing());
@@ -429,6 +446,29 @@ TEST_F(SessionFlowTest, TheBonusSequenceIsPlayedThroughTapsAndItsRewardCredited)
     EXPECT_EQ(app->Prefs().GetInt("Currency", -1), data->Currency()) << "and stored";
     EXPECT_TRUE(win->currencyCounterScreenElementController->IsActive()) << "the win screen counts the bonus";
     EXPECT_FALSE(Find<DefaultNamespace::BonusEarnScreenController>()->IsShowing());
+}
+
+// The bonus screen hidden while its coins are still flying in (a quick
+// continue, a screen toggled away): the gems were credited when collected,
+// so none is lost or counted twice, and the level still ends on its screen.
+TEST_F(SessionFlowTest, TheBonusRewardIsCreditedOnceWhenItsScreenHidesMidBonus)
+{
+    DefaultNamespace::LevelController* level = PlayToBonus();
+    ASSERT_NE(level, nullptr);
+    auto* bonus = level->GetBonusSequenceView();
+    auto* data = Find<DefaultNamespace::DataModel>();
+    const int balanceAtStart = data->Currency();
+    Frames(90);
+    auto* earn = Find<DefaultNamespace::BonusEarnScreenController>();
+    ASSERT_TRUE(RunUntil([&] { return !earn->IsAnimating(); }));
+    earn->Toggle(false, true).Done();
+    EXPECT_FALSE(earn->IsShowing());
+    auto* win = Find<DefaultNamespace::LevelWinScreenController>();
+    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(win); }, 2400));
+    EXPECT_EQ(data->Currency(), balanceAtStart + bonus->CurrencyAwarded());
+    EXPECT_EQ(app->Prefs().GetInt("Currency", -1), data->Currency());
+    RunUntil([] { return false; }, 120);
+    EXPECT_EQ(data->Currency(), balanceAtStart + bonus->CurrencyAwarded()) << "nothing lands twice later";
 }
 
 // The revive is offered after a kill while a video is ready; closing the
