@@ -18,6 +18,7 @@
 #include "engine/container/Container.h"
 #include "engine/container/SignalBus.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/localization/Localization.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -62,6 +63,7 @@ void LevelWinScreenController::Inject(Engine::Injection& injection)
     injection.Optional(dataModel);
     injection.Optional(channelPlatform);
     injection.Optional(statistics);
+    injection.Optional(localization);
     diContainer = &injection.GetContainer();
 }
 
@@ -184,8 +186,11 @@ Engine::Promise<> LevelWinScreenController::OnPreToggle(bool toggle, bool instan
         currencyRvButton->SetOutputCurrency(addCurrency);
         currencyRvButton->SetMultiplier(cMultiplier);
     }
+    // The phrase reads exactly as the caption in Chinese; other languages
+    // get their own words for it.
     if (txt)
-        txt->SetText(cCaption);
+        txt->SetText(localization && localization->HasPhrase(cCaptionKey) ? localization->Translate(cCaptionKey)
+                                                                          : std::string(cCaption));
     if (rvScreenElementController)
         rvScreenElementController->SetIsActive(false);
     return ScreenController::OnPreToggle(toggle, instantly);

@@ -15,6 +15,7 @@ namespace Engine
 {
 class Container;
 class GameObject;
+class Localization;
 class SignalBus;
 } // namespace Engine
 namespace LibraryOrlix::LevelManagement::Controller
@@ -54,6 +55,7 @@ class LevelWinScreenController : public LibraryOrlix::Screens::Controller::Scree
 public:
     static constexpr const char* cVideoTag = "level_win_mfzs";
     static constexpr const char* cCaption = "点击继续";
+    static constexpr const char* cCaptionKey = "WinScreen/Caption";
     static constexpr const char* cMoreGamesChannel = "oppo";
     static constexpr float cShowNormalButtonDelay = 1.3f;
     static constexpr int cMultiplier = 3;
@@ -106,6 +108,7 @@ private:
     Engine::Ref<DataModel> dataModel;
     Engine::Ref<IChannelPlatform> channelPlatform;
     std::shared_ptr<IChannelStatistics> statistics;
+    std::shared_ptr<Engine::Localization> localization;
     Engine::Container* diContainer = nullptr;
     bool wasRvSuccesfullyUsed = false;
     bool ifVideo = true;

@@ -33,6 +33,7 @@ void SettingsToggleView::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "duration", duration);
     Engine::Field(visitor, "ease", ease);
     Engine::Field(visitor, "feedbackBtn", feedbackBtn);
+    Engine::Field(visitor, "feedbackRowHeight", feedbackRowHeight);
     Engine::Field(visitor, "musicToggle", musicToggle);
     Engine::Field(visitor, "vibrationToggle", vibrationToggle);
     Engine::Field(visitor, "privacyButton", privacyButton);
@@ -73,8 +74,15 @@ void SettingsToggleView::OnEnable()
     if (toggle)
         toggle->SetIsOnWithoutNotify(false);
     Show(false, false);
+    const bool feedback = IsFeedbackChannel();
     if (feedbackBtn)
-        feedbackBtn->SetActive(IsFeedbackChannel());
+        feedbackBtn->SetActive(feedback);
+    if (Engine::RectTransform* panel = options.Get())
+    {
+        if (*mPanelHeight < 0.0f)
+            *mPanelHeight = panel->SizeDelta().y;
+        panel->SetSizeDelta({panel->SizeDelta().x, *mPanelHeight - (feedback ? 0.0f : feedbackRowHeight)});
+    }
 }
 
 void SettingsToggleView::OnDestroy()

@@ -50,6 +50,9 @@ public:
     float duration = 0.25f;
     Engine::EEase ease = Engine::EEase::OutBack;
     Engine::Ref<Engine::GameObject> feedbackBtn;
+    // The panel is authored with the feedback row; without it the panel is
+    // this much shorter.
+    float feedbackRowHeight = 0.0f;
     // The switches and buttons inside the panel.
     Engine::Ref<Engine::Toggle> musicToggle;
     Engine::Ref<Engine::Toggle> vibrationToggle;
@@ -86,6 +89,7 @@ private:
     std::shared_ptr<Engine::Preferences> preferences;
     std::shared_ptr<Engine::TweenManager> tweens;
     Engine::RuntimeOnly<Engine::Tween> mSlide;
+    Engine::RuntimeOnly<float, -1> mPanelHeight;
     Engine::ScopedConnection mToggled;
     Engine::ScopedConnection mTouched;
     Engine::ScopedConnection mMusic;
