@@ -2,11 +2,13 @@
 
 #include "engine/content/AssetValidator.h"
 #include "engine/content/Resources.h"
+#include "engine/localization/PhraseTableCheck.h"
 
 #include "engine/io/backend/JsonText.h"
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -17,16 +19,39 @@ namespace
 {
 const bool cKindRegistered = []
 {
-    AssetValidator::RegisterKind("phrases",
-                                 [](Resources& resources, const std::string& resource, LoadErrors& errors)
-                                 {
-                                     std::string error;
-                                     PhraseTable table;
-                                     std::shared_ptr<const std::string> text =
-                                         resources.Text(resource, ".json", error);
-                                     if (!text || !table.LoadText(*text, resource + ".json", error))
-                                         errors.push_back({resource + ".json", "$", error});
-                                 });
+    AssetValidator::RegisterKind(
+        "phrases",
+        [](Resources& resources, const std::string& resource, LoadErrors& errors)
+        {
+            std::string error;
+            PhraseTable table;
+            std::shared_ptr<const std::string> text = resources.Text(resource, ".json", error);
+            if (!text || !table.LoadText(*text, resource + ".json", error))
+            {
+                errors.push_back({resource + ".json", "$", error});
+                return;
+            }
+            // The other languages beside it: same keys, same tokens.
+            std::string file;
+            if (!resources.ToFilePath(resource, ".json", file, error))
+                return;
+            const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+            const std::string prefix = resource.substr(0, resource.find_last_of('/') + 1);
+            std::error_code failed;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, failed))
+            {
+                const std::filesystem::path path = entry.path();
+                if (path.extension() != ".json" || path == std::filesystem::path(file))
+                    continue;
+                PhraseTable other;
+                std::string problem;
+                // An unreadable sibling is reported when it is checked itself.
+                if (!other.LoadFile(path.string(), problem))
+                    continue;
+                PhraseTableCheck::Compare(table, resource + ".json", other, prefix + path.filename().string(),
+                                          errors);
+            }
+        });
     return true;
 }();
 } // namespace

@@ -4,7 +4,10 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/SceneLoad.h"
 #include "engine/content/SceneManager.h"
+#include "engine/localization/Localization.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "game/Screens/LanguagePreference.h"
 #include "game/Services/QZMgr.h"
 #include "game/Services/QzChannel.h"
 #include "game/Services/ServiceOverrides.h"
@@ -22,6 +25,13 @@ void LoadNextSceneController::Reflect(Engine::FieldVisitor& visitor)
 void LoadNextSceneController::Inject(Engine::Injection& injection)
 {
     injection.Optional(scenes);
+    injection.Optional(localization);
+    // The loader is the first thing the player reads: the language picked
+    // in an earlier run applies from here on.
+    std::shared_ptr<Engine::Preferences> preferences;
+    injection.Optional(preferences);
+    if (localization && preferences)
+        LanguagePreference::Apply(*preferences, *localization);
     std::shared_ptr<ServiceOverrides> overrides;
     injection.Optional(overrides);
     // The channel manager lives in the main scene, not built yet: the
@@ -40,7 +50,11 @@ void LoadNextSceneController::Show(int percent)
 {
     if (slider)
         slider->SetValueWithoutNotify(static_cast<float>(percent) / 100.0f);
-    if (txt)
+    if (!txt)
+        return;
+    if (localization && localization->HasPhrase(cProgressKey))
+        txt->SetText(localization->Translate(cProgressKey, {{"PERCENT", std::to_string(percent)}}));
+    else
         txt->SetText(Label(percent));
 }
 

@@ -11,6 +11,7 @@
 
 namespace Engine
 {
+class Localization;
 class SceneLoad;
 class SceneManager;
 } // namespace Engine
@@ -39,6 +40,8 @@ public:
 
     int CurrentProgress() const { return *currentProgress; }
     static std::string Label(int percent);
+    // The label's phrase, with the PERCENT token; the Chinese one reads as Label().
+    static constexpr const char* cProgressKey = "Loader/Progress";
 
 protected:
     void Start() override;
@@ -48,6 +51,7 @@ private:
     void Show(int percent);
 
     std::shared_ptr<Engine::SceneManager> scenes;
+    std::shared_ptr<Engine::Localization> localization;
     Engine::RuntimeOnly<int> currentProgress;
     Engine::RuntimeOnly<int> targetProgress;
     Engine::RuntimeOnly<bool> mHuawei;

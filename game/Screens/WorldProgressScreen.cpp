@@ -1,14 +1,15 @@
 #include "game/Screens/WorldProgressScreen.h"
 
-#include "engine/container/Container.h"
-#include "engine/content/ComponentRegistry.h"
-#include "engine/tween/ObjectTarget.h"
-#include "engine/tween/TweenManager.h"
-#include "game/World/WorldController.h"
+#include "game/Screens/WorldProgressView.h"
+#include "library/Miscellaneous/ExtensionMethods/Tweens.h"
 #include "library/Miscellaneous/PromiseTools.h"
 
-#include <algorithm>
-#include <string>
+#include "engine/container/Container.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/ObjectTarget.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiTweens.h"
 
 namespace DefaultNamespace
 {
@@ -16,54 +17,58 @@ namespace DefaultNamespace
 void WorldProgressScreen::Reflect(Engine::FieldVisitor& visitor)
 {
     ScreenController::Reflect(visitor);
-    Engine::Field(visitor, "progressFill", progressFill);
-    Engine::Field(visitor, "progressText", progressText);
-    Engine::Field(visitor, "showDuration", showDuration);
+    Engine::Field(visitor, "worldProgressView", worldProgressView);
+    Engine::Field(visitor, "canvasGroup", canvasGroup);
 }
 
 void WorldProgressScreen::Inject(Engine::Injection& injection)
 {
     ScreenController::Inject(injection);
     injection.Get(tweens);
-    injection.Optional(worldController);
-}
-
-float WorldProgressScreen::ShownProgress() const
-{
-    return progressFill ? progressFill->FillAmount() : 0.0f;
+    if (!canvasGroup)
+        canvasGroup = Engine::Ref<Engine::CanvasGroup>(Owner().GetComponent<Engine::CanvasGroup>());
 }
 
 Engine::Promise<> WorldProgressScreen::OnPreToggle(bool toggle, bool instantly)
 {
-    if (toggle && worldController)
+    if (toggle)
     {
-        const int inWorld = worldController->LevelsInCurrentWorld();
-        const int done = std::clamp(worldController->LevelsCompletedSinceNewWorld(), 0, inWorld);
-        if (progressFill)
-            progressFill->SetFillAmount(static_cast<float>(std::max(0, done - 1)) /
-                                        static_cast<float>(inWorld));
-        if (progressText)
-            progressText->SetText(std::to_string(done) + "/" + std::to_string(inWorld));
+        if (WorldProgressView* view = worldProgressView.Get())
+        {
+            view->UpdateIconsAndLabels();
+            view->SetToLast(true);
+        }
+        if (canvasGroup)
+            canvasGroup->SetAlpha(1.0f);
     }
     return ScreenController::OnPreToggle(toggle, instantly);
 }
 
 Engine::Promise<> WorldProgressScreen::OnPostToggle(bool toggle, bool instantly)
 {
-    Engine::Promise<> base = ScreenController::OnPostToggle(toggle, instantly);
-    if (!toggle || instantly || !worldController)
-        return base;
-    // The bar fills up to the level just won, then the show holds a moment.
-    const int inWorld = worldController->LevelsInCurrentWorld();
-    const int done = std::clamp(worldController->LevelsCompletedSinceNewWorld(), 0, inWorld);
-    if (Engine::UiImage* fill = progressFill.Get(); fill && tweens)
-        tweens
-            ->To<float>([fill] { return fill->FillAmount(); },
-                        [fill](const float& a) { fill->SetFillAmount(a); },
-                        static_cast<float>(done) / static_cast<float>(inWorld), 0.5f)
-            .SetUnscaled()
-            .SetLink(Engine::ObjectTarget(*fill));
-    return base.Then([this] { return PromiseTools::Duration(*this, showDuration, false); });
+    if (!toggle || instantly)
+        return ScreenController::OnPostToggle(toggle, instantly);
+    Engine::Ref<WorldProgressScreen> self(this);
+    return PromiseTools::Duration(*this, cLeadIn, true)
+        .Then(
+            [self]
+            {
+                WorldProgressView* view = self ? self->worldProgressView.Get() : nullptr;
+                return view ? view->UpdateToCurrent() : Engine::Resolved();
+            })
+        .Then([self] { return self ? PromiseTools::Duration(*self, cHold, true) : Engine::Resolved(); })
+        .Then(
+            [self]
+            {
+                if (!self || !self->canvasGroup || !self->tweens)
+                    return Engine::Resolved();
+                return LibraryOrlix::Miscellaneous::ExtensionMethods::Tweens::GetPromise(
+                    Engine::TweenAlpha(*self->tweens, *self->canvasGroup, 0.0f, cFadeOut)
+                        .SetLink(Engine::ObjectTarget(*self)));
+            })
+        .Then(
+            [self, toggle, instantly]
+            { return self ? self->ScreenController::OnPostToggle(toggle, instantly) : Engine::Resolved(); });
 }
 
 } // namespace DefaultNamespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -369,6 +370,45 @@ TEST_F(CurrencyEarnViewTest, DestroyingTheWalletMidFlightLandsSafely)
     EXPECT_FALSE(earnView->IsBusy());
     Seconds(0.5f);
     EXPECT_EQ(tweens->ActiveCount(), 0u);
+}
+
+// Screens come and go while coins fly: the coins are the earn view's, so a
+// hidden source screen or a hidden wallet never loses a coin or counts one
+// twice.
+TEST_F(CurrencyEarnViewTest, CoinsLandExactlyOnceWhenTheirScreenOrTheWalletHidesMidFlight)
+{
+    Engine::GameObject& screen = world.CreateObject("Win Screen", &canvas->Owner().GetTransform());
+    screen.AddComponent<Engine::RectTransform>();
+    Engine::GameObject& source = world.CreateObject("Reward", &screen.GetTransform());
+    source.AddComponent<Engine::RectTransform>()->SetAnchoredPosition({0, -200});
+    canvas->Rebuild();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> hide;
+        std::function<void()> show;
+    };
+    const std::vector<Case> cases = {
+        {"source screen", [&] { screen.SetActive(false); }, [&] { screen.SetActive(true); }},
+        {"wallet", [&] { wallet->Owner().SetActive(false); }, [&] { wallet->Owner().SetActive(true); }},
+    };
+    int expected = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        earnView->PlayFromScreenPosition(12, source.GetTransform().Position());
+        expected += 12;
+        Seconds(0.4f);
+        ASSERT_TRUE(earnView->IsBusy());
+        c.hide();
+        UntilLanded();
+        c.show();
+        Seconds(1.5f);
+        EXPECT_FALSE(earnView->IsBusy());
+        EXPECT_EQ(wallet->TargetAmount(), expected);
+        EXPECT_TRUE(FlyingCoins().empty());
+    }
 }
 
 } // namespace

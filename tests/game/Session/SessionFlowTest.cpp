@@ -8,6 +8,7 @@
 #include "engine/debug/DebugConsole.h"
 #include "engine/debug/DebugPage.h"
 #include "engine/host/AppEvents.h"
+#include "engine/localization/Localization.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/prefs/Preferences.h"
@@ -20,6 +21,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/RectTransformUtility.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/text/Text.h"
 #include "game/Autopilot/AutopilotRunner.h"
 #include "game/Bonus/BonusSequenceView.h"
 #include "game/Currency/CurrencyCounterScreenElementController.h"
@@ -28,24 +31,35 @@
 #include "game/Career/CareerScreen.h"
 #include "game/Career/GameDataManager.h"
 #include "game/Career/UIChangeSkin.h"
+#include "game/Currency/CurrencyRvButton.h"
+#include "game/Currency/CurrencyView.h"
 #include "game/Levels/LevelController.h"
+#include "game/Levels/UpgradeController.h"
 #include "game/Loader/LoadNextSceneController.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/IPlayerCheer.h"
 #include "game/Screens/BonusEarnScreenController.h"
+#include "game/Presentation/AudioManager.h"
 #include "game/Screens/GameplayScreenController.h"
+#include "game/Screens/HapticToggleView.h"
+#include "game/Screens/LanguageToggleView.h"
 #include "game/Screens/LevelWinScreenController.h"
 #include "game/Screens/MainScreenController.h"
 #include "game/Screens/RetryScreenController.h"
 #include "game/Screens/ReviveScreenController.h"
+#include "game/Screens/SettingsToggleView.h"
 #include "game/Screens/UIQuitGame.h"
+#include "game/Screens/UpgradeView.h"
 #include "game/Screens/WorldProgressScreen.h"
+#include "game/Screens/WorldProgressView.h"
 #include "game/Screens/WorldWinScreenController.h"
 #include "game/Services/AdOverlayView.h"
 #include "game/Services/ServiceOverrides.h"
 #include "game/Session/GameController.h"
+#include "game/Session/Settings.h"
 #include "game/Session/Signals/ComputerDieSignal.h"
+#include "game/Session/Signals/ContinueSignal.h"
 #include "game/Session/Signals/CurrencyAwardedSignal.h"
 #include "game/World/SkyboxView.h"
 #include "game/World/WorldController.h"
@@ -53,6 +67,8 @@
 #include "library/LevelManagement/Signals/LevelResetSignal.h"
 #include "library/Miscellaneous/Controller/Timer.h"
 #include "library/Screens/Controller/ScreenElementController.h"
+#include "library/Miscellaneous/View/ExclamationMarkView.h"
+#include "library/Miscellaneous/View/ProgressView.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +159,19 @@ protected:
         overrides->cohort = cohort;
         app->ProjectContext().BindInstance(overrides);
         app->Scenes().LoadScene(0, Engine::ELoadMode::Additive);
+    }
+    // The game quit and started again on the same device (same data folder).
+    void Relaunch()
+    {
+        app.reset();
+        Engine::ApplicationSettings settings;
+        settings.headless = true;
+        settings.assetRoot = VL_SOURCE_DIR "/assets";
+        app = std::make_unique<Engine::Application>(settings);
+        app->GetRuntime().GetTime().SetFixedFrameDelta(1.0f / 60.0f);
+        app->Scenes().SetBuildList({"Scenes/Loader", "Scenes/Main Scene", "Scenes/Levels/Level 01",
+                                    "Scenes/Levels/Level 02", "Scenes/Levels/Level 03"});
+        InstallFeed();
     }
     void TearDown() override
     {
@@ -376,6 +405,12 @@ TEST_F(SessionFlowTest, AWonLevelShowsTheWinScreenAndContinueStartsTheNextLevel)
     EXPECT_TRUE(Find<DefaultNamespace::GameplayScreenController>()->IsShowing());
     ASSERT_TRUE(RunUntil([&] { return progressShows == 1 && !progress->IsShowing(); }))
         << "the world progress runs its show, then hides";
+    DefaultNamespace::WorldProgressView* bar = progress->worldProgressView.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->countText->GetText(), "1/10") << "one of the world's ten levels won";
+    EXPECT_FLOAT_EQ(bar->GetCurrentProgress(), 0.1f);
+    EXPECT_EQ(bar->worldStartText->GetText(), "草原");
+    EXPECT_EQ(bar->worldEndText->GetText(), "沙漠");
 }
 
 TEST_F(SessionFlowTest, WinningTheLastLevelOfAWorldShowsTheWorldWinAndSkipsTheProgress)
@@ -394,8 +429,17 @@ TEST_F(SessionFlowTest, WinningTheLastLevelOfAWorldShowsTheWorldWinAndSkipsThePr
 
     ASSERT_EQ(Fly(first, "finish"), "won");
     auto* worldWin = Find<DefaultNamespace::WorldWinScreenController>();
-    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(worldWin); }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return ShownAndIdle(worldWin) && ShownAndIdle(worldWin->buttonScreenController.Get()); }));
     EXPECT_EQ(worldWin->ShownWorld(), 0) << "the world just completed, not the next";
+    EXPECT_EQ(worldWin->worldText->GetText(), "草原 完成!");
+    DefaultNamespace::WorldProgressView* bar = worldWin->worldProgressView.Get();
+    ASSERT_NE(bar, nullptr);
+    const auto* fill = bar->progressView->fill.Get();
+    EXPECT_NEAR(fill->Width(), bar->progressView->FullWidth(), 0.5f) << "the world's bar filled up";
+    EXPECT_EQ(bar->worldStartText->GetText(), "草原") << "the world just completed on the left";
+    EXPECT_EQ(bar->worldEndText->GetText(), "沙漠");
+    EXPECT_EQ(bar->Owner().GetTransform().Children().size(), 4u) << "the next world's burst has gone";
     EXPECT_FALSE(Find<DefaultNamespace::LevelWinScreenController>()->IsShowing());
     auto* data = Find<DefaultNamespace::DataModel>();
     EXPECT_EQ(data->WorldIndex(), 1);
@@ -486,7 +530,8 @@ TEST_F(SessionFlowTest, ALossAfterAKillOffersTheReviveAndAVideoClosedEarlyLeadsT
     ASSERT_EQ(Fly(level, "fall"), "lost");
     EXPECT_TRUE(RunUntil([&] { return TimeScale() < 0.06f; })) << "slow motion to 0.05";
     auto* revive = Find<DefaultNamespace::ReviveScreenController>();
-    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(revive); }))
+    ASSERT_TRUE(
+        RunUntil([&] { return ShownAndIdle(revive) && ShownAndIdle(revive->rvScreenController.Get()); }))
         << "retry shown: " << Find<DefaultNamespace::RetryScreenController>()->IsShowing() << " revive "
         << revive->IsShowing() << revive->IsAnimating() << " scale " << TimeScale();
     Tap(revive->rvButton->Owner());
@@ -541,7 +586,8 @@ TEST_F(SessionFlowTest, AReviveVideoWatchedToTheEndRevivesThePlayerAndTheLevelCa
     ASSERT_EQ(Fly(level, "fall"), "lost") << "the thumb steers off the side into the kill zone";
     EXPECT_TRUE(level.GetHumanPlayerController()->IsDead());
     auto* revive = Find<DefaultNamespace::ReviveScreenController>();
-    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(revive); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return ShownAndIdle(revive) && ShownAndIdle(revive->rvScreenController.Get()); }));
     Tap(revive->rvButton->Owner());
     auto* overlay = Find<DefaultNamespace::AdOverlayView>();
     ASSERT_TRUE(RunUntil([&] { return overlay->IsRewardEarned(); }, 3000)) << "the video plays to its end";
@@ -793,6 +839,236 @@ TEST_F(SessionFlowTest, TheCareerOpensAndClosesAndABoughtSkinIsKeptAndWornFromLe
     Engine::Ref<DefaultNamespace::LevelController> old(&first);
     Tap(win->nextButton->Owner());
     GameController* game = Find<GameController>();
+// The upgrade button pays the price it shows, and right after a purchase its
+// state follows the new price: with 100 then 150 and 249 in the wallet the
+// first tap buys, the button greys out, and a second tap buys nothing.
+TEST_F(SessionFlowTest, TheUpgradeButtonBuysAtItsPriceAndThenFollowsTheNewPrice)
+{
+    BootToMenu("never");
+    auto* data = Find<DefaultNamespace::DataModel>();
+    auto* upgrades = Find<DefaultNamespace::Game::Scripts::UpgradeController>();
+    auto* view = Find<DefaultNamespace::UpgradeView>();
+    ASSERT_TRUE(data && upgrades && view);
+    const int first = upgrades->GetUpgradeCost(1);
+    const int second = upgrades->GetUpgradeCost(2);
+    ASSERT_LT(first, second);
+    data->SetCurrency(first + second - 1);
+    Frames(2);
+    EXPECT_EQ(view->costText->GetText(), std::to_string(first));
+    EXPECT_TRUE(view->button->Interactable());
+    EXPECT_TRUE(view->exclamationMarkView->Show());
+
+    Tap(view->button->Owner());
+    EXPECT_EQ(data->PunchLevel(), 2);
+    EXPECT_EQ(data->Currency(), second - 1);
+    EXPECT_FALSE(data->HasPendingSave()) << "a purchase is saved at once";
+    EXPECT_EQ(view->costText->GetText(), std::to_string(second));
+    EXPECT_FALSE(view->button->Interactable()) << "the new price is out of reach";
+    EXPECT_FALSE(view->exclamationMarkView->Show());
+
+    Tap(view->button->Owner());
+    EXPECT_EQ(data->Currency(), second - 1) << "never below what the wallet holds";
+    EXPECT_EQ(data->PunchLevel(), 2);
+
+    data->SetCurrency(second);
+    EXPECT_TRUE(view->button->Interactable()) << "exactly the price is enough";
+}
+
+// The settings panel drops down from its button; its switches are stored
+// the moment they are flipped and read back at the next launch; a touch on
+// the play area closes it.
+TEST_F(SessionFlowTest, TheSettingsSwitchesAreStoredAndKeptAcrossLaunches)
+{
+    BootToMenu("never");
+    auto* settings = Find<DefaultNamespace::SettingsToggleView>();
+    ASSERT_NE(settings, nullptr);
+    auto open = [&]
+    {
+        Tap(settings->Owner());
+        return RunUntil([&] { return settings->IsOpen() && settings->options->Owner().ActiveSelf(); }, 60);
+    };
+    ASSERT_TRUE(open());
+    Frames(30);
+    EXPECT_TRUE(settings->musicToggle->IsOn()) << "a fresh install plays music";
+    EXPECT_TRUE(settings->vibrationToggle->IsOn());
+
+    Tap(settings->musicToggle->Owner());
+    Tap(settings->vibrationToggle->Owner());
+    EXPECT_FALSE(settings->musicToggle->IsOn());
+    auto* data = Find<DefaultNamespace::DataModel>();
+    EXPECT_FALSE(data->IsHapticEnabled());
+    EXPECT_FALSE(data->HasPendingSave());
+    auto preferences = app->ProjectContext().Resolve<std::shared_ptr<Engine::Preferences>>();
+    EXPECT_EQ(preferences->GetInt(DefaultNamespace::AudioManager::cOpenSoundKey), 1) << "1 is sound off";
+
+    // Any touch on the play area slides the panel shut.
+    const glm::vec2 size = app->Input()->State().ScreenSize();
+    pressAt = glm::vec2(size.x * 0.5f, size.y * 0.45f);
+    Frames(2);
+    releaseAt = *pressAt;
+    Frames(2);
+    EXPECT_FALSE(settings->IsOpen());
+    EXPECT_TRUE(RunUntil([&] { return !settings->options->Owner().ActiveSelf(); }, 60))
+        << "closed after the slide";
+
+    Relaunch();
+    BootToMenu("never");
+    settings = Find<DefaultNamespace::SettingsToggleView>();
+    EXPECT_FALSE(Find<DefaultNamespace::DataModel>()->IsHapticEnabled());
+    ASSERT_TRUE(open());
+    Frames(30);
+    EXPECT_FALSE(settings->musicToggle->IsOn()) << "sound off survives the restart";
+    EXPECT_FALSE(settings->vibrationToggle->IsOn());
+    EXPECT_EQ(app->ProjectContext().Resolve<std::shared_ptr<Engine::Preferences>>()->GetInt(
+                  DefaultNamespace::AudioManager::cOpenSoundKey),
+              1);
+}
+
+// The language switch changes every text of the game at once, and the next
+// launch — its loader first — speaks the language picked.
+TEST_F(SessionFlowTest, TheLanguageSwitchesEveryTextAtOnceAndIsKeptForTheNextLaunch)
+{
+    auto& menu = BootToMenu("never");
+    auto* settings = Find<DefaultNamespace::SettingsToggleView>();
+    auto* language = Find<DefaultNamespace::LanguageToggleView>();
+    ASSERT_TRUE(settings && language);
+    auto label = [](Engine::Button& button)
+    { return button.Owner().GetComponentsInChildren<Engine::Text>(true).front()->GetText(); };
+    EXPECT_EQ(label(*menu.playButton), "开始游戏") << "Chinese by default";
+    EXPECT_EQ(menu.levelText->Owner().GetComponent<Engine::Text>()->GetText(), "第1关");
+
+    Tap(settings->Owner());
+    ASSERT_TRUE(RunUntil([&] { return settings->options->Owner().ActiveSelf(); }, 60));
+    Frames(30);
+    Tap(language->englishButton->Owner());
+    EXPECT_EQ(label(*menu.playButton), "Play");
+    EXPECT_EQ(menu.levelText->Owner().GetComponent<Engine::Text>()->GetText(), "Level 1");
+    EXPECT_EQ(menu.worldProgressView->worldStartText->GetText(), "Meadow");
+
+    Relaunch();
+    Boot("never");
+    ASSERT_TRUE(RunUntil([&] { return Find<DefaultNamespace::LoadNextSceneController>() != nullptr; }));
+    Frames(2);
+    auto* loader = Find<DefaultNamespace::LoadNextSceneController>();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->txt->GetText().rfind("Loading", 0), 0u) << loader->txt->GetText();
+    auto* again = Find<DefaultNamespace::MainScreenController>();
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            again = Find<DefaultNamespace::MainScreenController>();
+            return again && again->IsShowing() && !again->IsAnimating();
+        }));
+    EXPECT_EQ(label(*again->playButton), "Play");
+
+    // And back: the choice is the player's either way.
+    settings = Find<DefaultNamespace::SettingsToggleView>();
+    language = Find<DefaultNamespace::LanguageToggleView>();
+    Tap(settings->Owner());
+    ASSERT_TRUE(RunUntil([&] { return settings->options->Owner().ActiveSelf(); }, 60));
+    Frames(30);
+    Tap(language->chineseButton->Owner());
+    EXPECT_EQ(label(*again->playButton), "开始游戏");
+}
+
+// The revive offer on real time: the ring empties over reviveRvDuration, the
+// decline button comes in after reviveShowNoThanksDelay, and a ring run out
+// hands over to the retry screen, which starts in the revive's words and
+// morphs into its own.
+TEST_F(SessionFlowTest, TheReviveOfferRunsItsRingThenMorphsIntoTheRetryScreen)
+{
+    auto& menu = BootToMenu("always");
+    DefaultNamespace::LevelController& level = PlayFromMenu(menu);
+    Engine::Container* levelContext = app->Scenes().ContextOf(level.Owner().Scene());
+    levelContext->Bus()->Fire(
+        DefaultNamespace::ComputerDieSignal(Engine::Ref<DefaultNamespace::ComputerPlayerController>()));
+    ASSERT_EQ(Fly(level, "fall"), "lost");
+    auto* revive = Find<DefaultNamespace::ReviveScreenController>();
+    ASSERT_TRUE(
+        RunUntil([&] { return ShownAndIdle(revive) && ShownAndIdle(revive->rvScreenController.Get()); }));
+    Engine::Container* main = app->Scenes().ContextOf(app->Scenes().FindScene("Main Scene"));
+    auto settings = main->Resolve<std::shared_ptr<DefaultNamespace::Settings>>();
+    const float duration = settings->reviveRvDuration;
+    const float delay = settings->reviveShowNoThanksDelay;
+    ASSERT_GT(duration, delay);
+    const auto* timer = revive->CountdownTimer();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->IsPlaying());
+
+    auto* ring = revive->rvProgressView.Get();
+    auto* fill = ring->fill->Owner().GetComponent<Engine::UiImage>();
+    const float start = timer->CurrentTime();
+    EXPECT_FALSE(revive->buttonScreenController->IsShowing()) << "no decline at first";
+    const int toDelay = static_cast<int>((delay - start) * 60.0f) + 2;
+    Frames(toDelay);
+    EXPECT_TRUE(revive->buttonScreenController->IsShowing()) << "the decline button comes in";
+    const float elapsed = timer->CurrentTime();
+    EXPECT_NEAR(fill->FillAmount(), 1.0f - elapsed / duration, 0.02f) << "the ring empties linearly";
+
+    auto* retry = Find<DefaultNamespace::RetryScreenController>();
+    ASSERT_TRUE(RunUntil([&] { return retry->IsShowing(); }, static_cast<int>(duration * 60.0f) + 30));
+    EXPECT_FALSE(revive->IsShowing());
+    EXPECT_TRUE(retry->TransitionFromRevive());
+    EXPECT_EQ(retry->title->GetText(), "是否复活?") << "the hand-over starts in the revive's words";
+    EXPECT_EQ(retry->nextButtonText->GetText(), "不用了");
+    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(retry); }));
+    Frames(40);
+    EXPECT_EQ(retry->title->GetText(), "挑战失败");
+    EXPECT_EQ(retry->nextButtonText->GetText(), "重新开始");
+    EXPECT_FLOAT_EQ(retry->retryButtonImage->Alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(retry->buttonParent->GetTransform().LocalScale().x, 1.0f);
+}
+
+// The triple-reward offer of the level-won screen, as it comes up after a
+// level that paid a bonus: the video watched to the end pays three times the
+// level's award (the balance at once, then the coins fly to the wallet) and
+// continues to the next level.
+TEST_F(SessionFlowTest, TheTripleRewardVideoWatchedPaysThreeTimesAndContinues)
+{
+    auto& menu = BootToMenu("always");
+    DefaultNamespace::LevelController& first = PlayFromMenu(menu);
+    ASSERT_EQ(Fly(first, "finish"), "won");
+    auto* win = Find<DefaultNamespace::LevelWinScreenController>();
+    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(win); }));
+    EXPECT_FALSE(win->threebleBtn->ActiveSelf()) << "no bonus, no offer";
+    EXPECT_TRUE(win->nextButton->Owner().ActiveSelf());
+
+    // The screen as a bonus level brings it up.
+    ASSERT_TRUE(RunUntil([&] { return !win->IsAnimating(); }));
+    win->Toggle(false, true).Done("test");
+    win->SetShowEarnedText(true);
+    win->Toggle(true).Done("test");
+    Frames(30);
+    ASSERT_TRUE(win->threebleBtn->ActiveSelf());
+    EXPECT_FALSE(win->nextButton->Owner().ActiveSelf()) << "the offer comes first";
+    const int award = first.CurrencyAwarded();
+    ASSERT_GT(award, 0);
+    EXPECT_EQ(win->AddCurrency(), award * 3);
+    EXPECT_EQ(win->currencyRvButton->multiplier->GetText(), "x3");
+    EXPECT_TRUE(RunUntil([&] { return win->nextButton->Owner().ActiveSelf(); }, 60)) << "next after 1.3 s";
+    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(win); }));
+
+    auto* data = Find<DefaultNamespace::DataModel>();
+    auto* wallet = Find<DefaultNamespace::CurrencyView>();
+    const int balance = data->Currency();
+    const int shown = wallet->TargetAmount();
+    int continued = 0;
+    Engine::Container* main = app->Scenes().ContextOf(app->Scenes().FindScene("Main Scene"));
+    Engine::ScopedConnection counting =
+        main->Bus()->Subscribe<DefaultNamespace::ContinueSignal>([&] { ++continued; });
+    Tap(*win->threebleBtn);
+    auto* overlay = Find<DefaultNamespace::AdOverlayView>();
+    ASSERT_TRUE(RunUntil([&] { return overlay->IsRewardEarned(); }, 3000)) << "the video plays to its end";
+    Tap(overlay->CloseButton()->Owner());
+    ASSERT_TRUE(RunUntil([&] { return continued > 0; }));
+    EXPECT_EQ(continued, 1);
+    EXPECT_TRUE(win->WasRvSuccesfullyUsed());
+    EXPECT_EQ(data->Currency(), balance + award * 2) << "three times, less the award already paid";
+    EXPECT_FALSE(data->HasPendingSave()) << "the reward is saved at once";
+    ASSERT_TRUE(RunUntil([&] { return wallet->TargetAmount() == shown + award * 3; }, 300))
+        << "the three-fold coins land on the wallet";
+    GameController* game = Find<GameController>();
+    Engine::Ref<DefaultNamespace::LevelController> old(&first);
     ASSERT_TRUE(RunUntil(
         [&]
         {
@@ -800,6 +1076,7 @@ TEST_F(SessionFlowTest, TheCareerOpensAndClosesAndABoughtSkinIsKeptAndWornFromLe
             return next && next != old.Get() && next->IsActivated();
         }));
     EXPECT_EQ(worn(*game->CurrentLevel()), 1) << "the next level's player wears it too";
+    EXPECT_EQ(wallet->TargetAmount(), shown + award * 3) << "no coin counted twice";
 }
 
 } // namespace
