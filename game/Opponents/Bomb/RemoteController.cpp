@@ -56,7 +56,14 @@ void RemoteController::OnEnable()
     Engine::Transform& self = GetTransform();
     child = self.ChildCount() > 0 ? Engine::Ref<Engine::GameObject>(&self.GetChild(0)->Owner())
                                   : Engine::Ref<Engine::GameObject>();
-    finishConnection = BombCountdownView::FinishTimer.Subscribe([this] { Boom(); });
+    // The countdown is one widget shared by every pad of the level: only the pad the player stands on
+    // started it, so only that pad's bomb may go off when it runs out.
+    finishConnection = BombCountdownView::FinishTimer.Subscribe(
+        [this]
+        {
+            if (playerOnPad)
+                Boom();
+        });
     if (child.IsValid() && tweens)
     {
         childHeight = child->GetTransform().LocalPosition().y;

@@ -323,6 +323,26 @@ TEST_F(BombTest, SteppingOnAPadCountsThreeTwoOneWithATickEachThenSetsOffItsBomb)
     EXPECT_FALSE(countdown->timer->ActiveSelf()) << "the countdown widget hides";
 }
 
+TEST_F(BombTest, APadsCountdownSetsOffOnlyItsOwnBomb)
+{
+    // Two pads in one level: the countdown widget is shared, its end belongs to the pad stood on.
+    Spawn({0, 0, 1.5f}); // on the first pad from the start
+    RemoteController& near = Pad(1, {0, 0, 1.5f});
+    BombController& nearBomb = Bomb(1, {0, 0, 8});
+    RemoteController& far = Pad(2, {0, 0, 30});
+    BombController& farBomb = Bomb(2, {0, 0, 40});
+    ComputerPlayerController& farGuard = Opponent({0.5f, 0, 40.5f});
+    Frames(3);
+    ASSERT_TRUE(near.IsPlayerOnPad());
+    for (int i = 0; i < 240 && !nearBomb.HasExploded(); ++i)
+        Frames(1);
+    EXPECT_TRUE(nearBomb.HasExploded());
+    EXPECT_FALSE(near.Owner().ActiveSelf());
+    EXPECT_FALSE(farBomb.HasExploded()) << "the other pad's bomb waits for its own countdown";
+    EXPECT_FALSE(farGuard.IsDead());
+    EXPECT_TRUE(far.Owner().ActiveSelf()) << "the other pad can still be stood on";
+}
+
 TEST_F(BombTest, SteppingOffThePadCallsTheBombOff)
 {
     HumanPlayerController& self = Spawn({0, 0, 1.5f}); // on the pad from the start
