@@ -26,7 +26,10 @@
 //                            of machine: the check is skipped, said so;
 //   VL_BUDGET_WRITE=FILE     writes the baseline of this run (the level,
 //                            the calibration, each phase's multiple);
-//   VL_BUDGET_HEADLESS_ONLY=1 skips the drawn flight (the CI check).
+//   VL_BUDGET_HEADLESS_ONLY=1 skips the drawn flight, and
+//   VL_BUDGET_FRAMES=N flies only the route's first N frames (the CI check:
+//                            the checked build is slow, and a baseline holds
+//                            for the frames it was taken on).
 #include "bench/BenchRegistry.h"
 #include "bench/ChildProcess.h"
 #include "bench/LevelFlight.h"
@@ -120,7 +123,7 @@ private:
 using Samples = std::map<std::string, std::vector<double>>;
 
 // One flight of the level with every phase timed, frame by frame.
-bool FlyTimed(const std::string& level, bool headless, Samples& samples)
+bool FlyTimed(const std::string& level, bool headless, Samples& samples, std::size_t maxFrames = 0)
 {
     Bench::OpenLevel open;
     if (!open.Open(level, headless))
@@ -165,7 +168,8 @@ bool FlyTimed(const std::string& level, bool headless, Samples& samples)
             samples["gpu_wait"].push_back(wait);
             samples["game_and_physics"].push_back(std::max(0.0, game) + physics.engineMs);
             samples["frame"].push_back(frame + wait);
-        });
+        },
+        maxFrames);
     // The wrappers die with this function: the application goes first.
     runtime.SetInput(app.Input());
     runtime.SetPhysics(&app.Physics());
@@ -178,7 +182,8 @@ bool FlyTimed(const std::string& level, bool headless, Samples& samples)
 }
 
 // The same work on every machine: integer mixing and float arithmetic over
-// a table that stays in the first-level cache. Median of several runs.
+// a table that stays in the first-level cache. The fastest of several runs:
+// load on the machine only ever adds time, so the minimum is the machine's.
 double CalibrationMs()
 {
     std::vector<float> table(4096, 1.0f);
@@ -201,7 +206,7 @@ double CalibrationMs()
         sink = sink + sum;
         runs.push_back(MsSince(start));
     }
-    return Bench::Median(runs);
+    return *std::min_element(runs.begin(), runs.end());
 }
 
 const char* Level()
@@ -292,6 +297,9 @@ VL_BENCH(budget, "The heaviest level's frame by phase (median and p99, headless 
         return 1;
     const char* attemptsText = std::getenv("VL_BUDGET_ATTEMPTS");
     const int attempts = std::clamp(attemptsText != nullptr ? std::atoi(attemptsText) : 1, 1, 5);
+    const char* framesText = std::getenv("VL_BUDGET_FRAMES");
+    const auto maxFrames =
+        static_cast<std::size_t>(std::max(0, framesText != nullptr ? std::atoi(framesText) : 0));
 
     // Each phase's best median over the attempts, as a multiple of the
     // calibration timed right after its flight.
@@ -302,7 +310,7 @@ VL_BENCH(budget, "The heaviest level's frame by phase (median and p99, headless 
     for (int attempt = 0; attempt < attempts; ++attempt)
     {
         Samples flight;
-        if (!FlyTimed(level, true, flight))
+        if (!FlyTimed(level, true, flight, maxFrames))
             return 1;
         const double calibrated = CalibrationMs();
         for (const char* phase : cHeadlessPhases)
@@ -330,7 +338,9 @@ VL_BENCH(budget, "The heaviest level's frame by phase (median and p99, headless 
             }
         }
         regressions = baseline.is_object() ? Compare(baseline, best, calibration) : 0;
-        if (regressions == 0)
+        // Without a baseline every attempt runs: a baseline is written from
+        // the best of them.
+        if (regressions == 0 && baseline.is_object())
             break;
     }
     if (objects > 0)
@@ -357,7 +367,13 @@ VL_BENCH(budget, "The heaviest level's frame by phase (median and p99, headless 
         nlohmann::json written = {{"level", level}, {"calibration_ms", calibration}};
         for (const char* phase : cHeadlessPhases)
             written["phases"][phase] = best.at(phase);
-        std::ofstream(file) << written.dump(2) << "\n";
+        std::ofstream stream(file);
+        stream << written.dump(2) << "\n";
+        if (!stream.flush())
+        {
+            std::fprintf(stderr, "budget bench: cannot write the baseline %s\n", file);
+            return 2;
+        }
     }
     return regressions == 0 ? 0 : 3;
 }

@@ -98,7 +98,8 @@ bool OpenLevel::Open(const std::string& level, bool headless, const std::string&
     return true;
 }
 
-bool FlyRoute(OpenLevel& level, const std::string& route, const std::function<void()>& frame)
+bool FlyRoute(OpenLevel& level, const std::string& route, const std::function<void()>& frame,
+              std::size_t maxFrames)
 {
     Engine::Application& app = *level.app;
     Engine::Container* context = app.Scenes().ContextOf(level.scene);
@@ -114,9 +115,15 @@ bool FlyRoute(OpenLevel& level, const std::string& route, const std::function<vo
     }
     DefaultNamespace::Autopilot* flying = pilot.get();
     app.Input()->SetFeed([flying](Engine::InputState& state) { flying->Feed(state); });
-    while (!flying->IsDone())
+    std::size_t frames = 0;
+    while (!flying->IsDone() && (maxFrames == 0 || frames < maxFrames))
+    {
         frame();
+        ++frames;
+    }
     app.Input()->SetFeed({});
+    if (!flying->IsDone())
+        return true;
     if (pilot->GetReport().result != DefaultNamespace::Autopilot::EResult::Won)
     {
         std::fprintf(stderr, "bench: the %s route was not won:\n%s", route.c_str(),

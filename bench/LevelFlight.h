@@ -47,9 +47,11 @@ struct OpenLevel
     bool Open(const std::string& level, bool headless, const std::string& before = {});
 };
 
-// Flies `route` until the run is over; `frame` runs each frame (it must run
-// the runtime's frame and may time it). False (and why, on stderr) when the
-// route cannot be flown or is not won.
-bool FlyRoute(OpenLevel& level, const std::string& route, const std::function<void()>& frame);
+// Flies `route` until the run is over, or for `maxFrames` frames when that
+// is not 0; `frame` runs each frame (it must run the runtime's frame and may
+// time it). False (and why, on stderr) when the route cannot be flown or
+// ends in anything but a win.
+bool FlyRoute(OpenLevel& level, const std::string& route, const std::function<void()>& frame,
+              std::size_t maxFrames = 0);
 
 } // namespace Bench

@@ -17,7 +17,7 @@ namespace Engine
 
 namespace
 {
-const bool cKindRegistered = []
+const bool cPhraseTableKindRegistered = []
 {
     AssetValidator::RegisterKind(
         "phrases",

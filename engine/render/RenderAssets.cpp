@@ -144,7 +144,7 @@ void CheckAsset(Resources& resources, TypeId type, const std::string& resource, 
         errors.push_back({file, "$", error});
 }
 
-const bool cRegistered = []
+const bool cRenderAssetsRegistered = []
 {
     Resources::AddLoaderSetup(&RegisterRenderAssets);
     AssetValidator::RegisterKind(

@@ -41,7 +41,7 @@ void RegisterParts(const std::string& prefix, const char* const* suffixes, std::
      ...);
 }
 
-const bool gRegistered = []
+const bool cUiAnimatedPropertiesRegistered = []
 {
     AnimatedProperties& properties = AnimatedProperties::Global();
     properties.RegisterFloat<CanvasGroup>(

@@ -80,8 +80,8 @@ namespace
 // --validate checks font assets and the art manifest the way the game and
 // the build read them.
 // Every Resources can load fonts and sprites.
-const bool cLoadersRegistered = Resources::AddLoaderSetup(&RegisterUiAssetLoaders);
-const bool cKindsRegistered = []
+const bool cUiAssetsLoadersRegistered = Resources::AddLoaderSetup(&RegisterUiAssetLoaders);
+const bool cUiAssetsKindsRegistered = []
 {
     AssetValidator::RegisterKind("font",
                                  [](Resources& resources, const std::string& resource, LoadErrors& errors)

@@ -245,7 +245,7 @@ void LevelChecklist::Check(Engine::GameObject& scene, const std::string& file, E
 
 namespace
 {
-const bool gRegistered = []
+const bool cLevelChecklistRegistered = []
 {
     Engine::AssetValidator::RegisterContentCheck(
         "level checklist", Engine::AssetValidator::EContentScope::ScenesAndTemplates,

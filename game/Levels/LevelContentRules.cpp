@@ -39,7 +39,7 @@ void LevelContentRules::Check(Engine::GameObject& root, const std::string& file,
 
 namespace
 {
-const bool gRegistered = []
+const bool cLevelContentRulesRegistered = []
 {
     Engine::AssetValidator::RegisterContentCheck(
         "levels", Engine::AssetValidator::EContentScope::ScenesAndTemplates,

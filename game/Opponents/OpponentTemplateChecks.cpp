@@ -42,7 +42,7 @@ void CheckOpponent(ComputerPlayerController& opponent, const std::string& file, 
             {file, at, "the opponent is not on the \"Computer Player\" layer: attacks and bombs miss it"});
 }
 
-const bool cRegistered = []
+const bool cOpponentTemplateChecksRegistered = []
 {
     Engine::AssetValidator::RegisterContentCheck(
         "opponents", Engine::AssetValidator::EContentScope::Templates,

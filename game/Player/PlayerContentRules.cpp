@@ -95,7 +95,7 @@ void PlayerContentRules::Check(Engine::Resources* resources, Engine::GameObject&
 
 namespace
 {
-const bool gRegistered = []
+const bool cPlayerContentRulesRegistered = []
 {
     Engine::AssetValidator::RegisterContentCheck(
         "player", Engine::AssetValidator::EContentScope::ScenesAndTemplates,

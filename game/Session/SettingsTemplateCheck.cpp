@@ -9,7 +9,7 @@ namespace DefaultNamespace
 
 namespace
 {
-const bool gRegistered = []
+const bool cSettingsTemplateCheckRegistered = []
 {
     Engine::AssetValidator::RegisterInstallerCheck(
         "settings templates",

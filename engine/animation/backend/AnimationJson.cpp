@@ -588,8 +588,8 @@ void CheckAsset(TypeId type, Resources& resources, const std::string& resource, 
         errors.push_back({resource, "$", error});
 }
 // Every Resources can load clips and controllers.
-const bool gLoadersRegistered = Resources::AddLoaderSetup(&RegisterAnimationAssets);
-const bool gKindsRegistered = []
+const bool cAnimationJsonLoadersRegistered = Resources::AddLoaderSetup(&RegisterAnimationAssets);
+const bool cAnimationJsonKindsRegistered = []
 {
     AssetValidator::RegisterKind("animationClip",
                                  [](Resources& r, const std::string& path, LoadErrors& errors)

@@ -15,10 +15,10 @@ constexpr float cLongest = 3600.0f;
 constexpr int cMostParticles = 100000;
 
 template <class T>
-class ListOf final : public ListAccess
+class ParticleListOf final : public ListAccess
 {
 public:
-    ListOf(std::vector<T>& values, std::function<void(FieldVisitor&, T&)> visit)
+    ParticleListOf(std::vector<T>& values, std::function<void(FieldVisitor&, T&)> visit)
         : mValues(values), mVisit(std::move(visit))
     {
     }
@@ -91,7 +91,7 @@ void ReflectParticleSettings(FieldVisitor& visitor, ParticleSettings& s)
 
     Field(visitor, "emissionEnabled", s.emissionEnabled);
     FieldInRange(visitor, "rateOverTime", s.rateOverTime, 0.0f, float(cMostParticles));
-    ListOf<ParticleBurst> bursts(s.bursts,
+    ParticleListOf<ParticleBurst> bursts(s.bursts,
                                  [](FieldVisitor& v, ParticleBurst& burst)
                                  {
                                      FieldInRange(v, "time", burst.time, 0.0f, cLongest);
@@ -107,7 +107,7 @@ void ReflectParticleSettings(FieldVisitor& visitor, ParticleSettings& s)
     Field(visitor, "shapeBoxSize", s.shapeBoxSize);
 
     Field(visitor, "colorOverLifetimeEnabled", s.colorOverLifetimeEnabled);
-    ListOf<Gradient::Key> colors(s.colorOverLifetime.keys,
+    ParticleListOf<Gradient::Key> colors(s.colorOverLifetime.keys,
                                  [](FieldVisitor& v, Gradient::Key& key)
                                  {
                                      FieldInRange(v, "time", key.time, 0.0f, 1.0f);
@@ -116,7 +116,7 @@ void ReflectParticleSettings(FieldVisitor& visitor, ParticleSettings& s)
     visitor.VisitList("colorOverLifetime", colors);
     SortKeys(s.colorOverLifetime.keys);
     Field(visitor, "sizeOverLifetimeEnabled", s.sizeOverLifetimeEnabled);
-    ListOf<Curve::Key> sizes(s.sizeOverLifetime.keys,
+    ParticleListOf<Curve::Key> sizes(s.sizeOverLifetime.keys,
                              [](FieldVisitor& v, Curve::Key& key)
                              {
                                  FieldInRange(v, "time", key.time, 0.0f, 1.0f);

@@ -245,8 +245,8 @@ void RegisterRigAssets(Resources& resources)
 namespace
 {
 // Every Resources can load rigs.
-const bool gLoadersRegistered = Engine::Resources::AddLoaderSetup(&Engine::RegisterRigAssets);
-const bool gKindRegistered = []
+const bool cRigJsonLoadersRegistered = Engine::Resources::AddLoaderSetup(&Engine::RegisterRigAssets);
+const bool cRigJsonKindRegistered = []
 {
     AssetValidator::RegisterKind("rig",
                                  [](Resources& resources, const std::string& resource, LoadErrors& errors)

@@ -63,7 +63,7 @@ std::vector<std::string> DetonatorProblems(Engine::GameObject& root)
 namespace
 {
 // `--validate` checks every scene's pads, reported against the scene's file.
-const bool cRegistered = []
+const bool cDetonatorCheckRegistered = []
 {
     Engine::AssetValidator::RegisterContentCheck(
         "detonators", Engine::AssetValidator::EContentScope::Scenes,

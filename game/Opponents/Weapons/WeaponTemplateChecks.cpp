@@ -42,7 +42,7 @@ void CheckBullet(BulletController& bullet, const std::string& file, Engine::Load
             {file, Where(bullet.Owner()), "the bullet has no RaycastPoint (the point it sweeps)"});
 }
 
-const bool cRegistered = []
+const bool cWeaponTemplateChecksRegistered = []
 {
     Engine::AssetValidator::RegisterContentCheck(
         "weapons", Engine::AssetValidator::EContentScope::Templates,

@@ -73,7 +73,7 @@ public:
     fs::path root;
 };
 
-nlohmann::json& Component(nlohmann::json& object, const std::string& type)
+nlohmann::json& ComponentOfType(nlohmann::json& object, const std::string& type)
 {
     for (nlohmann::json& component : object["components"])
         if (component["type"] == type)
@@ -108,7 +108,7 @@ TEST_F(LevelContentRulesTest, APlayerTemplateMissingAPieceIsNamedWithItsFile)
         {"no ground probe node",
          [](nlohmann::json& root, const HostileAssets&)
          {
-             Component(root, "HumanPlayerController")["fields"].erase("groundedPosition");
+             ComponentOfType(root, "HumanPlayerController")["fields"].erase("groundedPosition");
              auto& children = root["children"];
              children.erase(std::remove_if(children.begin(), children.end(),
                                            [](const nlohmann::json& c) { return c["id"] == "grounded"; }),
@@ -118,7 +118,7 @@ TEST_F(LevelContentRulesTest, APlayerTemplateMissingAPieceIsNamedWithItsFile)
         {"no reach probes",
          [](nlohmann::json& root, const HostileAssets&)
          {
-             Component(root, "HumanPlayerController")["fields"]["meleeOverlapSphereControllers"] =
+             ComponentOfType(root, "HumanPlayerController")["fields"]["meleeOverlapSphereControllers"] =
                  nlohmann::json::array();
          },
          "meleeOverlapSphereControllers"},
@@ -163,7 +163,7 @@ TEST_F(LevelContentRulesTest, APlayerTemplateMissingAPieceIsNamedWithItsFile)
              };
              scrub(controller);
              assets.Write("Hostile/ThinAnimator", controller);
-             Component(root, "Animator")["fields"]["controller"] = "Hostile/ThinAnimator";
+             ComponentOfType(root, "Animator")["fields"]["controller"] = "Hostile/ThinAnimator";
          },
          "\"Hostile/ThinAnimator\" without the parameter \"cheer4\""},
     };

@@ -15,8 +15,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/rig/CharacterVisual.h"
-#include "engine/scene/Transform.h"
 #include "engine/scene/LayerTable.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/canvas/RectTransform.h"
@@ -25,12 +25,12 @@
 #include "engine/ui/text/Text.h"
 #include "game/Autopilot/AutopilotRunner.h"
 #include "game/Bonus/BonusSequenceView.h"
-#include "game/Currency/CurrencyCounterScreenElementController.h"
 #include "game/Camera/CameraController.h"
 #include "game/Career/CareerMenuButtons.h"
 #include "game/Career/CareerScreen.h"
 #include "game/Career/GameDataManager.h"
 #include "game/Career/UIChangeSkin.h"
+#include "game/Currency/CurrencyCounterScreenElementController.h"
 #include "game/Currency/CurrencyRvButton.h"
 #include "game/Currency/CurrencyView.h"
 #include "game/Levels/LevelController.h"
@@ -39,8 +39,8 @@
 #include "game/Persistence/DataModel.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/IPlayerCheer.h"
-#include "game/Screens/BonusEarnScreenController.h"
 #include "game/Presentation/AudioManager.h"
+#include "game/Screens/BonusEarnScreenController.h"
 #include "game/Screens/GameplayScreenController.h"
 #include "game/Screens/HapticToggleView.h"
 #include "game/Screens/LanguageToggleView.h"
@@ -66,9 +66,9 @@
 #include "library/LevelManagement/Controller/AbstractLevelManagementController.h"
 #include "library/LevelManagement/Signals/LevelResetSignal.h"
 #include "library/Miscellaneous/Controller/Timer.h"
-#include "library/Screens/Controller/ScreenElementController.h"
 #include "library/Miscellaneous/View/ExclamationMarkView.h"
 #include "library/Miscellaneous/View/ProgressView.h"
+#include "library/Screens/Controller/ScreenElementController.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -839,6 +839,15 @@ TEST_F(SessionFlowTest, TheCareerOpensAndClosesAndABoughtSkinIsKeptAndWornFromLe
     Engine::Ref<DefaultNamespace::LevelController> old(&first);
     Tap(win->nextButton->Owner());
     GameController* game = Find<GameController>();
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            DefaultNamespace::LevelController* next = game->CurrentLevel();
+            return next && next != old.Get() && next->IsActivated();
+        }));
+    EXPECT_EQ(worn(*game->CurrentLevel()), 1) << "the next level's player wears it too";
+}
+
 // The upgrade button pays the price it shows, and right after a purchase its
 // state follows the new price: with 100 then 150 and 249 in the wallet the
 // first tap buys, the button greys out, and a second tap buys nothing.
@@ -1075,8 +1084,32 @@ TEST_F(SessionFlowTest, TheTripleRewardVideoWatchedPaysThreeTimesAndContinues)
             DefaultNamespace::LevelController* next = game->CurrentLevel();
             return next && next != old.Get() && next->IsActivated();
         }));
-    EXPECT_EQ(worn(*game->CurrentLevel()), 1) << "the next level's player wears it too";
     EXPECT_EQ(wallet->TargetAmount(), shown + award * 3) << "no coin counted twice";
+}
+
+// The channel's own title art on "huawei", the game's title elsewhere.
+TEST_F(SessionFlowTest, TheMenuShowsTheTitleOfItsChannel)
+{
+    for (const std::string channel : {"huawei", "oppo"})
+    {
+        SCOPED_TRACE(channel);
+        Relaunch();
+        auto overrides = std::make_shared<DefaultNamespace::ServiceOverrides>();
+        overrides->readiness = "never";
+        overrides->channel = channel;
+        app->ProjectContext().BindInstance(overrides);
+        app->Scenes().LoadScene(0, Engine::ELoadMode::Additive);
+        DefaultNamespace::MainScreenController* menu = nullptr;
+        ASSERT_TRUE(RunUntil(
+            [&]
+            {
+                menu = Find<DefaultNamespace::MainScreenController>();
+                return menu && menu->IsShowing() && !menu->IsAnimating();
+            }));
+        const bool huawei = channel == "huawei";
+        EXPECT_EQ(menu->huaweiTitle->ActiveSelf(), huawei);
+        EXPECT_EQ(menu->normalTitle->ActiveSelf(), !huawei);
+    }
 }
 
 } // namespace
