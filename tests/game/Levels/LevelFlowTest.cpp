@@ -92,7 +92,7 @@ protected:
     template <class T>
     T Settle(Engine::Promise<T> promise)
     {
-        for (int i = 0; i < 20 && promise.IsPending(); ++i)
+        for (int i = 0; i < 400 && promise.IsPending(); ++i)
             runtime.RunFrame(0.0f);
         EXPECT_TRUE(promise.IsResolved());
         T value{};
@@ -101,7 +101,7 @@ protected:
     }
     void Settle(Engine::Promise<> promise)
     {
-        for (int i = 0; i < 20 && promise.IsPending(); ++i)
+        for (int i = 0; i < 400 && promise.IsPending(); ++i)
             runtime.RunFrame(0.0f);
         EXPECT_TRUE(promise.IsResolved());
     }

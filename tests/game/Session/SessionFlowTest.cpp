@@ -407,8 +407,8 @@ TEST_F(SessionFlowTest, AWonLevelShowsTheWinScreenAndContinueStartsTheNextLevel)
         << "the world progress runs its show, then hides";
     DefaultNamespace::WorldProgressView* bar = progress->worldProgressView.Get();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->countText->GetText(), "1/10") << "one of the world's ten levels won";
-    EXPECT_FLOAT_EQ(bar->GetCurrentProgress(), 0.1f);
+    EXPECT_EQ(bar->countText->GetText(), "1/5") << "one of the first world's five levels won";
+    EXPECT_FLOAT_EQ(bar->GetCurrentProgress(), 0.2f);
     EXPECT_EQ(bar->worldStartText->GetText(), "草原");
     EXPECT_EQ(bar->worldEndText->GetText(), "沙漠");
 }
@@ -768,7 +768,7 @@ TEST_F(SessionFlowTest, TheSkyWearsTheCurrentWorldFromTheMenuOnAndFollowsTheCame
     EXPECT_TRUE(sameColour(skyColour(), first)) << "the menu shows the first world's sky";
     EXPECT_FLOAT_EQ(sky->sky->Owner().GetTransform().Position().z, camera->GetTransform().Position().z);
 
-    Find<DefaultNamespace::DataModel>()->SetLevelsCompletedSinceNewWorld(9);
+    Find<DefaultNamespace::DataModel>()->SetLevelsCompletedSinceNewWorld(4); // the first world has five
     DefaultNamespace::LevelController& level = PlayFromMenu(menu);
     ASSERT_EQ(Fly(level, "finish"), "won");
     auto* worldWin = Find<DefaultNamespace::WorldWinScreenController>();
@@ -777,6 +777,7 @@ TEST_F(SessionFlowTest, TheSkyWearsTheCurrentWorldFromTheMenuOnAndFollowsTheCame
     ASSERT_FALSE(sameColour(Engine::Color(first.r, first.g, first.b, 1.0f), next)) << "two worlds, two skies";
     EXPECT_TRUE(sameColour(skyColour(), first)) << "the sky changes with the next level, not before";
 
+    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(worldWin->buttonScreenController.Get()); }));
     Engine::Ref<DefaultNamespace::LevelController> old(&level);
     Tap(worldWin->nextButton->Owner());
     GameController* game = Find<GameController>();
@@ -1058,7 +1059,12 @@ TEST_F(SessionFlowTest, TheTripleRewardVideoWatchedPaysThreeTimesAndContinues)
     ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(win); }));
 
     auto* data = Find<DefaultNamespace::DataModel>();
-    auto* wallet = Find<DefaultNamespace::CurrencyView>();
+    // The wallet's counter, not the bonus screen's.
+    DefaultNamespace::CurrencyView* wallet = nullptr;
+    for (auto* view : app->GetWorld().FindObjectsOfType<DefaultNamespace::CurrencyView>(true))
+        if (view->Owner().Name() == "Wallet")
+            wallet = view;
+    ASSERT_NE(wallet, nullptr);
     const int balance = data->Currency();
     const int shown = wallet->TargetAmount();
     int continued = 0;
