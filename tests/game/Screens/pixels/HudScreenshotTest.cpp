@@ -256,7 +256,7 @@ TEST_P(HudScreenshotTest, TheHudMidLevelAndTheFeverBonus)
     ASSERT_TRUE(bonus->IsPlaying());
     EXPECT_EQ(hud->feverAnimator->State(), DefaultNamespace::FeverBarAnimator::EState::QuickPound);
     Engine::Image pounding = Shot("bonus");
-    const auto* caption = earn->screenElementControllers.front().Get();
+    const auto* caption = earn->screenElementControllers.at(1).Get();
     ASSERT_NE(caption, nullptr);
     EXPECT_GT(Count(pounding, caption->Owner(), Red), 400) << "the bonus ribbon is drawn";
     EXPECT_GT(earn->bonusCurrencyView->TargetAmount(), 0) << "the bonus amount counts up";
