@@ -30,6 +30,7 @@
 #include "game/Services/QZMgr.h"
 #include "game/Session/Settings.h"
 #include "game/Session/Signals/ComputerDieSignal.h"
+#include "game/World/WorldStylingController.h"
 #include "library/Miscellaneous/Controller/FeedbackController.h"
 #include "library/Miscellaneous/Controller/FeedbackTypes.h"
 #include "library/Miscellaneous/PromiseTools.h"
@@ -71,6 +72,12 @@ void LevelController::Inject(Engine::Injection& injection)
     injection.Optional(dataModel);
     injection.Optional(scenes);
     injection.Optional(resources);
+    injection.Optional(worldStylingController);
+}
+
+Game::Scripts::World::WorldStylingController* LevelController::GetWorldStylingController() const
+{
+    return worldStylingController.Get();
 }
 
 void LevelController::Awake()

@@ -23,6 +23,10 @@ namespace LibraryOrlix::Screens::Controller
 {
 class ScreenController;
 }
+namespace DefaultNamespace::Game::Scripts::World
+{
+class WorldStylingController;
+}
 
 namespace DefaultNamespace::Game::Scripts::Level
 {
@@ -84,6 +88,9 @@ public:
     float PointsFraction() const;
 
     HumanPlayerController* GetHumanPlayerController() const;
+    // The styling of this level's own material copies (its context binds
+    // one); null for a level built without that context.
+    Game::Scripts::World::WorldStylingController* GetWorldStylingController() const;
     const std::vector<Engine::Ref<ComputerPlayerController>>& ComputerPlayerControllers() const
     {
         return *computerPlayerControllers;
@@ -149,6 +156,7 @@ private:
     Engine::Ref<DataModel> dataModel;
     std::shared_ptr<Engine::SceneManager> scenes;
     std::shared_ptr<Engine::Resources> resources;
+    Engine::Ref<Game::Scripts::World::WorldStylingController> worldStylingController;
 };
 
 } // namespace DefaultNamespace
