@@ -197,6 +197,8 @@ int HudFrame(Output& out)
     out.Add("hud_frame_p95_ms", Percentile(frames, 0.95));
     out.Add("hud_reports_in_air", static_cast<double>(mostInUse));
     out.Add("hud_report_popups_made", static_cast<double>(bench.hud->ReportsCreated()));
+    // What the canvas drew in the last frame: the figure is of a full HUD.
+    out.Add("hud_graphics", static_cast<double>(bench.canvas->GraphicCount()));
     // The figure only means something when the five were up together.
     return mostInUse >= 5 && bench.font ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 
 #include "engine/container/Container.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/canvas/RectTransform.h"
@@ -16,6 +18,7 @@ void BonusEarnScreenController::Reflect(Engine::FieldVisitor& visitor)
     ScreenController::Reflect(visitor);
     Engine::Field(visitor, "bonusCurrencyView", bonusCurrencyView);
     Engine::Field(visitor, "bonusTargetPosition", bonusTargetPosition);
+    Engine::Field(visitor, "tapHint", tapHint);
 }
 
 void BonusEarnScreenController::Inject(Engine::Injection& injection)
@@ -47,6 +50,16 @@ Engine::Promise<> BonusEarnScreenController::OnPreToggle(bool toggle, bool insta
         if (BonusCurrencyView* view = bonusCurrencyView.Get())
             view->SetAmount(0);
         ResetCurrencyToTop();
+    }
+    tapBeat.Kill();
+    if (Engine::RectTransform* hint = tapHint.Get())
+    {
+        hint->GetTransform().SetLocalScale(glm::vec3(1.0f));
+        if (toggle && tweens)
+            tapBeat = Engine::TweenLocalScale(*tweens, hint->GetTransform(), 1.15f, 0.35f)
+                          .SetEase(Engine::EEase::InOutSine)
+                          .SetLoops(-1, Engine::ELoop::Yoyo)
+                          .SetUnscaled();
     }
     return ScreenController::OnPreToggle(toggle, instantly);
 }

@@ -32,6 +32,9 @@ public:
 
     Engine::Ref<BonusCurrencyView> bonusCurrencyView;
     Engine::Ref<Engine::RectTransform> bonusTargetPosition;
+    // "点击！": beats while the screen shows, so the player knows taps pound
+    // the chest.
+    Engine::Ref<Engine::RectTransform> tapHint;
 
     void Reflect(Engine::FieldVisitor& visitor) override;
     void Inject(Engine::Injection& injection) override;
@@ -52,6 +55,7 @@ private:
     glm::vec3 defaultPosition{0.0f};
     bool hasDefaultPosition = false;
     Engine::Tween move;
+    Engine::Tween tapBeat;
 };
 
 } // namespace DefaultNamespace

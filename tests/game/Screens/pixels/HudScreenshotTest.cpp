@@ -252,14 +252,16 @@ TEST_P(HudScreenshotTest, TheHudMidLevelAndTheFeverBonus)
         TapAt({270.0f, 300.0f});
         Frames(10);
     }
+    // The first gems land on the bonus amount while the countdown runs on.
+    EXPECT_TRUE(RunUntil([&] { return earn->bonusCurrencyView->TargetAmount() > 0; }, 150))
+        << "the bonus amount counts up";
     Frames(20);
     ASSERT_TRUE(bonus->IsPlaying());
     EXPECT_EQ(hud->feverAnimator->State(), DefaultNamespace::FeverBarAnimator::EState::QuickPound);
     Engine::Image pounding = Shot("bonus");
-    const auto* caption = earn->screenElementControllers.front().Get();
+    const auto* caption = earn->screenElementControllers.at(1).Get();
     ASSERT_NE(caption, nullptr);
     EXPECT_GT(Count(pounding, caption->Owner(), Red), 400) << "the bonus ribbon is drawn";
-    EXPECT_GT(earn->bonusCurrencyView->TargetAmount(), 0) << "the bonus amount counts up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HudScreenshotTest, testing::Values("zh-CN", "en"),
