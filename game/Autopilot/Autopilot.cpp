@@ -296,9 +296,15 @@ bool Autopilot::StateHolds(const std::string& state) const
     // A gesture that should put the player into a state (take cover, let go
     // of a wall) is proven by the state its machine reports.
     static constexpr std::pair<const char*, EPlayerStateKind> cStateKinds[] = {
-        {"DefaultMove", EPlayerStateKind::DefaultMove}, {"CoverMove", EPlayerStateKind::CoverMove},
-        {"EdgeHang", EPlayerStateKind::EdgeHang},       {"Balance", EPlayerStateKind::Balance},
+        {"DefaultMove", EPlayerStateKind::DefaultMove},
+        {"CoverMove", EPlayerStateKind::CoverMove},
+        {"EdgeHang", EPlayerStateKind::EdgeHang},
+        {"Balance", EPlayerStateKind::Balance},
         {"ClimbLadder", EPlayerStateKind::ClimbLadder},
+        {"Vault", EPlayerStateKind::Vault},
+        {"Slide", EPlayerStateKind::Slide},
+        {"Swing", EPlayerStateKind::Swing},
+        {"Zipline", EPlayerStateKind::Zipline},
     };
     for (const auto& [name, kind] : cStateKinds)
         if (state == name)
