@@ -25,6 +25,7 @@ namespace DefaultNamespace
 VL_REGISTER_COMPONENT(RemoteController);
 
 Engine::Event<int> RemoteController::boom;
+std::vector<int> RemoteController::pendingBooms;
 Engine::Event<float> RemoteController::BeginTimer;
 Engine::Event<> RemoteController::StopTimer;
 
@@ -111,7 +112,19 @@ void RemoteController::OnExit(HumanPlayerController& player)
 
 void RemoteController::Boom()
 {
-    boom.Invoke(ID);
+    // A pad set off by a blast (a death it caused) must not raise `boom`
+    // inside `boom`: the event hands a raise made from a handler to everyone
+    // as the newer value and stops the outer one, so the rest of the first
+    // blast's bombs would never go off. The inner ID waits for the outer
+    // raise to finish.
+    pendingBooms.push_back(ID);
+    if (!boom.IsRaising())
+        while (!pendingBooms.empty())
+        {
+            const int id = pendingBooms.front();
+            pendingBooms.erase(pendingBooms.begin());
+            boom.Invoke(id);
+        }
     Owner().SetActive(false);
     if (gameDataManager.IsValid())
         gameDataManager->AddTimes(cCareerBombEvent);

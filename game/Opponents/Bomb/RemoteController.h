@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 
 #include <memory>
+#include <vector>
 
 namespace Engine
 {
@@ -65,6 +66,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // IDs set off while `boom` was being raised, raised after it.
+    static std::vector<int> pendingBooms;
+
     std::shared_ptr<Engine::TweenManager> tweens;
     std::shared_ptr<Engine::SceneManager> scenes;
     Engine::Ref<GameDataManager> gameDataManager;

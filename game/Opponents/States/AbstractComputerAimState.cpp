@@ -6,6 +6,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/container/Container.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace DefaultNamespace
 {
 
@@ -24,6 +27,12 @@ void AbstractComputerAimState::Tick()
                                    *animator, cStandAnimation);
     if (playerController.IsValid())
         playerController->SetLaserPrecise(isStanding);
+}
+
+float AbstractComputerAimState::TurnFactor(float rate, float dt)
+{
+    const float share = rate * dt;
+    return std::isfinite(share) ? std::clamp(share, 0.0f, 1.0f) : 0.0f;
 }
 
 } // namespace DefaultNamespace

@@ -22,6 +22,11 @@ public:
 
     bool IsStanding() const { return isStanding; }
 
+    // The share of the way to turn towards the player this frame: `rate`
+    // (per second) times `dt`, within 0..1; a rate that is no number turns
+    // nothing rather than poisoning the facing.
+    static float TurnFactor(float rate, float dt);
+
 protected:
     ComputerPlayerController* Opponent() const { return playerController.Get(); }
 

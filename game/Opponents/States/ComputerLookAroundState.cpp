@@ -13,6 +13,9 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace DefaultNamespace
 {
 
@@ -34,10 +37,15 @@ void ComputerLookAroundState::Start()
         weapon->SetLineType(AttributeWeaponController::LineTypes::Inactive);
     self->SetLaserPrecise(false);
     startDirection = self->GetTransform().Forward();
-    const float half = 0.5f * settings->computerConeAngle;
+    // Tuning that is no number, or a search of negative length, would turn
+    // the guard into no direction or ask the tweens for the impossible: such
+    // a sweep is none, and the guard gives up at once.
+    const float cone = settings->computerConeAngle;
+    const float half = std::isfinite(cone) ? 0.5f * cone : 0.0f;
     direction1 = Engine::Math::AngleAxis(-half, Engine::Math::cUp) * startDirection;
     direction2 = Engine::Math::AngleAxis(half, Engine::Math::cUp) * startDirection;
-    const float step = 0.5f * settings->computerLookAroundSpeed;
+    const float speed = settings->computerLookAroundSpeed;
+    const float step = std::isfinite(speed) ? std::max(0.0f, 0.5f * speed) : 0.0f;
     Engine::Transform& transform = self->GetTransform();
     sequence = tweens->CreateSequence();
     sequence

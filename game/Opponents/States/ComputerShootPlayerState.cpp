@@ -107,7 +107,7 @@ void ComputerShootPlayerState::Tick()
     {
         Engine::Transform& transform = self->GetTransform();
         transform.SetRotation(Engine::Math::Nlerp(transform.Rotation(), Engine::Math::LookRotation(look),
-                                                  std::clamp(lerpSpeed * dt, 0.0f, 1.0f)));
+                                                  TurnFactor(lerpSpeed, dt)));
     }
     if (startShootingProgress >= startShootDelay && IsStanding())
         TryShootHumanPlayer(hit);

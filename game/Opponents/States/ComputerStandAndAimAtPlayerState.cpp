@@ -72,9 +72,8 @@ void ComputerStandAndAimAtPlayerState::Tick()
     if (glm::length(look) > 1e-6f)
     {
         Engine::Transform& transform = self->GetTransform();
-        transform.SetRotation(
-            Engine::Math::Nlerp(transform.Rotation(), Engine::Math::LookRotation(look),
-                                std::clamp(settings->computerStandAimRotationLerp * dt, 0.0f, 1.0f)));
+        transform.SetRotation(Engine::Math::Nlerp(transform.Rotation(), Engine::Math::LookRotation(look),
+                                                  TurnFactor(settings->computerStandAimRotationLerp, dt)));
     }
 }
 

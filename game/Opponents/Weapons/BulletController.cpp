@@ -59,7 +59,15 @@ void BulletController::Update()
         return;
     const float dt = GetWorld().GetTime().DeltaTime();
     Engine::Transform& transform = GetTransform();
-    transform.SetPosition(transform.Position() + transform.Forward() * (dt * settings->bulletSpeed));
+    const glm::vec3 step = transform.Forward() * (dt * settings->bulletSpeed);
+    // A speed that is no number would carry the bullet to no place, where it
+    // never runs out of range and blocks its shooter for good: it ends here.
+    if (!std::isfinite(step.x) || !std::isfinite(step.y) || !std::isfinite(step.z))
+    {
+        Destruct();
+        return;
+    }
+    transform.SetPosition(transform.Position() + step);
 
     const glm::vec3 now = SweepPoint();
     const glm::vec3 segment = now - *lastPosition;

@@ -266,6 +266,35 @@ TEST_F(BombTest, TwoBombsOfOneIdGoOffTogether)
     EXPECT_FALSE(other.HasExploded());
 }
 
+// A blast whose kill sets off another pad (a level wired for a chain
+// reaction): the other pad's bombs go off after this blast, and every bomb
+// of this blast still goes off.
+TEST_F(BombTest, APadSetOffByABlastWaitsForThatBlastToFinish)
+{
+    Spawn({0, 0, -4.0f});
+    level->SetIsActivated(true);
+    BombController& first = Bomb(1, {-2, 0, 4});
+    BombController& sameId = Bomb(1, {2, 0, 4});
+    BombController& next = Bomb(2, {0, 0, 8});
+    RemoteController& chained = Pad(2, {3, 0, -2});
+    ComputerPlayerController& trigger = Opponent({-2.5f, 0, 4});
+    Frames(2);
+    std::vector<int> order;
+    Engine::ScopedConnection heard = RemoteController::boom.Subscribe([&](int id) { order.push_back(id); });
+    Engine::ScopedConnection wired = bus->Subscribe<DefaultNamespace::ComputerDieSignal>(
+        [&](const DefaultNamespace::ComputerDieSignal& signal)
+        {
+            if (signal.ComputerPlayerController().Get() == &trigger && chained.Owner().ActiveSelf())
+                chained.Boom();
+        });
+    Pad(1, {-3, 0, -2}).Boom();
+    EXPECT_TRUE(trigger.IsDead());
+    EXPECT_TRUE(first.HasExploded());
+    EXPECT_TRUE(sameId.HasExploded()) << "the rest of the first blast";
+    EXPECT_TRUE(next.HasExploded()) << "the chained pad's bomb";
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
 TEST_F(BombTest, SteppingOnAPadCountsThreeTwoOneWithATickEachThenSetsOffItsBomb)
 {
     HumanPlayerController& self = Spawn({0, 0, -2});
