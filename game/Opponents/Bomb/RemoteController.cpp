@@ -56,7 +56,14 @@ void RemoteController::OnEnable()
     Engine::Transform& self = GetTransform();
     child = self.ChildCount() > 0 ? Engine::Ref<Engine::GameObject>(&self.GetChild(0)->Owner())
                                   : Engine::Ref<Engine::GameObject>();
-    finishConnection = BombCountdownView::FinishTimer.Subscribe([this] { Boom(); });
+    // The countdown is one for the whole level: only the pad it is counting
+    // for (the one the player stands on) goes off, not every pad in the level.
+    finishConnection = BombCountdownView::FinishTimer.Subscribe(
+        [this]
+        {
+            if (playerOnPad)
+                Boom();
+        });
     if (child.IsValid() && tweens)
     {
         childHeight = child->GetTransform().LocalPosition().y;

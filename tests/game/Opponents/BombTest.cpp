@@ -252,6 +252,25 @@ TEST_F(BombTest, SteppingOnAPadCountsThreeTwoOneWithATickEachThenSetsOffItsBomb)
     EXPECT_FALSE(countdown->timer->ActiveSelf()) << "the countdown widget hides";
 }
 
+// A level with several pads: the countdown that runs out is the one of the
+// pad stood on, so only its bomb goes off and the other pads stay armed.
+TEST_F(BombTest, OnlyThePadStoodOnSetsOffItsBombWhenTheCountdownEnds)
+{
+    Spawn({0, 0, 1.5f}); // on the first pad from the start
+    RemoteController& near = Pad(1, {0, 0, 1.5f});
+    BombController& nearBomb = Bomb(1, {0, 0, 8});
+    RemoteController& far = Pad(2, {0, 0, 30});
+    BombController& farBomb = Bomb(2, {0, 0, 40});
+    Frames(3);
+    ASSERT_TRUE(near.IsPlayerOnPad());
+    for (int i = 0; i < 240 && !nearBomb.HasExploded(); ++i)
+        Frames(1);
+    EXPECT_TRUE(nearBomb.HasExploded());
+    EXPECT_FALSE(near.Owner().ActiveSelf());
+    EXPECT_FALSE(farBomb.HasExploded()) << "a pad nobody stood on sets nothing off";
+    EXPECT_TRUE(far.Owner().ActiveSelf()) << "and is still there to be used";
+}
+
 TEST_F(BombTest, SteppingOffThePadCallsTheBombOff)
 {
     HumanPlayerController& self = Spawn({0, 0, 1.5f}); // on the pad from the start
