@@ -1,5 +1,7 @@
 #include "engine/content/Resources.h"
 
+#include "engine/content/GeneratedContent.h"
+
 #include "engine/container/Installer.h"
 #include "engine/content/InstallerRegistry.h"
 #include "engine/content/ResourcePath.h"
@@ -68,7 +70,9 @@ bool Resources::ToFilePath(std::string_view resource, std::string_view extension
     }
     const bool hasExtension = resource.size() >= extension.size() &&
                               resource.substr(resource.size() - extension.size()) == extension;
-    file = mRoot + "/" + std::string(resource) + (hasExtension ? "" : std::string(extension));
+    // Art drawn at build time (an SVG source turned into its PNG) lives in the
+    // build's asset folder; an authored file of the same name wins.
+    file = GeneratedContentPath(mRoot, std::string(resource) + (hasExtension ? "" : std::string(extension)));
     return true;
 }
 

@@ -12,10 +12,13 @@
 #include "game/Session/Signals/CurrencyAwardedSignal.h"
 #include "game/Session/Signals/PlaySignal.h"
 #include "game/Session/Signals/ReviveSignal.h"
+#include "game/World/WorldController.h"
 #include "library/Camera/AbstractCameraController.h"
 #include "library/Camera/CameraSettings.h"
 #include "library/FloatingJoystick/IJoystickController.h"
+#include "library/LevelManagement/Context/LevelManagementInstaller.h"
 #include "library/LevelManagement/Model/AbstractLevel.h"
+#include "library/LevelManagement/Model/LevelManagementSettings.h"
 #include "library/LevelManagement/Signals/LevelFinishedSignal.h"
 #include "library/LevelManagement/Signals/LevelResetSignal.h"
 #include "library/LevelManagement/Signals/LevelStartSignal.h"
@@ -45,6 +48,39 @@ void Declare(Engine::SignalBus& bus)
 }
 } // namespace
 
+int StandaloneLevelInstaller::CatalogueIndex(Engine::Container& container, const std::string& sceneName)
+{
+    using LibraryOrlix::LevelManagement::Model::LevelManagementSettings;
+    std::shared_ptr<LevelManagementSettings> catalogue;
+    std::unique_ptr<Engine::Installer> asset;
+    if (container.CanResolve<std::shared_ptr<LevelManagementSettings>>())
+        catalogue = container.Resolve<std::shared_ptr<LevelManagementSettings>>();
+    else if (container.CanResolve<std::shared_ptr<Engine::Resources>>())
+    {
+        // Only the list is read: the catalogue's progression handler is the
+        // session's business, not a lone level's.
+        Engine::LoadErrors errors;
+        asset = container.Resolve<std::shared_ptr<Engine::Resources>>()->InstallerAsset(
+            "Settings/LevelManagementInstaller", errors);
+        if (const auto* installer =
+                dynamic_cast<const LibraryOrlix::LevelManagement::Context::LevelManagementInstaller*>(
+                    asset.get()))
+            catalogue = installer->LevelManagementSettings();
+        else
+            Engine::Log::Warning("[StandaloneLevelInstaller] the level catalogue cannot be read ({}): "
+                                 "\"{}\" takes the first world's style",
+                                 errors.empty() ? std::string("no reason given") : errors.front().Text(),
+                                 sceneName);
+    }
+    if (!catalogue)
+        return -1;
+    const auto& levels = catalogue->OrderedLevels();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].sceneName == sceneName)
+            return static_cast<int>(i);
+    return -1;
+}
+
 void StandaloneLevelInstaller::Reflect(Engine::FieldVisitor& visitor)
 {
     Engine::Field(visitor, "stage", stage);
@@ -72,6 +108,12 @@ void StandaloneLevelInstaller::InstallBindings(Engine::Container& container)
                 (errors.empty() ? std::string("no reason given") : errors.front().Text()));
         tuning->InstallBindings(container);
     }
+    // Styled as the world it is played in; a scene outside the catalogue (a
+    // test stretch, a preview) keeps the first world's.
+    if (const int index = CatalogueIndex(container, container.Name()); index >= 0)
+        container.BindValue(Game::Scripts::World::WorldController::WorldOfLevel(
+                                *container.Resolve<std::shared_ptr<Settings>>(), index),
+                            "WorldIndex");
     if (!container.CanResolve<std::shared_ptr<LibraryOrlix::Camera::CameraSettings>>())
         container.BindInstance(std::make_shared<LibraryOrlix::Camera::CameraSettings>());
     if (!container.CanResolve<std::shared_ptr<PlayerTrack>>())

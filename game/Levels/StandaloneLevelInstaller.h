@@ -4,6 +4,8 @@
 #include "engine/container/TypeName.h"
 #include "engine/scene/Ref.h"
 
+#include <string>
+
 namespace Engine
 {
 class GameObject;
@@ -35,6 +37,9 @@ public:
     // Whether `container` sits below a context that provides the game's
     // main services (then the level needs nothing of this installer).
     static bool InsideSession(Engine::Container& container);
+    // Where the scene `sceneName` stands in the level catalogue (the one
+    // bound, else the shipped asset), or -1 when it is not listed.
+    static int CatalogueIndex(Engine::Container& container, const std::string& sceneName);
 };
 
 } // namespace DefaultNamespace

@@ -125,6 +125,16 @@ int WorldController::LevelsIn(const Settings& settings, int worldIndex)
     return levels;
 }
 
+int WorldController::WorldOfLevel(const Settings& settings, int catalogueIndex)
+{
+    int world = 0;
+    // Each step takes a whole world of at least one level, so this ends
+    // after at most `catalogueIndex` steps.
+    for (int left = std::max(catalogueIndex, 0); left >= LevelsIn(settings, world); ++world)
+        left -= LevelsIn(settings, world);
+    return world;
+}
+
 int WorldController::WorldIndex() const
 {
     return dataModel ? dataModel->WorldIndex() : 0;

@@ -47,6 +47,10 @@ public:
     // last) and the wins world `worldIndex` lasts (clamped to the list).
     static const WorldStylingModel& StyleOf(const Settings& settings, int worldIndex);
     static int LevelsIn(const Settings& settings, int worldIndex);
+    // The world a player is in while playing the catalogue's level at
+    // `catalogueIndex` (0 = the first) on a first pass, by the same counts:
+    // how a level opened on its own is styled.
+    static int WorldOfLevel(const Settings& settings, int catalogueIndex);
     // The authoring slips above, and a material table without a Ground,
     // Object or Accent material, as `--validate` reports them for the
     // setting asset `file`.

@@ -27,6 +27,7 @@ void WorldStylingController::Inject(Engine::Injection& injection)
     injection.Get(settings);
     injection.Optional(worldController);
     injection.Get(signalBus);
+    injection.Optional(*standaloneWorldIndex, "WorldIndex");
 }
 
 void WorldStylingController::Awake()
@@ -36,7 +37,7 @@ void WorldStylingController::Awake()
     if (const WorldController* worlds = worldController.Get())
         Apply(worlds->CurrentWorldStyle());
     else if (settings)
-        Apply(WorldController::StyleOf(*settings, 0));
+        Apply(WorldController::StyleOf(*settings, *standaloneWorldIndex));
 }
 
 void WorldStylingController::OnDestroy()

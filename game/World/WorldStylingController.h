@@ -30,6 +30,11 @@ class WorldController;
 // at once (the old and the next during a continue) keep their own colours;
 // geometry holds those copies (WorldMaterialView), so Apply recolours it all
 // at once. Apply then tells the level's props (ApplyWorldSignal).
+//
+// Inside the session the world counter says which world the level is in;
+// a level opened on its own has none, and takes the world its place in the
+// catalogue puts it in ("WorldIndex", bound by StandaloneLevelInstaller),
+// so a picture of a later level shows that level's world.
 class WorldStylingController final : public Engine::Component
 {
     VL_COMPONENT(WorldStylingController)
@@ -56,6 +61,7 @@ private:
     Engine::RuntimeOnly<WorldStylingModel> worldStylingModel;
     Engine::RuntimeOnly<WorldMaterialModel> worldMaterialModel;
     Engine::RuntimeOnly<bool, false> reportedMissingType;
+    Engine::RuntimeOnly<int, 0> standaloneWorldIndex;
 };
 
 } // namespace DefaultNamespace::Game::Scripts::World

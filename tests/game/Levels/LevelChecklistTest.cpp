@@ -110,8 +110,8 @@ TEST_F(LevelChecklistTest, EachBrokenRuleIsNamedWithTheLevelAndTheObject)
          "off the level's centre x"},
         {"points no run can score",
          [](nlohmann::json& root)
-         { Component(root, "LevelController")["fields"]["maximumAttainablePoints"] = 5; },
-         "\"Level 06\"", "a perfect run scores 1"},
+         { Component(root, "LevelController")["fields"]["maximumAttainablePoints"] = 2; },
+         "\"Level 06\"", "a perfect run scores 6"},
         {"no kill zone", [](nlohmann::json& root) { Remove(root, "Kill Zone"); }, "\"Level 06\"",
          "needs a kill zone"},
         {"a kill zone above the lowest deck",

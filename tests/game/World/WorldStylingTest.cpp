@@ -166,6 +166,20 @@ TEST_F(WorldStylingTest, ProgressAtTheEndOfTheRangeStopsThere)
     }
 }
 
+// A level's place in the catalogue gives the world a first pass plays it
+// in: the boundaries fall where the wins would move the counter on.
+TEST_F(WorldStylingTest, ALevelsCataloguePlaceGivesTheWorldItIsPlayedIn)
+{
+    settings->levelsPerWorld = {5, 10, 15};
+    for (auto [index, world] :
+         {std::pair{0, 0}, std::pair{4, 0}, std::pair{5, 1}, std::pair{14, 1}, std::pair{15, 2},
+          std::pair{29, 2}, std::pair{30, 3}, std::pair{45, 4}, std::pair{-3, 0}})
+        EXPECT_EQ(WorldController::WorldOfLevel(*settings, index), world) << index;
+    // A slip in the counts never loops: an entry below 1 is a world of one.
+    settings->levelsPerWorld = {0};
+    EXPECT_EQ(WorldController::WorldOfLevel(*settings, 3), 3);
+}
+
 TEST_F(WorldStylingTest, EmptyOrZeroWorldSettingsFallBackWithAMessageNamingTheSetting)
 {
     TestSupport::LogCapture log;
