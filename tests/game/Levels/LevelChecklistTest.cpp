@@ -163,7 +163,7 @@ TEST_F(LevelChecklistTest, EachBrokenRuleIsNamedWithTheLevelAndTheObject)
 
 TEST_F(LevelChecklistTest, ShippedLevelsPassAndASecondRootIsCounted)
 {
-    for (const char* level : {"Level 01", "Level 06", "Level 11", "Level 15"})
+    for (const char* level : {"Level 01", "Level 06", "Level 11", "Level 15", "Level 20"})
     {
         const std::vector<std::string> errors = copies.Validate(LevelCopies::Shipped(level));
         EXPECT_TRUE(errors.empty()) << level << ": " << errors.front();
