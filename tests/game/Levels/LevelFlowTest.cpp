@@ -89,10 +89,14 @@ protected:
         return *controller;
     }
 
+    // A cap on frames, not a wait: loads and unloads settle a few levels a
+    // frame, so the whole catalogue at once takes more frames as it grows.
+    static constexpr int cSettleFrames = 200;
+
     template <class T>
     T Settle(Engine::Promise<T> promise)
     {
-        for (int i = 0; i < 20 && promise.IsPending(); ++i)
+        for (int i = 0; i < cSettleFrames && promise.IsPending(); ++i)
             runtime.RunFrame(0.0f);
         EXPECT_TRUE(promise.IsResolved());
         T value{};
@@ -101,7 +105,7 @@ protected:
     }
     void Settle(Engine::Promise<> promise)
     {
-        for (int i = 0; i < 20 && promise.IsPending(); ++i)
+        for (int i = 0; i < cSettleFrames && promise.IsPending(); ++i)
             runtime.RunFrame(0.0f);
         EXPECT_TRUE(promise.IsResolved());
     }
