@@ -208,14 +208,13 @@ TEST_F(AutopilotTest, WaitingOutALaserThatCannotEndFailsNamingTheStep)
          {},
          "step 0 (WaitOutLaser \"Nobody\"): no opponent"},
         {"a lookout already down", {wait("Lookout", 5.0f)}, down({"Lookout"}), "\"Lookout\" is already dead"},
-        // Seen in the open by the lookout, back out of his sight (the chain
-        // of guards facing that way already down): his search outlasts a
-        // half-second wait.
+        // Seen in the open by the gate's lookout, back out of his sight: his
+        // search outlasts a half-second wait.
         {"a laser still up when the wait runs out",
-         {Waypoint(-3.3f, 6.0f, 0.8f), Waypoint(-3.3f, 34.0f, 0.6f), Waypoint(-0.5f, 36.0f, 0.6f),
-          Waypoint(-2.5f, 40.2f, 0.6f), Waypoint(-1.5f, 32.5f, 0.6f), wait("Lookout", 0.5f)},
-         down({"Chain 1", "Chain 2", "Chain 3"}),
-         "step 5 (WaitOutLaser \"Lookout\"): the laser of \"Lookout\" was still up after 0.5 s (player at"},
+         {Waypoint(-2.0f, 1.0f, 1.0f), Waypoint(-1.8f, 6.0f, 0.4f), Waypoint(-1.8f, 1.5f, 0.5f),
+          wait("Lookout", 0.5f)},
+         {},
+         "step 3 (WaitOutLaser \"Lookout\"): the laser of \"Lookout\" was still up after 0.5 s (player at"},
     };
     for (const Case& c : cases)
     {
