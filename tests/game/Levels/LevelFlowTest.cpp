@@ -89,10 +89,14 @@ protected:
         return *controller;
     }
 
+    // Unloading takes a level a frame: the budget leaves room for the whole catalogue of thirty
+    // levels and more, while a promise that never settles still fails.
+    static constexpr int cSettleFrames = 100;
+
     template <class T>
     T Settle(Engine::Promise<T> promise)
     {
-        for (int i = 0; i < 20 && promise.IsPending(); ++i)
+        for (int i = 0; i < cSettleFrames && promise.IsPending(); ++i)
             runtime.RunFrame(0.0f);
         EXPECT_TRUE(promise.IsResolved());
         T value{};
@@ -101,7 +105,7 @@ protected:
     }
     void Settle(Engine::Promise<> promise)
     {
-        for (int i = 0; i < 20 && promise.IsPending(); ++i)
+        for (int i = 0; i < cSettleFrames && promise.IsPending(); ++i)
             runtime.RunFrame(0.0f);
         EXPECT_TRUE(promise.IsResolved());
     }
