@@ -1,6 +1,8 @@
 // vaultline: the game's executable. Parses the command line, then runs the
 // game, the headless runner or a benchmark.
 
+#include "app/AssetRoot.h"
+#include "app/BuildInfo.h"
 #include "bench/BenchRegistry.h"
 #include "engine/app/Application.h"
 #include "engine/container/Container.h"
@@ -9,12 +11,18 @@
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Random.h"
+#include "engine/host/BuildIdentity.h"
 #include "engine/log/Log.h"
+#include "engine/platform/InputSystem.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/ui/canvas/EventSystem.h"
 #include "game/Autopilot/AutopilotRunner.h"
 #include "game/Playground/PlaygroundScene.h"
+#include "game/Replay/ReplayDataFolder.h"
+#include "game/Replay/ReplayRecorder.h"
+#include "game/Replay/ReplaySession.h"
 #include "game/Services/AdPreview.h"
 #include "game/Services/AdReadinessRule.h"
 #include "game/Services/ServiceOverrides.h"
@@ -28,6 +36,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,19 +67,19 @@ int RunBench(const std::string& name)
     return 2;
 }
 
-int Validate(const std::vector<std::string>& paths)
+int Validate(const std::string& assetRoot, const std::vector<std::string>& paths)
 {
-    const Engine::LoadErrors errors = Engine::AssetValidator::Validate("assets", paths);
+    const Engine::LoadErrors errors = Engine::AssetValidator::Validate(assetRoot, paths);
     for (const Engine::LoadError& error : errors)
         std::printf("%s\n", error.Text().c_str());
     std::printf("vaultline: %zu problem%s found\n", errors.size(), errors.size() == 1 ? "" : "s");
     return errors.empty() ? 0 : 1;
 }
 
-bool LoadProjectConfiguration()
+bool LoadProjectConfiguration(const std::string& assetRoot)
 {
     std::string error;
-    if (!Engine::LayerTable::Project().LoadFromFile("assets/Project/Layers.json", error))
+    if (!Engine::LayerTable::Project().LoadFromFile(assetRoot + "/Project/Layers.json", error))
     {
         std::fprintf(stderr, "vaultline: %s (run from the repository root)\n", error.c_str());
         return false;
@@ -127,6 +137,8 @@ int main(int argc, char** argv)
     std::string scene;
     std::string screenshot;
     std::string autopilot;
+    app.set_version_flag("--version", std::string("vaultline ") + BuildInfo::cVersion + " (build " +
+                                          BuildInfo::cBuildId + ")");
     app.add_flag("--headless", headless, "Run without a window (tests, autoplay)");
     // Out-of-range values are refused rather than bent: a deterministic run
     // that silently followed the wall clock, or a run that never ends,
@@ -169,6 +181,14 @@ int main(int argc, char** argv)
     app.add_option("--ads", ads,
                    "When the channel's ads are ready: always, never, after:SECONDS, random:SEED[:P]");
     app.add_option("--cohort", cohort, "Play this run in the A/B cohort NAME (not stored)");
+    std::string recordPath;
+    std::string replayPath;
+    app.add_option("--record", recordPath,
+                   "Record the session's input, how it started and a checksum of the game each second to FILE "
+                   "(frames last 1/60 s unless --fixed-dt says otherwise)");
+    app.add_option("--replay", replayPath,
+                   "Play the recorded session FILE back exactly and compare its checksums: exit 0 exact, 1 "
+                   "diverged (the first frame and what differs are printed), 2 refused");
     try
     {
         app.parse(argc, argv);
@@ -182,18 +202,57 @@ int main(int argc, char** argv)
     validateAll = validateOption->count() > 0;
     std::erase(validate, std::string());
 
+    // A replay starts the run exactly as its recording did: the file's
+    // choices replace the command line's.
+    std::optional<DefaultNamespace::ReplayFile> replay;
+    if (!replayPath.empty())
+    {
+        if (!recordPath.empty() || !autopilot.empty() || !screenshot.empty())
+        {
+            std::fprintf(stderr, "vaultline: --replay plays a recording on its own (no --record, --autopilot or "
+                                 "--screenshot)\n");
+            return 2;
+        }
+        std::string error;
+        replay = DefaultNamespace::ReplaySession::Load(replayPath, error);
+        if (replay && !DefaultNamespace::ReplaySession::IsPlayable(*replay, error))
+            replay.reset();
+        if (!replay)
+        {
+            std::fprintf(stderr, "vaultline: replay refused: %s\n", error.c_str());
+            return 2;
+        }
+        seed = replay->seed;
+        fixedDelta = replay->fixedDelta;
+        scene = replay->scene;
+        channel = replay->channel;
+        ads = replay->readiness;
+        cohort = replay->cohort;
+    }
+    const bool exactRun = replay || !recordPath.empty();
+    if (exactRun)
+    {
+        // The default seed written out, so the file says what the run used.
+        if (seed == 0)
+            seed = 0x5eed;
+        // A recording runs under the fixed step: only that can be replayed.
+        if (fixedDelta <= 0.0f)
+            fixedDelta = 1.0f / 60.0f;
+    }
+
     if (!bench.empty())
         return RunBench(bench);
-    if (!LoadProjectConfiguration())
+    const std::string assetRoot = FindAssetRoot();
+    if (!LoadProjectConfiguration(assetRoot))
         return 1;
     if (validateAll)
-        return Validate(validate);
+        return Validate(assetRoot, validate);
 
     // The build list and the --scene name are checked before any window opens.
     std::vector<std::string> buildList;
     {
         Engine::World world;
-        Engine::Resources resources(world, "assets");
+        Engine::Resources resources(world, assetRoot);
         Engine::LoadErrors errors;
         if (!Engine::BuildList::Load(resources, buildList, errors))
         {
@@ -224,6 +283,32 @@ int main(int argc, char** argv)
     if (seed != 0)
         Engine::Random::Global().Seed(seed);
 
+    std::optional<DefaultNamespace::ReplayFile> recording;
+    std::unique_ptr<DefaultNamespace::ReplayDataFolder> replayData;
+    if (!recordPath.empty())
+    {
+        recording.emplace();
+        recording->build = Engine::BuildIdentity::Id();
+        recording->seed = seed;
+        recording->fixedDelta = fixedDelta;
+        recording->scene = scene;
+        recording->channel = channel;
+        recording->readiness = ads;
+        recording->cohort = cohort;
+        recording->cohortSeed = std::random_device{}();
+        recording->files = DefaultNamespace::ReplayDataFolder::Capture(Engine::Preferences::DefaultDirectory());
+    }
+    else if (replay)
+    {
+        std::string error;
+        replayData = std::make_unique<DefaultNamespace::ReplayDataFolder>(*replay, error);
+        if (replayData->Path().empty())
+        {
+            std::fprintf(stderr, "vaultline: replay refused: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
     if (!screenshot.empty() && headless)
     {
         std::fprintf(stderr, "vaultline: --screenshot needs a window; it cannot be taken --headless\n");
@@ -232,6 +317,7 @@ int main(int argc, char** argv)
 
     Engine::ApplicationSettings settings;
     settings.headless = headless;
+    settings.assetRoot = assetRoot;
     Engine::Application application(settings);
     Engine::Runtime& runtime = application.GetRuntime();
     Engine::SceneManager& scenes = application.Scenes();
@@ -250,7 +336,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vaultline: %s\n", adsError.c_str());
     if (!cohort.empty())
         overrides->cohort = cohort;
+    if (recording)
+        overrides->cohortSeed = recording->cohortSeed;
+    else if (replay)
+        overrides->cohortSeed = replay->cohortSeed;
     application.ProjectContext().BindInstance(overrides);
+
+    // Made before the first frame, which they number from 0; the fixed
+    // step holds from that frame on, loading included.
+    std::unique_ptr<DefaultNamespace::ReplayRecorder> recorder;
+    std::unique_ptr<DefaultNamespace::ReplayPlayer> player;
+    if (exactRun)
+        runtime.GetTime().SetFixedFrameDelta(fixedDelta);
+    if (recording)
+    {
+        recorder = std::make_unique<DefaultNamespace::ReplayRecorder>(*application.Input(), runtime.Events(),
+                                                                      application.GetWorld(), *recording);
+        // A person playing a recorded run plays at the normal pace.
+        runtime.SetPaced(application.GetWindow() != nullptr);
+    }
+    else if (replay)
+        player = std::make_unique<DefaultNamespace::ReplayPlayer>(*application.Input(), runtime.Events(),
+                                                                  application.GetWorld(), *replay);
     if (scene == Playground::cSceneAlias)
         scene = Playground::cSceneResource;
 
@@ -295,7 +402,8 @@ int main(int argc, char** argv)
             return 1;
         loadedScene = load->Scene();
         if (scene.empty())
-            std::printf("vaultline: started at scene 0 (%s)\n", load->Name().c_str());
+            std::printf("vaultline: started at scene 0 (%s) with the content in %s\n", load->Name().c_str(),
+                        assetRoot.c_str());
     }
     if (!screenshot.empty() && !application.GetWindow())
     {
@@ -321,6 +429,9 @@ int main(int argc, char** argv)
         application.Render().ScreenshotAfterFrames(screenshot, static_cast<int>(remaining));
         remaining += 1;
     }
+    if (player)
+        return DefaultNamespace::ReplaySession::Play(application, *player, *replay,
+                                                     application.GetWindow() != nullptr);
     std::unique_ptr<DefaultNamespace::Autopilot> pilot;
     if (!autopilot.empty())
     {
@@ -339,6 +450,19 @@ int main(int argc, char** argv)
     std::printf("vaultline: ran %llu frames, %.2f s of game time\n",
                 static_cast<unsigned long long>(runtime.GetTime().FrameCount()),
                 runtime.GetTime().GameTime());
+    if (recorder)
+    {
+        std::string error;
+        const DefaultNamespace::ReplayFile recorded = recorder->Snapshot();
+        if (!DefaultNamespace::ReplaySession::Save(recordPath, recorded, error))
+        {
+            std::fprintf(stderr, "vaultline: the recording was not kept: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("recorded: %s (%llu frames, %zu input changes, %zu checks)\n", recordPath.c_str(),
+                    static_cast<unsigned long long>(recorded.endFrame), recorded.inputs.size(),
+                    recorded.checks.size());
+    }
     if (!screenshot.empty())
     {
         application.Render().Renderer().WaitForScreenshots();

@@ -106,7 +106,7 @@ void Runtime::Run(std::uint64_t frames)
             break;
         // A deterministic run does not follow the wall clock: it runs as fast
         // as it can (tests, replays, accelerated benchmarks).
-        if (GetTime().IsDeterministic())
+        if (GetTime().IsDeterministic() && !mPaced)
             continue;
         last = mLimiter.EndFrame();
     }

@@ -54,6 +54,11 @@ public:
     // which runs as fast as it can).
     void Run(std::uint64_t frames = 0);
 
+    // A deterministic run normally goes as fast as it can; a recorded run a
+    // person plays (or a replay someone watches) keeps the frame limiter's
+    // pace while every frame still lasts the fixed time.
+    void SetPaced(bool paced) { mPaced = paced; }
+
     // Called between stages by tests and tools that need to observe a frame
     // from inside; set to null when done.
     enum class EStage
@@ -89,6 +94,7 @@ private:
     IRenderSystem* mRender = nullptr;
     IAudioSystem* mAudio = nullptr;
     IHapticsSystem* mHaptics = nullptr;
+    bool mPaced = false;
     StageHook mHook = nullptr;
     void* mHookUser = nullptr;
 };

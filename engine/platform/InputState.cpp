@@ -93,6 +93,14 @@ void InputState::SetKey(EKey key, bool down)
         SetKey(EKey::Back, down);
 }
 
+void InputState::RestoreKey(EKey key, bool held, bool pressedThisFrame)
+{
+    if (key == EKey::Count)
+        return;
+    mHeld[Index(key)] = held;
+    mPressed[Index(key)] = pressedThisFrame;
+}
+
 void InputState::SetGamepadStick(const glm::vec2& stick)
 {
     const float length = glm::length(stick);

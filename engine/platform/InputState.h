@@ -82,6 +82,9 @@ public:
     void SetScreen(const glm::ivec2& sizePixels, float reportedDpi);
     void SetKey(EKey key, bool down);
     void SetGamepadStick(const glm::vec2& stick);
+    // Puts one key exactly as a recording saw it, "pressed this frame"
+    // included (SetKey derives that flag; a replay must not).
+    void RestoreKey(EKey key, bool held, bool pressedThisFrame);
 
 private:
     static std::size_t Index(EKey key) { return static_cast<std::size_t>(key); }

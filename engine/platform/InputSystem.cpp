@@ -14,8 +14,18 @@ InputSystem::InputSystem(Window* window, AppEvents& events) : mWindow(window)
         return;
     }
     ApplicationEvents& source = mWindow->Events();
-    mFocus = source.FocusChanged.Subscribe([&events](bool focused) { events.RaiseFocus(focused); });
-    mPause = source.PauseChanged.Subscribe([&events](bool paused) { events.RaisePause(paused); });
+    mFocus = source.FocusChanged.Subscribe(
+        [this, &events](bool focused)
+        {
+            if (!mFocusIgnored)
+                events.RaiseFocus(focused);
+        });
+    mPause = source.PauseChanged.Subscribe(
+        [this, &events](bool paused)
+        {
+            if (!mFocusIgnored)
+                events.RaisePause(paused);
+        });
     mQuit = source.QuitRequested.Subscribe([&events] { events.RequestQuit(); });
     mState.SetScreen(mWindow->DrawableSize(), mWindow->Dpi());
 }
@@ -27,6 +37,8 @@ void InputSystem::PollEvents()
         mWindow->PollEvents(mState);
     if (mFeed)
         mFeed(mState);
+    if (mRecorder)
+        mRecorder(mState);
 }
 
 } // namespace Engine

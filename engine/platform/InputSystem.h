@@ -38,9 +38,21 @@ public:
     using Feed = std::function<void(InputState&)>;
     void SetFeed(Feed feed) { mFeed = std::move(feed); }
 
+    // Sees the frame's final input after the feed, before any game code
+    // reads it, and may adjust it (a recording snaps touches to whole
+    // pixels so its file reproduces them exactly). An empty function
+    // removes it.
+    void SetRecorder(Feed recorder) { mRecorder = std::move(recorder); }
+
+    // While a replay stands in for the device, the window's focus and pause
+    // changes are not passed on: the recorded ones are. Quit still is.
+    void SetDeviceFocusIgnored(bool ignored) { mFocusIgnored = ignored; }
+
 private:
     Window* mWindow;
     Feed mFeed;
+    Feed mRecorder;
+    bool mFocusIgnored = false;
     InputState mState;
     ScopedConnection mFocus;
     ScopedConnection mPause;

@@ -69,4 +69,11 @@ Object* Object::Resolve(ObjectId id)
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
+std::size_t Object::LiveCount()
+{
+    const Table& table = GetTable();
+    // Slot 0 is never handed out.
+    return table.slots.size() - 1 - table.freeList.size();
+}
+
 } // namespace Engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/ObjectId.h"
 
+#include <cstddef>
+
 namespace Engine
 {
 
@@ -24,6 +26,9 @@ public:
 
     // Resolves an id to a live object, or null when its slot has moved on.
     static Object* Resolve(ObjectId id);
+    // Objects alive in the whole process (every world, templates included):
+    // what a leak check compares before and after a level comes and goes.
+    static std::size_t LiveCount();
 
 protected:
     bool mDestroyPending = false;

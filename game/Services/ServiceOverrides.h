@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@ struct ServiceOverrides
     std::optional<std::string> channel;
     std::optional<std::string> readiness;
     std::optional<std::string> cohort;
+    // The draw of a first launch's A/B cohort: a recorded run keeps it so
+    // its replay lands in the same cohort.
+    std::optional<std::uint64_t> cohortSeed;
 };
 
 } // namespace DefaultNamespace

@@ -75,7 +75,7 @@ void ServicesInstaller::InstallBindings(Engine::Container& container)
     // Installs must differ in their draw; tests seed their own assignment.
     auto cohorts = std::make_shared<LibraryOrlix::Publisher::LocalCohortAssignment>(
         preferences, LibraryOrlix::Publisher::LocalCohortAssignment::DefaultCohorts(),
-        std::random_device{}());
+        overrides && overrides->cohortSeed ? *overrides->cohortSeed : std::random_device{}());
     if (overrides && overrides->cohort)
         cohorts->SetOverride(*overrides->cohort);
     container.BindInstance(cohorts);
