@@ -73,6 +73,15 @@ function(vl_unity_batch target)
   foreach(source IN LISTS sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${target_dir} NORMALIZE OUTPUT_VARIABLE path)
     get_source_file_property(skip ${path} SKIP_UNITY_BUILD_INCLUSION)
+    # Files that register themselves through a file-local flag of the usual
+    # name (gRegistered, cRegistered) compile alone: two of them in one
+    # batch would clash, and new ones keep arriving.
+    if(NOT skip AND path MATCHES "\\.cpp$" AND EXISTS ${path})
+      file(STRINGS ${path} registers REGEX "^(static )?const bool [gc]Registered[ =]" LIMIT_COUNT 1)
+      if(registers)
+        set(skip ON)
+      endif()
+    endif()
     cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${path} NORMALIZE ours)
     if(path MATCHES "\\.cpp$" AND ours AND NOT skip)
       list(APPEND batched ${path})
