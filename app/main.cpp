@@ -1,6 +1,8 @@
 // vaultline: the game's executable. Parses the command line, then runs the
 // game, the headless runner or a benchmark.
 
+#include "app/AssetRoot.h"
+#include "app/BuildInfo.h"
 #include "bench/BenchRegistry.h"
 #include "engine/app/Application.h"
 #include "engine/container/Container.h"
@@ -67,19 +69,19 @@ int RunBench(const std::string& name)
     return 2;
 }
 
-int Validate(const std::vector<std::string>& paths)
+int Validate(const std::string& assetRoot, const std::vector<std::string>& paths)
 {
-    const Engine::LoadErrors errors = Engine::AssetValidator::Validate("assets", paths);
+    const Engine::LoadErrors errors = Engine::AssetValidator::Validate(assetRoot, paths);
     for (const Engine::LoadError& error : errors)
         std::printf("%s\n", error.Text().c_str());
     std::printf("vaultline: %zu problem%s found\n", errors.size(), errors.size() == 1 ? "" : "s");
     return errors.empty() ? 0 : 1;
 }
 
-bool LoadProjectConfiguration()
+bool LoadProjectConfiguration(const std::string& assetRoot)
 {
     std::string error;
-    if (!Engine::LayerTable::Project().LoadFromFile("assets/Project/Layers.json", error))
+    if (!Engine::LayerTable::Project().LoadFromFile(assetRoot + "/Project/Layers.json", error))
     {
         std::fprintf(stderr, "vaultline: %s (run from the repository root)\n", error.c_str());
         return false;
@@ -137,6 +139,8 @@ int main(int argc, char** argv)
     std::string scene;
     std::string screenshot;
     std::string autopilot;
+    app.set_version_flag("--version", std::string("vaultline ") + BuildInfo::cVersion + " (build " +
+                                          BuildInfo::cBuildId + ")");
     app.add_flag("--headless", headless, "Run without a window (tests, autoplay)");
     // Out-of-range values are refused rather than bent: a deterministic run
     // that silently followed the wall clock, or a run that never ends,
@@ -260,16 +264,17 @@ int main(int argc, char** argv)
 
     if (!bench.empty())
         return RunBench(bench);
-    if (!LoadProjectConfiguration())
+    const std::string assetRoot = FindAssetRoot();
+    if (!LoadProjectConfiguration(assetRoot))
         return 1;
     if (validateAll)
-        return Validate(validate);
+        return Validate(assetRoot, validate);
 
     // The build list and the --scene name are checked before any window opens.
     std::vector<std::string> buildList;
     {
         Engine::World world;
-        Engine::Resources resources(world, "assets");
+        Engine::Resources resources(world, assetRoot);
         Engine::LoadErrors errors;
         if (!Engine::BuildList::Load(resources, buildList, errors))
         {
@@ -339,6 +344,7 @@ int main(int argc, char** argv)
 
     Engine::ApplicationSettings settings;
     settings.headless = headless;
+    settings.assetRoot = assetRoot;
     Engine::Application application(settings);
     Engine::Runtime& runtime = application.GetRuntime();
     Engine::SceneManager& scenes = application.Scenes();
@@ -425,7 +431,8 @@ int main(int argc, char** argv)
             return 1;
         loadedScene = load->Scene();
         if (scene.empty())
-            std::printf("vaultline: started at scene 0 (%s)\n", load->Name().c_str());
+            std::printf("vaultline: started at scene 0 (%s) with the content in %s\n", load->Name().c_str(),
+                        assetRoot.c_str());
     }
     if (!screenshot.empty() && !application.GetWindow())
     {

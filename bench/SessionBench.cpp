@@ -32,6 +32,7 @@
 #include "game/Session/Signals/PlaySignal.h"
 #include "library/LevelManagement/Controller/AbstractLevelManagementController.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -71,10 +72,32 @@ void Shot(Engine::Application& app, const char* name)
     app.Render().Renderer().WaitForScreenshots();
 }
 
-bool RunUntil(Engine::Application& app, const std::function<bool()>& done, int limit = 3000)
+// The frames a stretch of the session took: how many, and the longest (a
+// hitch the player sees on top of the animations the flow plays).
+struct Stretch
+{
+    int frames = 0;
+    double longestMs = 0.0;
+    void Add(const Stretch& other)
+    {
+        frames += other.frames;
+        longestMs = std::max(longestMs, other.longestMs);
+    }
+};
+
+bool RunUntil(Engine::Application& app, const std::function<bool()>& done, int limit = 3000,
+              Stretch* stretch = nullptr)
 {
     for (int i = 0; i < limit && !done(); ++i)
+    {
+        const Clock::time_point frame = Clock::now();
         app.GetRuntime().RunFrame(cStep);
+        if (stretch)
+        {
+            ++stretch->frames;
+            stretch->longestMs = std::max(stretch->longestMs, Ms(frame));
+        }
+    }
     return done();
 }
 
@@ -98,6 +121,7 @@ int RunSession(Bench::Output& out, bool headless, const std::string& prefix)
     Engine::ApplicationSettings settings;
     settings.headless = headless;
     auto app = std::make_unique<Engine::Application>(settings);
+    const double made = Ms(start);
     std::vector<std::string> buildList = {"Scenes/Loader", "Scenes/Main Scene", "Scenes/Levels/Level 01",
                                           "Scenes/Levels/Level 02", "Scenes/Levels/Level 03"};
     app->Scenes().SetBuildList(buildList);
@@ -108,23 +132,23 @@ int RunSession(Bench::Output& out, bool headless, const std::string& prefix)
     app->GetRuntime().GetTime().SetFixedFrameDelta(cStep);
     app->Scenes().LoadScene(0, Engine::ELoadMode::Additive);
     DefaultNamespace::MainScreenController* menu = nullptr;
-    if (std::getenv("VL_BENCH_SESSION_PHASES"))
-    {
-        int frames = 0;
-        while (!Find<DefaultNamespace::MainScreenController>(*app))
+    // The loader's stretch: its count of one percent a frame, the main
+    // scene built behind it and woken.
+    Stretch loader;
+    RunUntil(
+        *app, [&] { return Find<DefaultNamespace::MainScreenController>(*app) != nullptr; }, 3000, &loader);
+    const double awake = Ms(start);
+    // The main scene's: the first level loaded, the fade lifted, the menu
+    // shown.
+    Stretch shown;
+    const bool menuUp = RunUntil(
+        *app,
+        [&]
         {
-            app->GetRuntime().RunFrame(cStep);
-            ++frames;
-        }
-        std::fprintf(stderr, "main scene awake after %d frames, %.1f ms\n", frames, Ms(start));
-    }
-    const bool menuUp =
-        RunUntil(*app,
-                 [&]
-                 {
-                     menu = Find<DefaultNamespace::MainScreenController>(*app);
-                     return menu && menu->IsShowing() && !menu->IsAnimating() && menu->IsInteractable();
-                 });
+            menu = Find<DefaultNamespace::MainScreenController>(*app);
+            return menu && menu->IsShowing() && !menu->IsAnimating() && menu->IsInteractable();
+        },
+        3000, &shown);
     const double launch = Ms(start);
     if (!menuUp)
     {
@@ -132,6 +156,13 @@ int RunSession(Bench::Output& out, bool headless, const std::string& prefix)
         return 1;
     }
     out.Add(prefix + "launch_to_menu_ms", launch);
+    out.Add(prefix + "launch_app_ms", made);
+    out.Add(prefix + "launch_loader_frames", loader.frames);
+    out.Add(prefix + "launch_loader_ms", awake - made);
+    out.Add(prefix + "launch_menu_frames", shown.frames);
+    out.Add(prefix + "launch_menu_ms", launch - awake);
+    loader.Add(shown);
+    out.Add(prefix + "launch_longest_frame_ms", loader.longestMs);
     RunUntil(*app, [&] { return !menu->IsAnimating(); });
     Shot(*app, "menu");
 
@@ -177,12 +208,15 @@ int RunSession(Bench::Output& out, bool headless, const std::string& prefix)
     Shot(*app, "win");
     const Clock::time_point tapped = Clock::now();
     bus->Fire(DefaultNamespace::ContinueSignal{});
-    const bool started = RunUntil(*app,
-                                  [&]
-                                  {
-                                      DefaultNamespace::LevelController* current = game->CurrentLevel();
-                                      return current && current != first && current->IsActivated();
-                                  });
+    Stretch continuing;
+    const bool started = RunUntil(
+        *app,
+        [&]
+        {
+            DefaultNamespace::LevelController* current = game->CurrentLevel();
+            return current && current != first && current->IsActivated();
+        },
+        3000, &continuing);
     const double continued = Ms(tapped);
     if (!started)
     {
@@ -190,6 +224,8 @@ int RunSession(Bench::Output& out, bool headless, const std::string& prefix)
         return 1;
     }
     out.Add(prefix + "continue_ms", continued);
+    out.Add(prefix + "continue_frames", continuing.frames);
+    out.Add(prefix + "continue_longest_frame_ms", continuing.longestMs);
 
     if (std::getenv("VL_BENCH_SESSION_SHOTS") && !headless)
     {

@@ -5,6 +5,7 @@
 #include "engine/app/QuitSignals.h"
 #include "engine/audio/AudioService.h"
 #include "engine/container/Container.h"
+#include "engine/content/GeneratedContent.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/debug/DebugConsole.h"
@@ -50,7 +51,11 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     mScenes = std::make_unique<SceneManager>(mRuntime.GetWorld(), *mResources);
 
     if (!mSettings.headless)
-        mWindow = Window::Create();
+    {
+        WindowSettings window;
+        window.iconFile = GeneratedContentPath(mSettings.assetRoot, mSettings.windowIcon);
+        mWindow = Window::Create(window);
+    }
     // After the window: SDL installs handlers of its own for the same
     // signals, and ours must be the ones that run.
     mQuitSignals = std::make_unique<QuitSignals>();

@@ -35,6 +35,8 @@ struct ApplicationSettings
     // The null renderer still computes bounds.
     bool headless = false;
     int targetFrameRate = 60;
+    // Relative to assetRoot; the build draws it from the game's icon.
+    std::string windowIcon = "Icons/vaultline.png";
 };
 
 // The engine as the game runs it: the runtime with every facility plugged

@@ -30,6 +30,9 @@ struct WindowSettings
     bool highDpi = true;
     bool hidden = false; // tests and benchmarks
     EGraphicsApi api = EGraphicsApi::OpenGL33;
+    // A PNG the desktop shows for the window (title bar, task switcher);
+    // empty or unreadable leaves the system's default.
+    std::string iconFile;
 };
 
 // The game's one window, its GL context and the platform event pump.

@@ -103,11 +103,12 @@ const char* Autopilot::ResultName(EResult result)
 
 std::string Autopilot::ReportText() const
 {
-    std::string text = fmt::format("result: {}\nroute: {}\nsteps: {}/{}\nframes: {}\ngame_time: {:.3f}\n"
-                                   "deaths: {}\nrevives: {}\nkills: {}\nchain_kills: {}\ngems: {}\n",
-                                   ResultName(report.result), report.route, report.stepsDone,
-                                   report.stepCount, report.frames, report.gameTime, report.deaths,
-                                   report.revives, report.kills, report.chainKills, report.gems);
+    std::string text =
+        fmt::format("result: {}\nroute: {}\nsteps: {}/{}\nframes: {}\ngame_time: {:.3f}\n"
+                    "deaths: {}\nrevives: {}\nkills: {}\nchain_kills: {}\ngems: {}\nlaser_wait: {:.2f}\n",
+                    ResultName(report.result), report.route, report.stepsDone, report.stepCount,
+                    report.frames, report.gameTime, report.deaths, report.revives, report.kills,
+                    report.chainKills, report.gems, report.laserWait);
     // Where the player ended: what a route's author needs when it went astray.
     if (const HumanPlayerController* pilot = player.Get())
     {
@@ -187,6 +188,70 @@ bool Autopilot::AnyLaserOnPlayer() const
     return false;
 }
 
+std::string Autopilot::Where() const
+{
+    const HumanPlayerController* pilot = player.Get();
+    if (pilot == nullptr)
+        return "the player gone";
+    const glm::vec3 at = pilot->GetTransform().Position();
+    return fmt::format("player at {:.2f}, {:.2f}", at.x, at.z);
+}
+
+std::string Autopilot::StepName(std::size_t index) const
+{
+    const AutopilotRoute* authored = route.Get();
+    if (authored == nullptr || index >= authored->steps.size())
+        return fmt::format("step {} (after the last)", index);
+    const AutopilotStep& step = authored->steps[index];
+    const char* kind = Engine::EnumTraits<EAutopilotStep>::Names().names[static_cast<int>(step.kind)];
+    return step.target.empty() ? fmt::format("step {} ({})", index, kind)
+                               : fmt::format("step {} ({} \"{}\")", index, kind, step.target);
+}
+
+bool Autopilot::WaitOutLaser(Engine::InputState& input, const AutopilotStep& step, double inStep)
+{
+    bool raised = false;
+    if (step.target.empty())
+        raised = AnyLaserOnPlayer();
+    else
+    {
+        const ComputerPlayerController* opponent = FindNamed<ComputerPlayerController>(step.target);
+        if (opponent == nullptr && !targetSeen)
+        {
+            Finish(EResult::Failed,
+                   fmt::format("{}: no opponent \"{}\" ({})", StepName(stepIndex), step.target, Where()));
+            return false;
+        }
+        // Dead before the wait began, the route waits for a laser that no
+        // longer exists: it has lost track of the fight. Dying during the
+        // wait (a body falling on him) ends his laser, and the wait.
+        if (opponent != nullptr && opponent->IsDead() && !targetSeen)
+        {
+            Finish(EResult::Failed, fmt::format("{}: the opponent \"{}\" is already dead, there is no laser "
+                                                "to wait out ({})",
+                                                StepName(stepIndex), step.target, Where()));
+            return false;
+        }
+        targetSeen = true;
+        // Raised: he is hunting the player (shooting or sweeping), his line
+        // on; he lowers it once he gives up and goes back to his post.
+        raised = opponent != nullptr && !opponent->IsDead() && opponent->IsLookingForPlayer();
+    }
+    if (!raised)
+    {
+        NextStep();
+        return true;
+    }
+    Lift(input);
+    report.laserWait += world.GetTime().DeltaTime();
+    if (step.seconds > 0.0f && inStep >= step.seconds)
+        Finish(EResult::Failed, fmt::format("{}: the laser {} still up after {} s ({})", StepName(stepIndex),
+                                            step.target.empty() ? std::string("on the player was")
+                                                                : fmt::format("of \"{}\" was", step.target),
+                                            step.seconds, Where()));
+    return false;
+}
+
 bool Autopilot::SteerToward(Engine::InputState& input, HumanPlayerController& pilot,
                             const glm::vec3& position, const AutopilotStep& step, double inStep)
 {
@@ -231,9 +296,15 @@ bool Autopilot::StateHolds(const std::string& state) const
     // A gesture that should put the player into a state (take cover, let go
     // of a wall) is proven by the state its machine reports.
     static constexpr std::pair<const char*, EPlayerStateKind> cStateKinds[] = {
-        {"DefaultMove", EPlayerStateKind::DefaultMove}, {"CoverMove", EPlayerStateKind::CoverMove},
-        {"EdgeHang", EPlayerStateKind::EdgeHang},       {"Balance", EPlayerStateKind::Balance},
+        {"DefaultMove", EPlayerStateKind::DefaultMove},
+        {"CoverMove", EPlayerStateKind::CoverMove},
+        {"EdgeHang", EPlayerStateKind::EdgeHang},
+        {"Balance", EPlayerStateKind::Balance},
         {"ClimbLadder", EPlayerStateKind::ClimbLadder},
+        {"Vault", EPlayerStateKind::Vault},
+        {"Slide", EPlayerStateKind::Slide},
+        {"Swing", EPlayerStateKind::Swing},
+        {"Zipline", EPlayerStateKind::Zipline},
     };
     for (const auto& [name, kind] : cStateKinds)
         if (state == name)
@@ -311,7 +382,8 @@ void Autopilot::Feed(Engine::InputState& input)
     if (report.gameTime > authored->timeout)
     {
         Lift(input);
-        Finish(EResult::Timeout, fmt::format("the route did not end within {} s", authored->timeout));
+        Finish(EResult::Timeout, fmt::format("the route did not end within {} s (at {}, {})",
+                                             authored->timeout, StepName(stepIndex), Where()));
         return;
     }
     // A reached waypoint hands the same frame to the step after it, so the
@@ -467,15 +539,7 @@ bool Autopilot::Steer(Engine::InputState& input, HumanPlayerController& pilot, A
         return false;
     }
     case EAutopilotStep::WaitOutLaser:
-        if (!AnyLaserOnPlayer())
-        {
-            NextStep();
-            return true;
-        }
-        Lift(input);
-        if (inStep >= step.seconds)
-            NextStep();
-        return false;
+        return WaitOutLaser(input, step, inStep);
     }
     return false;
 }

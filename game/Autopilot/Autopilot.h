@@ -61,6 +61,8 @@ public:
         int kills = 0;
         int chainKills = 0;
         int gems = 0;
+        // Game seconds the finger stayed up waiting out raised lasers.
+        double laserWait = 0.0;
         std::string failure;
     };
 
@@ -114,6 +116,13 @@ private:
     template <class T>
     T* FindNamed(const std::string& name) const;
     bool AnyLaserOnPlayer() const;
+    // The WaitOutLaser step: lifts the finger while the laser is up; a
+    // target that is missing, already dead or keeps it up past `seconds`
+    // fails the run naming the step and where the player stands.
+    bool WaitOutLaser(Engine::InputState& input, const AutopilotStep& step, double inStep);
+    // "step 4 (WaitOutLaser \"Lookout\")" and "player at x, z", for failures.
+    std::string StepName(std::size_t index) const;
+    std::string Where() const;
     void Lift(Engine::InputState& input);
 
     Engine::World& world;

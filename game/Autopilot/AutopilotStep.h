@@ -36,8 +36,11 @@ enum class EAutopilotStep
     PickUp,
     // Run onto the detonator pad named `target` until the player stands on it.
     StepOn,
-    // Lift the finger while an opponent's laser is settled on the player
-    // (aiming), at most `seconds`, and go on once none is.
+    // Lift the finger while the opponent named `target` hunts the player
+    // (his laser up: shooting or sweeping), or without a target while any
+    // living opponent's laser is settled on him, and go on once it is down.
+    // Fails when the target is missing or already dead, or when the laser is
+    // still up after `seconds` (0: the route's timeout bounds it).
     WaitOutLaser,
 };
 
@@ -54,7 +57,8 @@ struct AutopilotStep
     // For ExpectState: "dead", "alive", "ragdoll", "grounded", "won", "lost", or a
     // state of the player's machine ("DefaultMove", "CoverMove", ...).
     std::string state;
-    // For Attack, PickUp and StepOn: the name of the object (or of its parent).
+    // For Attack, PickUp, StepOn and WaitOutLaser: the name of the object (or
+    // of its parent).
     std::string target;
 
     void Reflect(Engine::FieldVisitor& visitor);

@@ -13,11 +13,15 @@
 #include "engine/scene/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "game/Bonus/BonusController.h"
+#include "game/Bonus/BonusSequenceView.h"
 #include "game/Camera/CameraController.h"
+#include "game/Currency/BonusCoinTarget.h"
 #include "game/Currency/CurrencyEarnView.h"
 #include "game/Levels/FinishController.h"
 #include "game/Levels/LevelContentRules.h"
 #include "game/Opponents/ComputerPlayerController.h"
+#include "game/Persistence/DataModel.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/PlayerContentRules.h"
 #include "game/Screens/GameplayScreenController.h"
@@ -26,6 +30,7 @@
 #include "game/Services/QZMgr.h"
 #include "game/Session/Settings.h"
 #include "game/Session/Signals/ComputerDieSignal.h"
+#include "game/World/WorldStylingController.h"
 #include "library/Miscellaneous/Controller/FeedbackController.h"
 #include "library/Miscellaneous/Controller/FeedbackTypes.h"
 #include "library/Miscellaneous/PromiseTools.h"
@@ -61,8 +66,18 @@ void LevelController::Inject(Engine::Injection& injection)
     injection.Optional(retryScreenController);
     injection.Optional(gameplayScreenController);
     injection.Optional(currencyEarnView);
+    injection.Optional(bonusController);
+    injection.Optional(bonusSequenceView);
+    injection.Optional(bonusCoinTarget);
+    injection.Optional(dataModel);
     injection.Optional(scenes);
     injection.Optional(resources);
+    injection.Optional(worldStylingController);
+}
+
+Game::Scripts::World::WorldStylingController* LevelController::GetWorldStylingController() const
+{
+    return worldStylingController.Get();
 }
 
 void LevelController::Awake()
@@ -164,7 +179,23 @@ void LevelController::OnComputerDies(const ComputerDieSignal& signal)
     const ComputerPlayerController* dead = signal.ComputerPlayerController().Get();
     *totalPointsAttained += dead && dead->DeathInChain() > 1 ? 2 : 1;
     if (GameplayScreenController* hud = gameplayScreenController.Get())
-        hud->OnFeverChanged(PointsFraction());
+        hud->OnFeverChanged(bonusController ? bonusController->Value() : PointsFraction());
+}
+
+Game::Scripts::Level::BonusController* LevelController::GetBonusController() const
+{
+    return bonusController.Get();
+}
+
+Assets::Game::Scripts::Player::BonusSequenceView* LevelController::GetBonusSequenceView() const
+{
+    return bonusSequenceView.Get();
+}
+
+bool LevelController::BonusSequenceWasPlayed() const
+{
+    const Assets::Game::Scripts::Player::BonusSequenceView* view = bonusSequenceView.Get();
+    return view && view->WasPlayed();
 }
 
 LibraryOrlix::Screens::Controller::ScreenController* LevelController::GetFailScreen()
@@ -221,7 +252,50 @@ Engine::Promise<> LevelController::PlayMoveToFinishAnimation()
 
 Engine::Promise<> LevelController::PlayEndSequence()
 {
+    if (bonusController && bonusSequenceView && bonusController->IsPlayable())
+        return PlayBonusSequence();
     return PlayDefaultEndSequence();
+}
+
+Engine::Promise<> LevelController::PlayBonusSequence()
+{
+    Engine::Ref<LevelController> self(this);
+    if (CurrencyEarnView* coins = currencyEarnView.Get(); coins && bonusCoinTarget)
+        coins->SetCoinTarget(Engine::Ref<LibraryOrlix::Currency::ICoinTarget>(bonusCoinTarget.Get()));
+    return bonusController->Play()
+        .Then(
+            [self]
+            {
+                if (!self)
+                    throw Engine::PromiseError("The level was unloaded during its bonus sequence");
+                if (const auto* view = self->bonusSequenceView.Get())
+                    self->currencyAwarded = view->CurrencyAwarded();
+                // The gems were credited as they were collected; the balance
+                // is written now rather than at the next pause.
+                if (DataModel* model = self->dataModel.Get())
+                    model->Save();
+                CurrencyEarnView* coins = self->currencyEarnView.Get();
+                if (!coins)
+                    return Engine::Resolved();
+                Engine::Ref<CurrencyEarnView> view(coins);
+                return PromiseTools::WaitUntil(*self, [view] { return !view || !view->IsBusy(); });
+            })
+        .Then(
+            [self]
+            {
+                if (self)
+                    if (CurrencyEarnView* coins = self->currencyEarnView.Get())
+                        coins->ResetCoinTargetToDefault();
+            })
+        .Catch(
+            [self](const Engine::PromiseError& error)
+            {
+                // The coins of a later default reward must fly to the wallet.
+                if (self)
+                    if (CurrencyEarnView* coins = self->currencyEarnView.Get())
+                        coins->ResetCoinTargetToDefault();
+                throw error;
+            });
 }
 
 Engine::Promise<> LevelController::PlayDefaultEndSequence()
@@ -265,8 +339,11 @@ Engine::Promise<> LevelController::PlayDefaultEndSequence()
         .Then(
             [self]
             {
-                if (self)
-                    self->currencyAwarded = self->settings->finishDefaultGemReward;
+                if (!self)
+                    return;
+                self->currencyAwarded = self->settings->finishDefaultGemReward;
+                if (DataModel* model = self->dataModel.Get())
+                    model->Save();
             });
 }
 

@@ -23,11 +23,29 @@ namespace LibraryOrlix::Screens::Controller
 {
 class ScreenController;
 }
+namespace DefaultNamespace::Game::Scripts::World
+{
+class WorldStylingController;
+}
+
+namespace DefaultNamespace::Game::Scripts::Level
+{
+class BonusController;
+}
+namespace DefaultNamespace::Assets::Game::Scripts
+{
+class BonusCoinTarget;
+namespace Player
+{
+class BonusSequenceView;
+}
+} // namespace DefaultNamespace::Assets::Game::Scripts
 
 namespace DefaultNamespace
 {
 
 class CameraController;
+class DataModel;
 class FinishController;
 class ComputerPlayerController;
 class CurrencyEarnView;
@@ -70,6 +88,9 @@ public:
     float PointsFraction() const;
 
     HumanPlayerController* GetHumanPlayerController() const;
+    // The styling of this level's own material copies (its context binds
+    // one); null for a level built without that context.
+    Game::Scripts::World::WorldStylingController* GetWorldStylingController() const;
     const std::vector<Engine::Ref<ComputerPlayerController>>& ComputerPlayerControllers() const
     {
         return *computerPlayerControllers;
@@ -78,9 +99,10 @@ public:
     {
         *computerPlayerControllers = std::move(opponents);
     }
-    // The fever sequence ran at this level's end (not built into the levels
-    // yet: every level ends with the default chest reward).
-    bool BonusSequenceWasPlayed() const { return false; }
+    // The fever sequence ran at this level's end.
+    bool BonusSequenceWasPlayed() const;
+    Game::Scripts::Level::BonusController* GetBonusController() const;
+    Assets::Game::Scripts::Player::BonusSequenceView* GetBonusSequenceView() const;
 
     void SetActivated(bool activated) override;
     void StartLevel() override;
@@ -88,6 +110,7 @@ public:
     Engine::Promise<> PlayMoveToFinishAnimation();
     Engine::Promise<> PlayEndSequence();
     Engine::Promise<> PlayDefaultEndSequence();
+    Engine::Promise<> PlayBonusSequence();
     Engine::Promise<> PlayFinishAnimation();
     Engine::Promise<> RevivePlayer();
 
@@ -127,8 +150,13 @@ private:
     Engine::Ref<RetryScreenController> retryScreenController;
     Engine::Ref<GameplayScreenController> gameplayScreenController;
     Engine::Ref<CurrencyEarnView> currencyEarnView;
+    Engine::Ref<Game::Scripts::Level::BonusController> bonusController;
+    Engine::Ref<Assets::Game::Scripts::Player::BonusSequenceView> bonusSequenceView;
+    Engine::Ref<Assets::Game::Scripts::BonusCoinTarget> bonusCoinTarget;
+    Engine::Ref<DataModel> dataModel;
     std::shared_ptr<Engine::SceneManager> scenes;
     std::shared_ptr<Engine::Resources> resources;
+    Engine::Ref<Game::Scripts::World::WorldStylingController> worldStylingController;
 };
 
 } // namespace DefaultNamespace

@@ -3,6 +3,9 @@
 #include "engine/container/Container.h"
 #include "engine/container/SignalBus.h"
 #include "engine/content/InstallerRegistry.h"
+#include "game/Bonus/BonusController.h"
+#include "game/Bonus/BonusSequenceView.h"
+#include "game/Levels/FinishController.h"
 #include "game/Levels/GemController.h"
 #include "game/Levels/LevelController.h"
 #include "game/Opponents/Weapons/BulletControllerFactory.h"
@@ -23,6 +26,20 @@ void LevelInstaller::InstallBindings(Engine::Container& container)
     container.InstallSignalBus();
     Engine::SignalBus& bus = *container.Bus();
     bus.DeclareSignal<ApplyWorldSignal>().OptionalSubscriber();
+    // The chest is a template instance in the level, which a scene cannot
+    // mark for binding: the end sequences find it under the level's root.
+    container.Bind<FinishController>()
+        .FromResolveGetter<LevelController>(
+            [](LevelController& level) {
+                return Engine::Ref<FinishController>(
+                    level.Owner().GetComponentInChildren<FinishController>(true));
+            })
+        .AsSingle();
+    // Each level keeps its own fever and plays its own bonus at its end.
+    container.Bind<Assets::Game::Scripts::Player::BonusSequenceView>()
+        .FromNewComponentOnNewObject()
+        .AsSingle();
+    container.Bind<Game::Scripts::Level::BonusController>().FromNewComponentOnNewObject().AsSingle();
     // The places the level's player stood, for a revive in this level.
     container.BindInstance(std::make_shared<PlayerTrack>());
     container.Bind<Game::Scripts::GemController::Factory>()

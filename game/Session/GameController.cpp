@@ -39,7 +39,9 @@
 #include "game/Session/Signals/RetrySignal.h"
 #include "game/Session/Signals/ReviveSignal.h"
 #include "game/Session/TimeScaleController.h"
+#include "game/World/SkyboxView.h"
 #include "game/World/WorldController.h"
+#include "game/World/WorldStylingController.h"
 #include "library/LevelManagement/Controller/AbstractLevelManagementController.h"
 #include "library/LevelManagement/Signals/LevelFinishedSignal.h"
 #include "library/Miscellaneous/Controller/FeedbackController.h"
@@ -96,6 +98,7 @@ void GameController::Inject(Engine::Injection& injection)
     injection.Optional(scenes);
     injection.Optional(console);
     injection.Optional(debugOptions);
+    injection.Optional(skyboxView);
 }
 
 void GameController::ReportMissingScreens() const
@@ -112,6 +115,7 @@ void GameController::ReportMissingScreens() const
         {"ReviveScreenController", reviveScreenController.IsValid()},
         {"the fade screen (FadeScreen)", fadeScreenController.IsValid()},
         {"the currency screen (CurrencyScreen)", currencyScreenController.IsValid()},
+        {"SkyboxView (the sky, skyline and water)", skyboxView.IsValid()},
     };
     for (const auto& [name, present] : screens)
         if (!present)
@@ -146,6 +150,8 @@ void GameController::Start()
 
     if (currencyView)
         currencyView->SetAmount(dataModel->Currency());
+    if (skyboxView && cameraController)
+        skyboxView->SetTarget(&cameraController->Owner());
     Toggle(moveScreenController.Get(), false, true);
     if (feedbackController)
         feedbackController->SetIsHapticEnabled(dataModel->IsHapticEnabled());
@@ -265,6 +271,7 @@ Engine::Promise<> GameController::LoadLevelInstantly()
                     current && !current->IsDestroyPending())
                     loaded->transform().SetPosition(current->transform().Position());
                 self->currentLevel = loaded;
+                self->ApplySky(loaded.Get(), true);
                 return self->WaitFrames(1);
             })
         .Then(
@@ -596,6 +603,24 @@ void GameController::PlaceNextLevel(LevelController& next)
                                                    settings->levelOffset));
 }
 
+void GameController::ApplySky(const LevelController* level, bool instantly)
+{
+    Game::Scripts::SkyboxView* sky = skyboxView.Get();
+    const Game::Scripts::World::WorldStylingController* styling =
+        level ? level->GetWorldStylingController() : nullptr;
+    if (sky && styling)
+        sky->Apply(styling->GetWorldStylingModel(), instantly);
+}
+
+void GameController::TryWorldStyle(const Game::Scripts::World::WorldStylingModel& model)
+{
+    if (LevelController* level = currentLevel.Get())
+        if (Game::Scripts::World::WorldStylingController* styling = level->GetWorldStylingController())
+            styling->Apply(model);
+    if (Game::Scripts::SkyboxView* sky = skyboxView.Get())
+        sky->Apply(model, false);
+}
+
 void GameController::OnContinueClicked()
 {
     ReleaseCamera();
@@ -654,6 +679,7 @@ void GameController::OnContinueClicked()
                 self->PlaceNextLevel(*loaded);
                 return self->WaitFrames(3);
             })
+        .Then([self, next] { self->ApplySky(next->Get(), false); })
         .Then(
             [self, next]
             {

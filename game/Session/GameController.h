@@ -42,6 +42,14 @@ namespace DefaultNamespace::Assets::Game::Scripts
 {
 class BonusCoinTarget;
 }
+namespace DefaultNamespace::Game::Scripts
+{
+class SkyboxView;
+}
+namespace DefaultNamespace::Game::Scripts::World
+{
+struct WorldStylingModel;
+}
 
 namespace DefaultNamespace
 {
@@ -96,6 +104,9 @@ public:
     void OnContinueClicked();
     void OnRevive();
     void OnLevelFinished(const LibraryOrlix::LevelManagement::Signals::LevelFinishedSignal& signal);
+    // Restyles the current level and blends the sky to `model` (the world
+    // style's preview).
+    void TryWorldStyle(const Game::Scripts::World::WorldStylingModel& model);
     // The debug page's action: forget every stored value and rebuild the
     // game from its loader.
     void ClearAll();
@@ -124,6 +135,8 @@ private:
     void TweenTimeScale(float to, float duration, std::function<void()> completed);
     Engine::Promise<> MoveCamera(const glm::vec3& position, float duration);
     void ReleaseCamera();
+    // The sky, skyline and water take `level`'s world style.
+    void ApplySky(const LevelController* level, bool instantly);
     void AddDebugPage();
     void ReportMissingScreens() const;
     void SetJoystickGraphicEnabled(bool enabled, bool instantly);
@@ -159,6 +172,7 @@ private:
     std::shared_ptr<Engine::SceneManager> scenes;
     std::shared_ptr<Engine::DebugConsole> console;
     Engine::Ref<DebugOptions> debugOptions;
+    Engine::Ref<Game::Scripts::SkyboxView> skyboxView;
 
     Engine::RuntimeOnly<Engine::Tween> mTimeScaleTween;
     Engine::RuntimeOnly<std::shared_ptr<Engine::DebugPage>> mDebugPage;

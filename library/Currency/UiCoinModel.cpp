@@ -71,13 +71,16 @@ void UiCoinModel::PlayAsMultiple()
     arcSide = offset.x >= 0.0f ? 1.0f : -1.0f;
 
     Engine::Sequence sequence = tweens->CreateSequence();
-    std::shared_ptr<Engine::TweenManager> manager = tweens;
+    // Weak: the manager owns the sequence these callbacks live in, and a
+    // flight still going when the game closes would keep both for good.
+    std::weak_ptr<Engine::TweenManager> weakManager = tweens;
     const glm::vec2 from = spawnPosition;
     sequence.AppendInterval(pause).AppendCallback(
-        [manager, coin, from, scattered]
+        [weakManager, coin, from, scattered]
         {
             Engine::RectTransform* rect = coin.Get();
-            if (!rect)
+            std::shared_ptr<Engine::TweenManager> manager = weakManager.lock();
+            if (!rect || !manager)
                 return;
             Engine::Transform& transform = rect->GetTransform();
             const float z = transform.LocalPosition().z;
@@ -105,14 +108,15 @@ void UiCoinModel::Animate(Engine::Sequence& sequence)
     if (rect)
     {
         Engine::Transform& transform = rect->GetTransform();
-        std::shared_ptr<Engine::TweenManager> manager = tweens;
+        std::weak_ptr<Engine::TweenManager> weakManager = tweens;
         Engine::Ref<Engine::RectTransform> coin = image;
         // The tilt settles on its own clock: a long setting must not hold
         // up the flight.
         sequence.AppendCallback(
-            [manager, coin, rotateOut]
+            [weakManager, coin, rotateOut]
             {
-                if (Engine::RectTransform* r = coin.Get())
+                std::shared_ptr<Engine::TweenManager> manager = weakManager.lock();
+                if (Engine::RectTransform* r = coin.Get(); r && manager)
                     Engine::TweenLocalRotation(*manager, r->GetTransform(), glm::quat(1, 0, 0, 0), rotateOut)
                         .SetUnscaled();
             });

@@ -4,6 +4,7 @@
 #include "engine/platform/backend/SdlWindowImpl.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 
 namespace Engine
 {
@@ -12,6 +13,33 @@ namespace
 void Report(Log::ELevel level, const std::string& message)
 {
     Log::Forced(level, "[Window] " + message);
+}
+
+// A missing or broken icon is reported and the desktop's default stays: the
+// game must open whatever the file holds.
+void SetIcon(SDL_Window* window, const std::string& file)
+{
+    int width = 0, height = 0, channels = 0;
+    constexpr int cLargestSide = 1024;
+    if (stbi_info(file.c_str(), &width, &height, &channels) != 1 || width <= 0 || height <= 0 ||
+        width > cLargestSide || height > cLargestSide)
+    {
+        Report(Log::ELevel::Warning, fmt::format("No window icon: '{}' is not a readable image", file));
+        return;
+    }
+    stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (pixels == nullptr)
+    {
+        Report(Log::ELevel::Warning, fmt::format("No window icon: '{}': {}", file, stbi_failure_reason()));
+        return;
+    }
+    if (SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32))
+    {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+    stbi_image_free(pixels);
 }
 
 bool CreateContext(Window::Impl& impl, const WindowSettings& settings)
@@ -101,6 +129,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         return nullptr;
     }
+    if (!settings.iconFile.empty())
+        SetIcon(impl->window, settings.iconFile);
     if (wantGl && (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_OPENGL) != 0 &&
         CreateContext(*impl, settings))
         SDL_GetWindowSize(impl->window, &impl->surfaceSize.x, &impl->surfaceSize.y);

@@ -1,14 +1,20 @@
 #include "game/Opponents/Bomb/BombCountdownView.h"
 
+#include "game/Opponents/Bomb/BombController.h"
 #include "game/Opponents/Bomb/RemoteController.h"
 #include "game/Presentation/AudioManager.h"
+#include "game/Screens/ScreenAnchor.h"
 
 #include "engine/container/Container.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/UiImage.h"
 #include "engine/ui/text/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -25,6 +31,73 @@ void BombCountdownView::Reflect(Engine::FieldVisitor& visitor)
     Engine::Field(visitor, "timerImg", timerImg);
     Engine::Field(visitor, "timerTxt", timerTxt);
     Engine::Field(visitor, "bombTextGuide", bombTextGuide);
+    Engine::Field(visitor, "followHeight", followHeight);
+}
+
+void BombCountdownView::Awake()
+{
+    if (Engine::RectTransform* ring = timer ? timer->GetComponent<Engine::RectTransform>() : nullptr)
+    {
+        authoredPosition = ring->AnchoredPosition();
+        hasAuthoredPosition = true;
+    }
+}
+
+void BombCountdownView::FindBombToFollow()
+{
+    followed = {};
+    int id = 0;
+    bool onPad = false;
+    for (RemoteController* pad : GetWorld().FindObjectsOfType<RemoteController>())
+        if (pad->IsPlayerOnPad())
+        {
+            id = pad->ID;
+            onPad = true;
+            break;
+        }
+    if (!onPad)
+        return;
+    for (BombController* bomb : GetWorld().FindObjectsOfType<BombController>())
+        if (bomb->ID == id)
+        {
+            Engine::GameObject* model = bomb->model.Get();
+            // A bomb already gone off has nothing left to point at.
+            if (model && !model->IsActiveInHierarchy())
+                continue;
+            followed = Engine::Ref<Engine::GameObject>(model ? model : &bomb->Owner());
+            return;
+        }
+}
+
+void BombCountdownView::RestPosition()
+{
+    if (Engine::RectTransform* ring = timer ? timer->GetComponent<Engine::RectTransform>() : nullptr;
+        ring && hasAuthoredPosition)
+        ring->SetAnchoredPosition(authoredPosition);
+}
+
+void BombCountdownView::LateUpdate()
+{
+    Engine::GameObject* bomb = followed.Get();
+    Engine::RectTransform* ring = timer ? timer->GetComponent<Engine::RectTransform>() : nullptr;
+    if (!bomb || !ring || !IsCounting())
+        return;
+    Engine::Transform* parentTransform = ring->GetTransform().Parent();
+    Engine::RectTransform* parent =
+        parentTransform ? parentTransform->Owner().GetComponent<Engine::RectTransform>() : nullptr;
+    glm::vec2 local;
+    if (!parent ||
+        !ScreenAnchor::WorldToLocal(
+            GetWorld(), bomb->GetTransform().Position() + glm::vec3(0, followHeight, 0), *parent, local))
+    {
+        RestPosition();
+        return;
+    }
+    // Off screen the ring waits at the nearest edge rather than vanish.
+    const glm::vec2 half = parent->Rect().size * 0.5f - ring->Rect().size * 0.5f - glm::vec2(cEdgeMargin);
+    if (half.x > 0.0f && half.y > 0.0f)
+        local = glm::clamp(local, -half, half);
+    ring->SetAnchoredPosition(local);
 }
 
 void BombCountdownView::Inject(Engine::Injection& injection)
@@ -56,6 +129,7 @@ void BombCountdownView::SetTimer(float time)
     if (!(time > 0.0f) || !std::isfinite(time))
         return;
     ShowWidget(true);
+    FindBombToFollow();
     lastShownSecond = -1;
     tween =
         tweens->FromTo<float>([this, time](const float& value) { OnCount(value, time); }, time, 0.0f, time)
@@ -92,6 +166,8 @@ void BombCountdownView::StopTimer()
 {
     tween.Kill();
     ShowWidget(false);
+    followed = {};
+    RestPosition();
 }
 
 void BombCountdownView::ShowWidget(bool show)

@@ -1,5 +1,6 @@
 #include "game/Autopilot/AutopilotRoute.h"
 #include "game/Autopilot/AutopilotRunner.h"
+#include "game/Opponents/ComputerPlayerController.h"
 
 #include "engine/app/Application.h"
 #include "engine/content/SceneManager.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,7 +57,9 @@ AutopilotStep Target(EAutopilotStep kind, std::string target)
 class AutopilotTest : public testing::Test
 {
 protected:
-    std::unique_ptr<Autopilot> Fly(std::vector<AutopilotStep> steps, float timeout)
+    std::unique_ptr<Autopilot> Fly(std::vector<AutopilotStep> steps, float timeout,
+                                   const char* scene = "Scenes/Levels/Level 01",
+                                   const std::function<void(Engine::World&)>& before = {})
     {
         std::string error;
         EXPECT_TRUE(
@@ -65,7 +69,7 @@ protected:
         settings.assetRoot = VL_SOURCE_DIR "/assets";
         app = std::make_unique<Engine::Application>(settings);
         app->GetRuntime().GetTime().SetFixedFrameDelta(1.0f / 60.0f);
-        auto load = app->Scenes().LoadScene("Scenes/Levels/Level 01", Engine::ELoadMode::Additive);
+        auto load = app->Scenes().LoadScene(scene, Engine::ELoadMode::Additive);
         for (int i = 0; i < 10 && !load->IsDone(); ++i)
             app->GetRuntime().RunFrame(0.0f);
         EXPECT_TRUE(load->IsDone() && !load->Failed());
@@ -74,6 +78,8 @@ protected:
         route->routeName = "test";
         route->steps = std::move(steps);
         route->timeout = timeout;
+        if (before)
+            before(app->GetWorld());
         std::unique_ptr<Autopilot> pilot =
             DefaultNamespace::AutopilotRunner::Run(*app, load->Scene(), "test", 0, error);
         EXPECT_TRUE(pilot) << error;
@@ -158,6 +164,67 @@ TEST_F(AutopilotTest, EveryWayARunEndsIsReportedWithItsExitStatus)
         {
             EXPECT_EQ(report.deaths, 1) << c.name;
         }
+        app.reset();
+    }
+}
+
+// Waiting out a laser in the combat level: a route that has lost track of
+// the fight (a lookout that is not there or already down, a wait shorter
+// than his search) fails at once naming the step and where the player is,
+// instead of standing there until the route's time runs out.
+TEST_F(AutopilotTest, WaitingOutALaserThatCannotEndFailsNamingTheStep)
+{
+    const auto wait = [](const char* target, float seconds)
+    {
+        AutopilotStep step = Target(EAutopilotStep::WaitOutLaser, target);
+        step.seconds = seconds;
+        return step;
+    };
+    // Set-up, not the proof: opponents taken out of the fight before the run.
+    const auto down = [](std::vector<std::string> names)
+    {
+        return [names](Engine::World& world)
+        {
+            for (auto* opponent : world.FindObjectsOfType<DefaultNamespace::ComputerPlayerController>())
+            {
+                const Engine::Transform* parent = opponent->GetTransform().Parent();
+                for (const std::string& name : names)
+                    if (opponent->Owner().Name() == name ||
+                        (parent != nullptr && parent->Owner().Name() == name))
+                        opponent->Die();
+            }
+        };
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<AutopilotStep> steps;
+        std::function<void(Engine::World&)> before;
+        const char* failure;
+    };
+    const std::vector<Case> cases = {
+        {"a lookout the level lacks",
+         {wait("Nobody", 5.0f)},
+         {},
+         "step 0 (WaitOutLaser \"Nobody\"): no opponent"},
+        {"a lookout already down", {wait("Lookout", 5.0f)}, down({"Lookout"}), "\"Lookout\" is already dead"},
+        // Seen in the open by the lookout, back out of his sight (the chain
+        // of guards facing that way already down): his search outlasts a
+        // half-second wait.
+        {"a laser still up when the wait runs out",
+         {Waypoint(-3.3f, 6.0f, 0.8f), Waypoint(-3.3f, 34.0f, 0.6f), Waypoint(-0.5f, 36.0f, 0.6f),
+          Waypoint(-2.5f, 40.2f, 0.6f), Waypoint(-1.5f, 32.5f, 0.6f), wait("Lookout", 0.5f)},
+         down({"Chain 1", "Chain 2", "Chain 3"}),
+         "step 5 (WaitOutLaser \"Lookout\"): the laser of \"Lookout\" was still up after 0.5 s (player at"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Autopilot> pilot = Fly(c.steps, 60.0f, "Scenes/Levels/Level 15", c.before);
+        ASSERT_TRUE(pilot) << c.name;
+        EXPECT_EQ(pilot->GetReport().result, Autopilot::EResult::Failed) << c.name << "\n"
+                                                                         << pilot->ReportText();
+        EXPECT_NE(pilot->GetReport().failure.find(c.failure), std::string::npos)
+            << c.name << ": " << pilot->GetReport().failure;
         app.reset();
     }
 }

@@ -18,6 +18,8 @@
 #include "game/Career/PlayerSkinView.h"
 #include "game/Career/UIChangeSkin.h"
 #include "game/Career/UISkinItem.h"
+#include "game/Currency/CurrencyEarnView.h"
+#include "game/Currency/CurrencyView.h"
 #include "game/Levels/LevelController.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Player/HumanPlayerController.h"
@@ -361,6 +363,27 @@ TEST_F(CareerScreensTest, FromTheMenuClaimBuyAndPlayALevelInTheNewSkin)
     Tap(Find<DefaultNamespace::MainScreenController>()->playButton->Owner());
     ASSERT_TRUE(RunUntil([&] { return game->CurrentLevel() && game->CurrentLevel()->IsActivated(); }));
     EXPECT_EQ(WornSkin(), 1);
+}
+
+// A claimed gift is seen: its gems fly from the panel to the wallet, which
+// counts them as they land (and not before).
+TEST_F(CareerScreensTest, AClaimedGiftFliesAsGemImagesAndTheWalletCountsThemOnLanding)
+{
+    Boot();
+    Career().AddTimes(CareerID::bomb, 1);
+    auto* flight = Find<DefaultNamespace::CurrencyEarnView>();
+    auto* wallet = FindNamed<DefaultNamespace::CurrencyView>("Wallet");
+    ASSERT_NE(flight, nullptr);
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_NE(flight->CoinPrefab(), nullptr) << "the settings name the flying gem's image";
+    const int shown = wallet->TargetAmount();
+    CareerScreen& panel = OpenCareer();
+    Tap(Row(panel, 4));
+    EXPECT_EQ(Wallet().Currency(), shown + 30) << "paid at once";
+    EXPECT_EQ(flight->AnimatingCoins(), 30) << "one image a gem";
+    EXPECT_EQ(wallet->TargetAmount(), shown) << "nothing has landed yet";
+    ASSERT_TRUE(RunUntil([&] { return !flight->IsBusy(); }, 600));
+    EXPECT_EQ(wallet->TargetAmount(), shown + 30) << "every gem landed";
 }
 
 } // namespace

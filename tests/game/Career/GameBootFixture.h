@@ -102,6 +102,16 @@ protected:
         auto all = app->GetWorld().FindObjectsOfType<T>(true);
         return all.empty() ? nullptr : all.front();
     }
+    // Where one type has several objects (the wallet's counter and the
+    // bonus screen's), the one by its object's name.
+    template <class T>
+    T* FindNamed(const std::string& name)
+    {
+        for (T* each : app->GetWorld().FindObjectsOfType<T>(true))
+            if (each->Owner().Name() == name)
+                return each;
+        return nullptr;
+    }
     template <class F>
     bool RunUntil(F done, int limit = 1200)
     {

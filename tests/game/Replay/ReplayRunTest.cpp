@@ -1,4 +1,4 @@
-// A run recorded while the autopilot's thumb plays Level 01 replays
+// A run recorded while the autopilot's thumb plays Level 05 replays
 // exactly in a fresh application, and a replay whose input was changed is
 // reported at the first check after the change, naming what differs.
 
@@ -62,13 +62,14 @@ protected:
     }
     static Engine::SceneId Load(Engine::Application& app)
     {
-        auto load = app.Scenes().LoadScene("Scenes/Levels/Level 01", Engine::ELoadMode::Additive);
+        // Long enough for many changes of the finger and a touch after frame 150.
+        auto load = app.Scenes().LoadScene("Scenes/Levels/Level 05", Engine::ELoadMode::Additive);
         while (!load->IsDone())
             app.GetRuntime().RunFrame(0.0f);
         return load->Scene();
     }
 
-    // Level 01's finish route flown under a recorder, as `--record` does.
+    // Level 05's finish route flown under a recorder, as `--record` does.
     static ReplayFile Record()
     {
         ReplayFile header;

@@ -10,17 +10,30 @@
 #include "engine/host/AppEvents.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/InputSystem.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/rig/CharacterVisual.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/RectTransformUtility.h"
 #include "game/Autopilot/AutopilotRunner.h"
+#include "game/Bonus/BonusSequenceView.h"
+#include "game/Currency/CurrencyCounterScreenElementController.h"
+#include "game/Camera/CameraController.h"
+#include "game/Career/CareerMenuButtons.h"
+#include "game/Career/CareerScreen.h"
+#include "game/Career/GameDataManager.h"
+#include "game/Career/UIChangeSkin.h"
 #include "game/Levels/LevelController.h"
 #include "game/Loader/LoadNextSceneController.h"
 #include "game/Persistence/DataModel.h"
 #include "game/Player/HumanPlayerController.h"
 #include "game/Player/IPlayerCheer.h"
+#include "game/Screens/BonusEarnScreenController.h"
 #include "game/Screens/GameplayScreenController.h"
 #include "game/Screens/LevelWinScreenController.h"
 #include "game/Screens/MainScreenController.h"
@@ -34,9 +47,12 @@
 #include "game/Session/GameController.h"
 #include "game/Session/Signals/ComputerDieSignal.h"
 #include "game/Session/Signals/CurrencyAwardedSignal.h"
+#include "game/World/SkyboxView.h"
+#include "game/World/WorldController.h"
 #include "library/LevelManagement/Controller/AbstractLevelManagementController.h"
 #include "library/LevelManagement/Signals/LevelResetSignal.h"
 #include "library/Miscellaneous/Controller/Timer.h"
+#include "library/Screens/Controller/ScreenElementController.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +81,10 @@ protected:
         ASSERT_TRUE(
             Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", error))
             << error;
+        MakeApp();
+    }
+    void MakeApp()
+    {
         Engine::ApplicationSettings settings;
         settings.headless = true;
         settings.assetRoot = VL_SOURCE_DIR "/assets";
@@ -73,6 +93,14 @@ protected:
         app->Scenes().SetBuildList({"Scenes/Loader", "Scenes/Main Scene", "Scenes/Levels/Level 01",
                                     "Scenes/Levels/Level 02", "Scenes/Levels/Level 03"});
         InstallFeed();
+    }
+    // The process killed and started again on the same data folder: only
+    // what was already written survives.
+    DefaultNamespace::MainScreenController& Relaunch(const std::string& readiness)
+    {
+        app.reset();
+        MakeApp();
+        return BootToMenu(readiness);
     }
     // Scripted touches reach the game the way a finger's do.
     void InstallFeed()
@@ -143,6 +171,19 @@ protected:
             Frames(1);
         }
         return done();
+    }
+    // A tap where no button is: the middle of the screen.
+    void TapScreen()
+    {
+        const auto* rect = Find<DefaultNamespace::BonusEarnScreenController>()
+                               ->Owner()
+                               .GetComponent<Engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const glm::vec2 centre = Engine::RectTransformUtility::ScreenRect(*rect).Center();
+        pressAt = centre;
+        Frames(2);
+        releaseAt = centre;
+        Frames(2);
     }
     void Tap(const Engine::GameObject& button)
     {
@@ -339,6 +380,55 @@ TEST_F(SessionFlowTest, WinningTheLastLevelOfAWorldShowsTheWorldWinAndSkipsThePr
         }));
     RunUntil([] { return false; }, 180);
     EXPECT_EQ(progressShows, 0);
+}
+
+// From the fourth level on a won level ends with the fever bonus: the
+// player's taps pound the chest faster than it pounds by itself, every
+// punch's gems are credited once, and the balance is stored when the bonus
+// ends; the level-won screen then counts the bonus.
+TEST_F(SessionFlowTest, TheBonusSequenceIsPlayedThroughTapsAndItsRewardCredited)
+{
+    app->Scenes().SetBuildList({"Scenes/Loader", "Scenes/Main Scene", "Scenes/Levels/Level 01",
+                                "Scenes/Levels/Level 02", "Scenes/Levels/Level 03", "Scenes/Levels/Level 04",
+                                "Scenes/Levels/Level 05"});
+    app->Prefs().SetInt("Level Index", 4);
+    app->Prefs().SetInt("Level Progression", 5);
+    auto& menu = BootToMenu("never");
+    DefaultNamespace::LevelController& level = PlayFromMenu(menu);
+    ASSERT_EQ(level.LevelProgression(), 5);
+    auto* hud = Find<DefaultNamespace::GameplayScreenController>();
+    ASSERT_NE(hud->feverScreenElementController.Get(), nullptr);
+    EXPECT_TRUE(hud->feverScreenElementController->IsActive()) << "the fever bar shows from the fourth level";
+    Engine::Container* levelContext = app->Scenes().ContextOf(level.Owner().Scene());
+    levelContext->Bus()->Fire(
+        DefaultNamespace::ComputerDieSignal(Engine::Ref<DefaultNamespace::ComputerPlayerController>()));
+
+    ASSERT_EQ(Fly(level, "finish"), "won");
+    auto* bonus = level.GetBonusSequenceView();
+    ASSERT_NE(bonus, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return bonus->IsPlaying(); })) << "the bonus starts after the finish";
+    auto* data = Find<DefaultNamespace::DataModel>();
+    const int balanceAtStart = data->Currency();
+    EXPECT_TRUE(Find<DefaultNamespace::BonusEarnScreenController>()->IsShowing());
+    EXPECT_GT(bonus->FeverDuration(), 0.0f);
+    for (int i = 0; i < 8 && bonus->IsPlaying(); ++i)
+    {
+        TapScreen();
+        Frames(8);
+    }
+    EXPECT_GT(bonus->TappedPunches(), 0) << "taps reach the bonus";
+
+    auto* win = Find<DefaultNamespace::LevelWinScreenController>();
+    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(win); }, 2400));
+    EXPECT_TRUE(bonus->WasPlayed());
+    EXPECT_TRUE(level.BonusSequenceWasPlayed());
+    EXPECT_GT(bonus->PunchesPerformed(), bonus->TappedPunches()) << "it also pounds by itself";
+    EXPECT_EQ(bonus->CurrencyAwarded(), 2 * bonus->PunchesPerformed()) << "two gems a punch";
+    EXPECT_EQ(level.CurrencyAwarded(), bonus->CurrencyAwarded());
+    EXPECT_EQ(data->Currency(), balanceAtStart + bonus->CurrencyAwarded()) << "every gem credited once";
+    EXPECT_EQ(app->Prefs().GetInt("Currency", -1), data->Currency()) << "and stored";
+    EXPECT_TRUE(win->currencyCounterScreenElementController->IsActive()) << "the win screen counts the bonus";
+    EXPECT_FALSE(Find<DefaultNamespace::BonusEarnScreenController>()->IsShowing());
 }
 
 // The revive is offered after a kill while a video is ready; closing the
@@ -571,6 +661,105 @@ TEST_F(SessionFlowTest, ClearAllForgetsTheProgressAndRebuildsTheGameFromItsLoade
         EXPECT_EQ(Levels().LevelIndex(), 0);
         EXPECT_EQ(Find<GameController>()->CurrentLevel()->LevelName(), "Level 01");
     }
+}
+
+// The world around the levels: the menu already shows the sky of the world
+// being played, the sky keeps up with the camera, and the continue into a
+// new world blends it to that world's colours.
+TEST_F(SessionFlowTest, TheSkyWearsTheCurrentWorldFromTheMenuOnAndFollowsTheCamera)
+{
+    using DefaultNamespace::Game::Scripts::SkyboxView;
+    auto& menu = BootToMenu("never");
+    auto* sky = Find<SkyboxView>();
+    ASSERT_NE(sky, nullptr) << "the main scene carries the sky";
+    auto* camera = Find<DefaultNamespace::CameraController>();
+    ASSERT_EQ(sky->Target(), &camera->Owner());
+    const auto& worlds = Find<DefaultNamespace::Game::Scripts::World::WorldController>();
+    auto skyColour = [&] { return sky->sky->GetMaterial()->GetColor(); };
+    auto sameColour = [](const Engine::Color& c, const glm::vec4& v)
+    { return std::abs(c.r - v.r) < 1e-3f && std::abs(c.g - v.g) < 1e-3f && std::abs(c.b - v.b) < 1e-3f; };
+    const glm::vec4 first = worlds->CurrentWorldStyle().skyColor;
+    EXPECT_TRUE(sameColour(skyColour(), first)) << "the menu shows the first world's sky";
+    EXPECT_FLOAT_EQ(sky->sky->Owner().GetTransform().Position().z, camera->GetTransform().Position().z);
+
+    Find<DefaultNamespace::DataModel>()->SetLevelsCompletedSinceNewWorld(9);
+    DefaultNamespace::LevelController& level = PlayFromMenu(menu);
+    ASSERT_EQ(Fly(level, "finish"), "won");
+    auto* worldWin = Find<DefaultNamespace::WorldWinScreenController>();
+    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(worldWin); }));
+    const glm::vec4 next = worlds->CurrentWorldStyle().skyColor;
+    ASSERT_FALSE(sameColour(Engine::Color(first.r, first.g, first.b, 1.0f), next)) << "two worlds, two skies";
+    EXPECT_TRUE(sameColour(skyColour(), first)) << "the sky changes with the next level, not before";
+
+    Engine::Ref<DefaultNamespace::LevelController> old(&level);
+    Tap(worldWin->nextButton->Owner());
+    GameController* game = Find<GameController>();
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            DefaultNamespace::LevelController* current = game->CurrentLevel();
+            return current && current != old.Get() && current->IsActivated();
+        }));
+    EXPECT_TRUE(sameColour(skyColour(), next)) << "blended to the new world's sky by the time it starts";
+    Frames(1);
+    EXPECT_FLOAT_EQ(sky->sky->Owner().GetTransform().Position().z, camera->GetTransform().Position().z)
+        << "the sky moved on with the camera to the next level";
+}
+
+// The menu's ways into the career and the shop: a look at the career and
+// back to the menu, then a skin bought with gems and put on, kept by a
+// process killed right after the purchase, and worn by the player of this
+// level and of the next.
+TEST_F(SessionFlowTest, TheCareerOpensAndClosesAndABoughtSkinIsKeptAndWornFromLevelToLevel)
+{
+    auto* menu = &BootToMenu("never");
+    Find<DefaultNamespace::DataModel>()->SetCurrency(350);
+    auto* buttons = Find<DefaultNamespace::CareerMenuButtons>();
+    ASSERT_NE(buttons, nullptr);
+    Tap(buttons->careerButton->Owner());
+    auto* career = Find<DefaultNamespace::CareerScreen>();
+    ASSERT_TRUE(career->Owner().IsActiveInHierarchy()) << "the career button opens the career";
+    EXPECT_FALSE(buttons->pushItems.front()->ActiveSelf()) << "the menu's title makes way";
+    Tap(career->closeButton->Owner());
+    EXPECT_FALSE(career->Owner().IsActiveInHierarchy());
+    EXPECT_TRUE(buttons->pushItems.front()->ActiveSelf()) << "back on the menu";
+    EXPECT_TRUE(ShownAndIdle(menu));
+
+    Tap(buttons->shopButton->Owner());
+    auto* shop = Find<DefaultNamespace::UIChangeSkin>();
+    ASSERT_TRUE(shop->Owner().IsActiveInHierarchy()) << "the shop button opens the shop";
+    Tap(shop->ContentParent->GetTransform().GetChild(1)->Owner()); // 300 gems
+    Tap(shop->BuyBtn->Owner());
+    EXPECT_EQ(Find<DefaultNamespace::DataModel>()->Currency(), 50);
+    Tap(shop->closeButton->Owner());
+
+    menu = &Relaunch("never");
+    EXPECT_EQ(Find<DefaultNamespace::DataModel>()->Currency(), 50) << "the price was paid for good";
+    auto* career2 = Find<DefaultNamespace::GameDataManager>();
+    EXPECT_TRUE(career2->GetPlayerCharacterData().UnlockDict.at(1)) << "and the skin is owned";
+    EXPECT_EQ(career2->GetCurrentSelectedCharacter(), 1) << "and put on";
+
+    auto worn = [&](DefaultNamespace::LevelController& level)
+    {
+        DefaultNamespace::HumanPlayerController* player = level.GetHumanPlayerController();
+        auto* visual = player ? player->Owner().GetComponent<Engine::CharacterVisual>() : nullptr;
+        return visual ? visual->ActiveSkin() : -1;
+    };
+    DefaultNamespace::LevelController& first = PlayFromMenu(*menu);
+    EXPECT_EQ(worn(first), 1);
+    ASSERT_EQ(Fly(first, "finish"), "won");
+    auto* win = Find<DefaultNamespace::LevelWinScreenController>();
+    ASSERT_TRUE(RunUntil([&] { return ShownAndIdle(win); }));
+    Engine::Ref<DefaultNamespace::LevelController> old(&first);
+    Tap(win->nextButton->Owner());
+    GameController* game = Find<GameController>();
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            DefaultNamespace::LevelController* next = game->CurrentLevel();
+            return next && next != old.Get() && next->IsActivated();
+        }));
+    EXPECT_EQ(worn(*game->CurrentLevel()), 1) << "the next level's player wears it too";
 }
 
 } // namespace

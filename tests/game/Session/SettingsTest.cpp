@@ -2,6 +2,7 @@
 #include "engine/content/InstallerRegistry.h"
 #include "engine/content/Resources.h"
 #include "game/Session/SettingsInstaller.h"
+#include "game/Session/SettingsTemplateCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,47 @@ TEST(SettingsTest, TheShippedAssetBindsOneRecordWithItsValuesOverTheDefaults)
     EXPECT_FALSE(
         settings->ShootLayerMask.Contains(Engine::LayerTable::Project().FindLayer("Dead Player Collider")))
         << "the body that follows the player would blind every opponent";
+}
+
+TEST(SettingsTest, TheShippedAssetNamesEveryTemplateAndEachOneLeftOutIsNamed)
+{
+    std::string layerError;
+    ASSERT_TRUE(
+        Engine::LayerTable::Project().LoadFromFile(VL_SOURCE_DIR "/assets/Project/Layers.json", layerError))
+        << layerError;
+    Engine::World world;
+    Engine::Resources resources(world, VL_SOURCE_DIR "/assets");
+    Engine::LoadErrors errors;
+    std::unique_ptr<Engine::Installer> installer = resources.InstallerAsset("Settings/Settings", errors);
+    ASSERT_TRUE(installer) << (errors.empty() ? "" : errors.front().Text());
+    const Settings shipped = dynamic_cast<DefaultNamespace::SettingsInstaller&>(*installer).settings;
+    Engine::LoadErrors shippedErrors;
+    DefaultNamespace::SettingsTemplateCheck::Check(shipped, "Settings.json", shippedErrors);
+    for (const Engine::LoadError& error : shippedErrors)
+        ADD_FAILURE() << error.Text();
+
+    const struct
+    {
+        const char* field;
+        void (*clear)(Settings&);
+    } cases[] = {
+        {"bulletControllerPrefab", [](Settings& s) { s.bulletControllerPrefab = {}; }},
+        {"bulletImpactParticles", [](Settings& s) { s.bulletImpactParticles = {}; }},
+        {"currencyUiPrefab", [](Settings& s) { s.currencyUiPrefab = {}; }},
+        {"gemPrefab", [](Settings& s) { s.gemPrefab = {}; }},
+        {"reviveParticles", [](Settings& s) { s.reviveParticles = {}; }},
+        {"meleeImpactParticles", [](Settings& s) { s.meleeImpactParticles.clear(); }},
+        {"meleeImpactParticles[1]", [](Settings& s) { s.meleeImpactParticles[1] = {}; }},
+    };
+    for (const auto& c : cases)
+    {
+        Settings broken = shipped;
+        c.clear(broken);
+        Engine::LoadErrors found;
+        DefaultNamespace::SettingsTemplateCheck::Check(broken, "Settings.json", found);
+        ASSERT_EQ(found.size(), 1u) << c.field;
+        EXPECT_EQ(found.front().path, std::string("$.fields.settings.") + c.field);
+    }
 }
 
 } // namespace

@@ -47,7 +47,7 @@ using LineTypes = AttributeWeaponController::LineTypes;
 // a chain of bodies falling, the bomb going off and the chest bursting. The
 // pictures go to the test's temporary folder under this process's id; set
 // VL_KEEP_SCREENSHOTS to keep them for looking at.
-class Level05ScreenshotTest : public ::testing::Test
+class Level15ScreenshotTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -62,7 +62,7 @@ protected:
         ASSERT_NE(app->GetWindow(), nullptr) << "no window";
         ASSERT_FALSE(app->Render().Renderer().IsNull()) << "no GL context";
         app->GetRuntime().GetTime().SetFixedFrameDelta(1.0f / 60.0f);
-        auto load = app->Scenes().LoadScene("Scenes/Levels/Level 05", Engine::ELoadMode::Additive);
+        auto load = app->Scenes().LoadScene("Scenes/Levels/Level 15", Engine::ELoadMode::Additive);
         for (int i = 0; i < 10 && !load->IsDone(); ++i)
             app->GetRuntime().RunFrame(0.0f);
         ASSERT_TRUE(load->IsDone() && !load->Failed());
@@ -212,7 +212,7 @@ protected:
     HumanPlayerController* player = nullptr;
 };
 
-TEST_F(Level05ScreenshotTest, ALookoutsLaserSearchesThenSettlesOnThePlayerInTheOpen)
+TEST_F(Level15ScreenshotTest, ALookoutsLaserSearchesThenSettlesOnThePlayerInTheOpen)
 {
     Fly("open-ground");
     ComputerPlayerController* lookout = Opponent("Lookout");
@@ -236,7 +236,7 @@ TEST_F(Level05ScreenshotTest, ALookoutsLaserSearchesThenSettlesOnThePlayerInTheO
     EXPECT_FALSE(player->IsDead()) << "the telegraph comes before the bullet";
 }
 
-TEST_F(Level05ScreenshotTest, APunchAChainOfBodiesABombAndTheChestBurst)
+TEST_F(Level15ScreenshotTest, APunchAChainOfBodiesABombAndTheChestBurst)
 {
     Fly("finish");
     ComputerPlayerController* guard = Opponent("Guard A");
