@@ -3,6 +3,8 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioService.h"
 #include "engine/content/SceneManager.h"
+#include "engine/debug/DebugConsole.h"
+#include "engine/debug/DebugPage.h"
 #include "engine/host/ProcessMemory.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -368,7 +370,8 @@ bool SoakRunner::FlyLevel(LevelController& level)
             hasFinish = true;
         else if (route->routeName == "after-revive")
             hasAfterRevive = true;
-        else if (!HasReviveStep(*route))
+        else if (!HasReviveStep(*route) &&
+                 !mFailedRoutes.contains(level.LevelName() + " " + route->routeName))
             // A route that grants its own revive stands in for the video;
             // the session's revive comes through its screen instead.
             losing.push_back(route->routeName);
@@ -406,20 +409,45 @@ bool SoakRunner::FlyLevel(LevelController& level)
         // A route that does not end in the session as it does on its own is
         // a finding, not the end of the soak: the level is still in play,
         // and its finish route takes the player on from where he stands.
-        const std::string failure = fmt::format("{} route {}: {} {}", level.LevelName(), route,
-                                                Autopilot::ResultName(result), pilot->GetReport().failure);
+        const HumanPlayerController* player = level.GetHumanPlayerController();
+        const std::string failure =
+            fmt::format("{} route {}: {} {} (the player {})", level.LevelName(), route,
+                        Autopilot::ResultName(result), pilot->GetReport().failure,
+                        player == nullptr  ? "is gone"
+                        : player->IsDead() ? "is dead"
+                                           : "is alive");
         std::printf("route_failed: %s\n", failure.c_str());
         ++mRouteFailures;
-        if (route == "finish" || attempt == 1)
+        mFailedRoutes.insert(level.LevelName() + " " + route);
+        if (route != "finish" && attempt == 0)
         {
-            mRouteFailure = failure;
-            return false;
+            route = "finish";
+            continue;
         }
-        route = "finish";
+        // Neither took the level to its end: a development build ends it
+        // through the debug page's forced loss, so the soak goes on (the
+        // failures are reported); elsewhere the soak stops here.
+        if (ForceLoss())
+        {
+            ++mForcedLosses;
+            result = Autopilot::EResult::Lost;
+            route += " (forced loss)";
+            break;
+        }
+        mRouteFailure = failure;
+        return false;
     }
     (result == Autopilot::EResult::Won ? mWins : mLosses) += 1;
     NoteLevel(level, route, Autopilot::ResultName(result));
     return true;
+}
+
+bool SoakRunner::ForceLoss()
+{
+    for (const std::shared_ptr<Engine::DebugPage>& page : mApplication.Console().Pages())
+        if (page->Title() == "Debug Options" && page->Invoke("FinishLevelFail"))
+            return true;
+    return false;
 }
 
 void SoakRunner::NoteLevel(LevelController& level, const std::string& route, const std::string& result)
@@ -477,7 +505,7 @@ void SoakRunner::PrintReport()
     report += fmt::format("stuck_flows: {}\n", mStuck.empty() ? 0 : 1);
     if (!mStuck.empty())
         report += fmt::format("stuck: {}\n", mStuck);
-    report += fmt::format("route_failures: {}\n", mRouteFailures);
+    report += fmt::format("route_failures: {}\nforced_losses: {}\n", mRouteFailures, mForcedLosses);
     if (!mRouteFailure.empty())
         report += fmt::format("stopped_by_route: {}\n", mRouteFailure);
     report += fmt::format("unloads_checked: {}\nleft_behind_objects: {}\n", mUnloadsChecked, mLeftovers);

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ private:
     void OnFrameEnd();
     void NoteLevel(LevelController& level, const std::string& route, const std::string& result);
     void Stuck(const char* step);
+    // Ends the level in play as lost through the debug page, where the
+    // build has it; false elsewhere.
+    bool ForceLoss();
     void PrintReport();
 
     Engine::Application& mApplication;
@@ -135,7 +139,10 @@ private:
     // Routes that ended otherwise than won or lost, and the one that
     // stopped the soak (its recovery failed too).
     std::int64_t mRouteFailures = 0;
+    std::int64_t mForcedLosses = 0;
     std::string mRouteFailure;
+    // "LEVEL ROUTE" of losing routes that failed once: not picked again.
+    std::set<std::string> mFailedRoutes;
     bool mRevivedJustNow = false;
     std::map<std::uint64_t, std::uint64_t> mRss;
     std::uint64_t mLastRss = 0;
