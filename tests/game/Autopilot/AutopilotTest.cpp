@@ -218,7 +218,7 @@ TEST_F(AutopilotTest, WaitingOutALaserThatCannotEndFailsNamingTheStep)
     };
     for (const Case& c : cases)
     {
-        std::unique_ptr<Autopilot> pilot = Fly(c.steps, 60.0f, "Scenes/Tests/Combat Yard", c.before);
+        std::unique_ptr<Autopilot> pilot = Fly(c.steps, 60.0f, "Scenes/Levels/Level 15", c.before);
         ASSERT_TRUE(pilot) << c.name;
         EXPECT_EQ(pilot->GetReport().result, Autopilot::EResult::Failed) << c.name << "\n"
                                                                          << pilot->ReportText();
