@@ -344,6 +344,7 @@ int main(int argc, char** argv)
 
     Engine::ApplicationSettings settings;
     settings.headless = headless;
+    settings.silentAudio = exactRun || recording.has_value();
     settings.assetRoot = assetRoot;
     Engine::Application application(settings);
     Engine::Runtime& runtime = application.GetRuntime();

@@ -36,6 +36,8 @@ Application::Application(ApplicationSettings settings) : mSettings(std::move(set
     audio.assetRoot = mSettings.assetRoot;
     if (mSettings.headless)
         audio.request = EAudioDeviceRequest::Null;
+    if (mSettings.silentAudio)
+        audio.request = EAudioDeviceRequest::Silent;
     mAudio = std::make_shared<AudioService>(audio);
     HapticsSettings haptics;
     // Headless runs have no controllers to rumble; pulses are still traced.

@@ -34,6 +34,10 @@ struct ApplicationSettings
     // No window, no sound device: tests, the headless runner, benchmarks.
     // The null renderer still computes bounds.
     bool headless = false;
+    // Sources keep time with the frame clock and make no sound: a run that
+    // must repeat exactly (a recording, a replay, the soak) cannot let the
+    // sound device's own clock decide when a voice ends.
+    bool silentAudio = false;
     int targetFrameRate = 60;
     // Relative to assetRoot; the build draws it from the game's icon.
     std::string windowIcon = "Icons/vaultline.png";

@@ -1,6 +1,7 @@
 #include "game/Soak/SoakRunner.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/QuitSignals.h"
 #include "engine/audio/AudioService.h"
 #include "engine/content/SceneManager.h"
 #include "engine/debug/DebugConsole.h"
@@ -474,6 +475,13 @@ int SoakRunner::Run()
     InstallFeed();
     while (mLevelsPlayed < mOptions.levels && mStuck.empty() && mRouteFailure.empty())
     {
+        // Ctrl+C or a SIGTERM ends a long soak between levels with its
+        // report of the levels played so far.
+        if (Engine::QuitSignals::TakeRequest())
+        {
+            mInterrupted = true;
+            break;
+        }
         if (!ReachPlay())
             break;
         LevelController* level = Game() ? Game()->CurrentLevel() : nullptr;
@@ -481,7 +489,7 @@ int SoakRunner::Run()
             break;
     }
     // On to the next screen, so the last level's unload is checked too.
-    if (mStuck.empty() && mRouteFailure.empty())
+    if (mStuck.empty() && mRouteFailure.empty() && !mInterrupted)
         ReachPlay();
     PrintReport();
     std::int64_t leaked = 0;
@@ -498,6 +506,8 @@ void SoakRunner::PrintReport()
     std::string report;
     report += fmt::format("levels: {}\n", mLevelsPlayed);
     report += fmt::format("levels_asked: {}\n", mOptions.levels);
+    if (mInterrupted)
+        report += "interrupted: 1\n";
     report += fmt::format("seed: {}\n", mOptions.seed);
     report += fmt::format("wins: {}\nlosses: {}\nrevives: {}\nretries: {}\npanel_visits: {}\n", mWins,
                           mLosses, mRevives, mRetries, mPanelVisits);

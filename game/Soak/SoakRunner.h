@@ -144,6 +144,7 @@ private:
     // "LEVEL ROUTE" of losing routes that failed once: not picked again.
     std::set<std::string> mFailedRoutes;
     bool mRevivedJustNow = false;
+    bool mInterrupted = false;
     std::map<std::uint64_t, std::uint64_t> mRss;
     std::uint64_t mLastRss = 0;
 

@@ -55,6 +55,7 @@ protected:
         Engine::Random::Global().Seed(seed);
         Engine::ApplicationSettings settings;
         settings.headless = true;
+        settings.silentAudio = true;
         settings.assetRoot = VL_SOURCE_DIR "/assets";
         auto app = std::make_unique<Engine::Application>(settings);
         app->GetRuntime().GetTime().SetFixedFrameDelta(1.0f / 60.0f);
