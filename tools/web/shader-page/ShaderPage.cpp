@@ -54,6 +54,19 @@ Tally BuildEverything()
     return tally;
 }
 
+// A source no GLSL ES compiler accepts: if it "builds", the page's checks
+// see nothing and a green canvas would mean nothing.
+bool BrokenSourceIsRejected()
+{
+    const std::string broken =
+        GlShaderSources::WithHeader("void main() { gl_Position = vec4(1.0) }\n", true, false);
+    const GlShaderSources::Stages fine = GlShaderSources::Error(true);
+    GlProgram program = GlProgram::Build("broken on purpose", broken, fine.fragment);
+    const bool rejected = !program.IsValid() && !program.error.empty();
+    program.Destroy();
+    return rejected;
+}
+
 bool gAllBuilt = false;
 
 void Frame()
@@ -87,11 +100,18 @@ int main()
     }
     emscripten_webgl_make_context_current(context);
 
-    const Tally tally = BuildEverything();
+    Tally tally = BuildEverything();
+    const bool controlRejected = BrokenSourceIsRejected();
+    if (!controlRejected)
+    {
+        ++tally.failed;
+        tally.failures += "a broken source was accepted: the checks cannot be trusted\n";
+    }
     gAllBuilt = tally.failed == 0 && tally.built > 0;
-    const std::string summary = fmt::format("VL_RESULT renderer={} built={} failed={}\n{}",
-                                            reinterpret_cast<const char*>(glGetString(GL_VERSION)), tally.built,
-                                            tally.failed, tally.failures);
+    const std::string summary =
+        fmt::format("VL_RESULT renderer={} built={} failed={} broken_rejected={}\n{}",
+                    reinterpret_cast<const char*>(glGetString(GL_VERSION)), tally.built, tally.failed,
+                    controlRejected ? 1 : 0, tally.failures);
     Report(summary);
     emscripten_set_main_loop(Frame, 0, EM_FALSE);
     return 0;
