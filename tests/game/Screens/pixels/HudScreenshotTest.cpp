@@ -40,6 +40,7 @@
 #include "engine/ui/canvas/RectTransformUtility.h"
 #include "support/LogCapture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -238,8 +239,10 @@ TEST_P(HudScreenshotTest, TheHudMidLevelAndTheFeverBonus)
 
     // The bonus: the level run to its chest by the thumb, then pounded.
     Engine::Container* context = app->Scenes().ContextOf(level->Owner().Scene());
-    context->Bus()->Fire(
-        DefaultNamespace::ComputerDieSignal(Engine::Ref<DefaultNamespace::ComputerPlayerController>()));
+    // A full fever, whatever the level's count of opponents: a long bonus to look at.
+    for (int kill = 0; kill < std::max(1, level->MaximumAttainablePoints()); ++kill)
+        context->Bus()->Fire(
+            DefaultNamespace::ComputerDieSignal(Engine::Ref<DefaultNamespace::ComputerPlayerController>()));
     std::string error;
     auto pilot = DefaultNamespace::AutopilotRunner::Run(*app, level->Owner().Scene(), "finish", 6000, error);
     ASSERT_TRUE(pilot) << error;
