@@ -859,4 +859,29 @@ TEST_F(SessionFlowTest, TheTripleRewardVideoWatchedPaysThreeTimesAndContinues)
     EXPECT_EQ(wallet->TargetAmount(), shown + award * 3) << "no coin counted twice";
 }
 
+// The channel's own title art on "huawei", the game's title elsewhere.
+TEST_F(SessionFlowTest, TheMenuShowsTheTitleOfItsChannel)
+{
+    for (const std::string channel : {"huawei", "oppo"})
+    {
+        SCOPED_TRACE(channel);
+        Relaunch();
+        auto overrides = std::make_shared<DefaultNamespace::ServiceOverrides>();
+        overrides->readiness = "never";
+        overrides->channel = channel;
+        app->ProjectContext().BindInstance(overrides);
+        app->Scenes().LoadScene(0, Engine::ELoadMode::Additive);
+        DefaultNamespace::MainScreenController* menu = nullptr;
+        ASSERT_TRUE(RunUntil(
+            [&]
+            {
+                menu = Find<DefaultNamespace::MainScreenController>();
+                return menu && menu->IsShowing() && !menu->IsAnimating();
+            }));
+        const bool huawei = channel == "huawei";
+        EXPECT_EQ(menu->huaweiTitle->ActiveSelf(), huawei);
+        EXPECT_EQ(menu->normalTitle->ActiveSelf(), !huawei);
+    }
+}
+
 } // namespace
