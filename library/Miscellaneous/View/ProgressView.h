@@ -57,6 +57,12 @@ public:
     virtual std::string GetText(float f) const;
 
     float FullWidth() const { return fullWidth; }
+
+protected:
+    // A level bar's numbers (LevelProgressView); a plain bar has none.
+    virtual void OnUpdateCurrentLevel(int /*level*/) {}
+
+public:
     float OldProgress() const { return oldProgress; }
 
 protected:
